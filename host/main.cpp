@@ -1,0 +1,74 @@
+#include "main/app_runtime.h"
+#include "plugin_registrant.h"
+#include "window_placement.h"
+#include "core/async/wait_for.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace brindle;
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication application(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("brindle_go"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Brindle"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Brindle GO"));
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    QCommandLineOption selfTest(QStringLiteral("self-test"), QStringLiteral("Start, show the first screen and exit."));
+    QCommandLineOption nmea(QStringLiteral("nmea-file"), QStringLiteral("Replay positions from an NMEA log."),
+                            QStringLiteral("file"), qEnvironmentVariable("BRINDLE_NMEA_FILE"));
+    parser.addOption(selfTest);
+    parser.addOption(nmea);
+    parser.process(application);
+
+    HostSettings settings;
+    settings.nmeaFile = parser.value(nmea);
+    if (qEnvironmentVariableIsSet("BRINDLE_SECURE_STORE_ACCOUNT"))
+        settings.secureStoreAccount = qEnvironmentVariable("BRINDLE_SECURE_STORE_ACCOUNT");
+
+    PlatformServices services;
+    registerGeneratedPlugins(services, settings);
+    registerLibraryServices(services);
+
+    std::unique_ptr<AppRuntime> runtime;
+    try {
+        runtime = AppRuntime::start(std::move(services));
+    } catch (const StartupError &e) {
+        std::fprintf(stderr, "Brindle GO no puede iniciar: %s\n", e.what());
+        return 1;
+    }
+
+    QQuickWindow *window = runtime->window();
+    placeWindow(window);
+    window->show();
+
+    if (parser.isSet(selfTest)) {
+        // Done once the first screen after the splash has been drawn.
+        auto check = [&] {
+            if (runtime->app()->rootScreen() != RootScreen::Splash) {
+                QObject::connect(window, &QQuickWindow::frameSwapped, &application,
+                                 [] { QCoreApplication::exit(0); }, Qt::SingleShotConnection);
+                window->update();
+            }
+        };
+        QObject::connect(runtime->app(), &App::screenChanged, &application, check);
+        check();
+        QTimer::singleShot(60000, &application, [] {
+            std::fprintf(stderr, "self-test: the first screen did not show\n");
+            QCoreApplication::exit(2);
+        });
+    }
+
+    const int rc = application.exec();
+    brindle::waitFor(runtime->shutdown());
+    if (parser.isSet(selfTest) && rc == 0)
+        std::printf("self-test: first screen '%s' shown\n", qPrintable(runtime->app()->screen()));
+    return rc;
+}

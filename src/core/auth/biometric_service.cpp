@@ -1,0 +1,35 @@
+#include "core/auth/biometric_service.h"
+
+#include <stdexcept>
+
+namespace brindle {
+
+BiometricService::BiometricService(std::shared_ptr<BiometricPlatform> platform) : m_platform(std::move(platform)) {}
+
+QCoro::Task<bool> BiometricService::isAvailable()
+{
+    auto platform = m_platform;
+    if (!platform)
+        co_return false;
+    try {
+        if (!co_await platform->isDeviceSupported())
+            co_return false;
+        co_return co_await platform->canCheckBiometrics();
+    } catch (const std::runtime_error &) {
+        co_return false;
+    }
+}
+
+QCoro::Task<bool> BiometricService::authenticate()
+{
+    auto platform = m_platform;
+    if (!platform)
+        co_return false;
+    try {
+        co_return co_await platform->authenticate(reasonText(), BiometricPromptOptions{});
+    } catch (const std::runtime_error &) {
+        co_return false;
+    }
+}
+
+} // namespace brindle

@@ -1,0 +1,56 @@
+#include "core/database/app_database.h"
+
+namespace brindle {
+
+AppDatabase::AppDatabase(std::shared_ptr<DatabaseConnection> connection) : m_conn(std::move(connection))
+{
+    m_conn->setSetup(&AppDatabase::migrate);
+}
+
+QCoro::Task<> AppDatabase::customStatement(QString text) const
+{
+    return m_conn->run<void>([text = std::move(text)](SqliteConnection &c) { c.exec(text); });
+}
+
+QCoro::Task<std::vector<SqlRow>> AppDatabase::customSelect(QString text) const
+{
+    return m_conn->run<std::vector<SqlRow>>([text = std::move(text)](SqliteConnection &c) { return c.query(text); });
+}
+
+static void createAll(SqliteConnection &conn)
+{
+    conn.exec(sql::createTableSql<SitesTable>());
+    conn.exec(sql::createTableSql<CheckInPointsTable>());
+    conn.exec(sql::createTableSql<AttendanceRecordsTable>());
+    conn.exec(sql::createTableSql<WorkOrdersTable>());
+    conn.exec(sql::createTableSql<WorkOrderItemsTable>());
+    conn.exec(sql::createTableSql<OutboxTable>());
+}
+
+void AppDatabase::migrate(SqliteConnection &conn)
+{
+    qint64 version = 0;
+    fromSql(conn.query(QStringLiteral("PRAGMA user_version")).at(0).at(0), version);
+    if (version == schemaVersion)
+        return;
+    // One atomic step: a crash mid-migration leaves the old file as it was.
+    conn.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        if (version != 0) {
+            // Any other version: the cached and attendance tables come back empty with the
+            // current columns; work orders, items and the outbox keep their rows.
+            conn.exec(QStringLiteral("DROP TABLE IF EXISTS projects_table;"
+                                     "DROP TABLE IF EXISTS sites_table;"
+                                     "DROP TABLE IF EXISTS check_in_points_table;"
+                                     "DROP TABLE IF EXISTS attendance_records_table;"));
+        }
+        createAll(conn);
+        conn.exec(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion));
+        conn.exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        conn.exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
+
+} // namespace brindle

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "core/database/connection/database_connection.h"
+#include "core/database/tables/attendance_records_table.h"
+#include "core/database/tables/check_in_points_table.h"
+#include "core/database/tables/outbox_table.h"
+#include "core/database/tables/sites_table.h"
+#include "core/database/tables/work_order_items_table.h"
+#include "core/database/tables/work_orders_table.h"
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+
+namespace brindle {
+
+// Asynchronous access to one table: every call is one job on the database thread.
+template<typename Table>
+class TableAccessor {
+public:
+    using Data = typename Table::Data;
+    using Companion = typename Table::Companion;
+
+    explicit TableAccessor(std::shared_ptr<DatabaseConnection> conn) : m_conn(std::move(conn)) {}
+
+    QCoro::Task<std::vector<Data>> select(Where where = {}, std::optional<OrderBy> order = std::nullopt) const
+    {
+        return m_conn->run<std::vector<Data>>(
+            [where = std::move(where), order](SqliteConnection &c) { return sql::select<Table>(c, where, order); });
+    }
+    // Exactly one row; anything else is an error.
+    QCoro::Task<Data> getSingle(Where where) const
+    {
+        return m_conn->run<Data>([where = std::move(where)](SqliteConnection &c) {
+            auto rows = Transaction(c).selectOne<Table>(where);
+            if (!rows)
+                throw DatabaseException(std::string("no row in ") + Table::name);
+            return std::move(*rows);
+        });
+    }
+    QCoro::Task<std::optional<Data>> getSingleOrNull(Where where) const
+    {
+        return m_conn->run<std::optional<Data>>(
+            [where = std::move(where)](SqliteConnection &c) { return Transaction(c).selectOne<Table>(where); });
+    }
+    QCoro::Task<qint64> insert(Companion row) const
+    {
+        return m_conn->run<qint64>([row = std::move(row)](SqliteConnection &c) { return sql::insert<Table>(c, row); });
+    }
+    QCoro::Task<qint64> insertOrUpdate(Companion row) const
+    {
+        return m_conn->run<qint64>(
+            [row = std::move(row)](SqliteConnection &c) { return sql::insert<Table>(c, row, true); });
+    }
+    QCoro::Task<int> update(Where where, Companion row) const
+    {
+        return m_conn->run<int>([where = std::move(where), row = std::move(row)](SqliteConnection &c) {
+            return sql::update<Table>(c, where, row);
+        });
+    }
+    QCoro::Task<int> remove(Where where) const
+    {
+        return m_conn->run<int>([where = std::move(where)](SqliteConnection &c) { return sql::remove<Table>(c, where); });
+    }
+
+private:
+    std::shared_ptr<DatabaseConnection> m_conn;
+};
+
+// The one local database: six tables, schema version 4.
+class AppDatabase {
+public:
+    static constexpr int schemaVersion = 4;
+
+    explicit AppDatabase(std::shared_ptr<DatabaseConnection> connection);
+
+    TableAccessor<SitesTable> sitesTable() const { return TableAccessor<SitesTable>(m_conn); }
+    TableAccessor<CheckInPointsTable> checkInPointsTable() const { return TableAccessor<CheckInPointsTable>(m_conn); }
+    TableAccessor<AttendanceRecordsTable> attendanceRecordsTable() const
+    {
+        return TableAccessor<AttendanceRecordsTable>(m_conn);
+    }
+    TableAccessor<WorkOrdersTable> workOrdersTable() const { return TableAccessor<WorkOrdersTable>(m_conn); }
+    TableAccessor<WorkOrderItemsTable> workOrderItemsTable() const
+    {
+        return TableAccessor<WorkOrderItemsTable>(m_conn);
+    }
+    TableAccessor<OutboxTable> outboxTable() const { return TableAccessor<OutboxTable>(m_conn); }
+
+    // Runs `body` atomically as one job: committed when it returns, rolled back when it throws.
+    template<typename R>
+    QCoro::Task<R> transaction(std::function<R(Transaction &)> body) const
+    {
+        return m_conn->run<R>([body = std::move(body)](SqliteConnection &c) -> R {
+            c.exec(QStringLiteral("BEGIN IMMEDIATE"));
+            try {
+                Transaction tx(c);
+                if constexpr (std::is_void_v<R>) {
+                    body(tx);
+                    c.exec(QStringLiteral("COMMIT"));
+                } else {
+                    R result = body(tx);
+                    c.exec(QStringLiteral("COMMIT"));
+                    return result;
+                }
+            } catch (...) {
+                c.exec(QStringLiteral("ROLLBACK"));
+                throw;
+            }
+        });
+    }
+    // A batch is one atomic job too.
+    QCoro::Task<> batch(std::function<void(Transaction &)> body) const { return transaction<void>(std::move(body)); }
+
+    // Raw SQL without parameters; for the migration and for tests.
+    QCoro::Task<> customStatement(QString sql) const;
+    QCoro::Task<std::vector<SqlRow>> customSelect(QString sql) const;
+
+    QCoro::Task<> close() const { return m_conn->close(); }
+
+    // The creation and upgrade steps, run once on the database thread when the file opens.
+    static void migrate(SqliteConnection &conn);
+
+private:
+    std::shared_ptr<DatabaseConnection> m_conn;
+};
+
+} // namespace brindle

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/database/sql_value.h"
+
+#include <QString>
+
+struct sqlite3;
+
+namespace brindle {
+
+// A plain, synchronous SQLite connection. Used only on the database thread.
+class SqliteConnection {
+public:
+    SqliteConnection() = default;
+    ~SqliteConnection();
+    SqliteConnection(const SqliteConnection &) = delete;
+    SqliteConnection &operator=(const SqliteConnection &) = delete;
+
+    void open(const QString &path);
+    void close();
+    bool isOpen() const noexcept { return m_db != nullptr; }
+
+    // Runs SQL text that takes no parameters (DDL, pragmas, BEGIN/COMMIT). May hold several
+    // statements.
+    void exec(const QString &sql);
+    // One statement with bound parameters; returns every result row.
+    std::vector<SqlRow> query(const QString &sql, const std::vector<SqlValue> &params = {});
+    // One statement with bound parameters; returns the number of changed rows.
+    int execute(const QString &sql, const std::vector<SqlValue> &params = {});
+    qint64 lastInsertRowId() const;
+
+private:
+    [[noreturn]] void fail(const char *what, int rc) const;
+    sqlite3 *m_db = nullptr;
+};
+
+} // namespace brindle

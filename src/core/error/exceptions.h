@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <optional>
+#include <string>
+
+namespace brindle {
+
+// Data-layer exceptions. Data sources throw them; repositories turn them into failures.
+class AppException : public std::exception {
+public:
+    const QString &message() const noexcept { return m_message; }
+    const char *what() const noexcept override { return m_what.c_str(); }
+
+protected:
+    explicit AppException(QString message)
+        : m_message(std::move(message)), m_what(m_message.toStdString()) {}
+
+private:
+    QString m_message;
+    std::string m_what;
+};
+
+class ServerException : public AppException {
+public:
+    explicit ServerException(QString message, std::optional<int> statusCode = std::nullopt)
+        : AppException(std::move(message)), m_statusCode(statusCode) {}
+    std::optional<int> statusCode() const noexcept { return m_statusCode; }
+
+private:
+    std::optional<int> m_statusCode;
+};
+
+class NetworkException : public AppException {
+public:
+    explicit NetworkException(QString message) : AppException(std::move(message)) {}
+};
+
+class AuthException : public AppException {
+public:
+    explicit AuthException(QString message) : AppException(std::move(message)) {}
+};
+
+namespace messages {
+inline const QString noConnection = QStringLiteral("Sin conexión a internet");
+inline const QString serverError = QStringLiteral("Error del servidor");
+inline const QString sessionExpired = QStringLiteral("Sesión expirada");
+inline const QString badCredentials = QStringLiteral("Usuario o contraseña incorrectos");
+} // namespace messages
+
+} // namespace brindle

@@ -1,0 +1,24 @@
+#include "core/error/guard.h"
+
+namespace brindle {
+
+Failure mapExceptionToFailure(std::exception_ptr error, Origin origin)
+{
+    if (!error)
+        return Failure::server(messages::serverError);
+    try {
+        std::rethrow_exception(error);
+    } catch (const AuthException &e) {
+        return Failure::auth(e.message());
+    } catch (const NetworkException &) {
+        return Failure::network();
+    } catch (const ServerException &e) {
+        return origin == Origin::Remote ? Failure::server(e.message(), e.statusCode())
+                                        : Failure::cache(e.message());
+    } catch (const AppException &e) {
+        return origin == Origin::Remote ? Failure::server(e.message()) : Failure::cache(e.message());
+    }
+    __builtin_unreachable(); // anything else has left the function as an exception
+}
+
+} // namespace brindle

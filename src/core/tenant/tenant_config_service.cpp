@@ -1,0 +1,45 @@
+#include "core/tenant/tenant_config_service.h"
+
+#include "core/platform/secure_keys.h"
+
+namespace brindle {
+
+TenantConfigService::TenantConfigService(std::shared_ptr<SecureStore> store) : m_store(std::move(store)) {}
+
+QCoro::Task<bool> TenantConfigService::hasTenant()
+{
+    auto store = m_store;
+    const auto slug = co_await store->read(keys::tenantSlug);
+    co_return slug && !slug->isEmpty();
+}
+
+QCoro::Task<> TenantConfigService::saveSlug(QString slug)
+{
+    auto store = m_store;
+    co_await store->write(keys::tenantSlug, slug.trimmed().toLower());
+}
+
+QCoro::Task<std::optional<QString>> TenantConfigService::getSlug()
+{
+    return m_store->read(keys::tenantSlug);
+}
+
+QCoro::Task<std::optional<QString>> TenantConfigService::getLogoUrl()
+{
+    return m_store->read(keys::tenantLogoUrl);
+}
+
+QCoro::Task<std::optional<QString>> TenantConfigService::getTenantName()
+{
+    return m_store->read(keys::tenantName);
+}
+
+QCoro::Task<> TenantConfigService::clear()
+{
+    auto store = m_store;
+    co_await store->remove(keys::tenantSlug);
+    co_await store->remove(keys::tenantLogoUrl);
+    co_await store->remove(keys::tenantName);
+}
+
+} // namespace brindle

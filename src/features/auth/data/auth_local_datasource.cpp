@@ -1,0 +1,112 @@
+#include "features/auth/data/auth_local_datasource.h"
+
+#include "core/platform/secure_keys.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace brindle {
+
+AuthLocalDatasource::AuthLocalDatasource(std::shared_ptr<SecureStore> store, std::shared_ptr<PackageInfo> packageInfo)
+    : m_store(std::move(store)), m_packageInfo(std::move(packageInfo))
+{
+}
+
+QString AuthLocalDatasource::versionText(const PackageInfo &info)
+{
+    return info.version() + QLatin1Char('+') + info.buildNumber();
+}
+
+static QString jsonList(const QStringList &list)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(list)).toJson(QJsonDocument::Compact));
+}
+
+QStringList readStringList(const std::optional<QString> &text)
+{
+    if (!text || text->isEmpty())
+        return {};
+    const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8());
+    if (!doc.isArray())
+        return {};
+    QStringList out;
+    for (const QJsonValue &v : doc.array())
+        out << (v.isString() ? v.toString() : v.toVariant().toString());
+    return out;
+}
+
+QCoro::Task<> AuthLocalDatasource::saveSession(Session s)
+{
+    auto store = m_store;
+    // All nine writes start together; each is awaited before the session counts as saved.
+    std::vector<QCoro::Task<>> writes;
+    writes.push_back(store->write(keys::accessToken, s.accessToken));
+    writes.push_back(store->write(keys::refreshToken, s.refreshToken));
+    writes.push_back(store->write(keys::userId, QString::number(s.userId)));
+    writes.push_back(store->write(keys::displayName, s.displayName));
+    writes.push_back(store->write(keys::username, s.username));
+    writes.push_back(store->write(keys::tenantId, s.tenantId));
+    writes.push_back(store->write(keys::expiresIn, QString::number(s.expiresIn)));
+    writes.push_back(store->write(keys::permissions, jsonList(s.permissions)));
+    writes.push_back(store->write(keys::apps, jsonList(s.apps)));
+    for (auto &w : writes)
+        co_await w;
+}
+
+QCoro::Task<std::optional<Session>> AuthLocalDatasource::getSession()
+{
+    auto store = m_store;
+    const auto token = co_await store->read(keys::accessToken);
+    if (!token)
+        co_return std::nullopt;
+    Session s;
+    s.accessToken = *token;
+    const auto userId = co_await store->read(keys::userId);
+    const auto displayName = co_await store->read(keys::displayName);
+    const auto username = co_await store->read(keys::username);
+    const auto tenantId = co_await store->read(keys::tenantId);
+    const auto expiresIn = co_await store->read(keys::expiresIn);
+    const auto refresh = co_await store->read(keys::refreshToken);
+    const auto permissions = co_await store->read(keys::permissions);
+    const auto apps = co_await store->read(keys::apps);
+    s.userId = userId ? userId->toLongLong() : 0; // 0 when not a number
+    s.displayName = displayName.value_or(QString());
+    s.username = username.value_or(QString());
+    s.tenantId = tenantId.value_or(QString());
+    s.expiresIn = expiresIn ? expiresIn->toLongLong() : 0;
+    s.refreshToken = refresh;
+    s.permissions = readStringList(permissions);
+    s.apps = readStringList(apps);
+    co_return s;
+}
+
+QCoro::Task<> AuthLocalDatasource::setBiometricEnabled(bool enabled)
+{
+    auto store = m_store;
+    co_await store->write(keys::biometricEnabled, enabled ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+QCoro::Task<bool> AuthLocalDatasource::isBiometricEnabled()
+{
+    auto store = m_store;
+    co_return (co_await store->read(keys::biometricEnabled)) == QStringLiteral("true");
+}
+
+QCoro::Task<> AuthLocalDatasource::clearAll()
+{
+    auto store = m_store;
+    co_await store->deleteAll();
+}
+
+QCoro::Task<> AuthLocalDatasource::clearSessionIfVersionChanged()
+{
+    auto store = m_store;
+    const QString current = versionText(*m_packageInfo);
+    const auto stored = co_await store->read(keys::appVersion);
+    if (stored == current)
+        co_return;
+    co_await store->deleteAll();
+    co_await store->write(keys::appVersion, current);
+}
+
+} // namespace brindle

@@ -1,0 +1,76 @@
+#include "features/auth/presentation/auth_bloc.h"
+
+Q_LOGGING_CATEGORY(lcAuth, "brindle.auth")
+
+namespace brindle {
+
+AuthBloc::AuthBloc(std::shared_ptr<AuthUseCases> useCases) : Bloc(AuthInitial{}), m_useCases(std::move(useCases)) {}
+
+QCoro::Task<> AuthBloc::onEvent(AuthEvent event)
+{
+    if (std::holds_alternative<AuthSessionChecked>(event))
+        co_await onSessionChecked();
+    else if (std::holds_alternative<AuthLogoutRequested>(event))
+        co_await onLogoutRequested();
+    else
+        co_await onBiometricUnlockRequested();
+}
+
+QCoro::Task<> AuthBloc::onSessionChecked()
+{
+    publish(AuthLoading{});
+    std::optional<Session> session;
+    try {
+        auto result = co_await m_useCases->getSession();
+        if (result.isValue())
+            session = result.valueOrThrow();
+    } catch (const std::exception &e) {
+        // An unreadable store counts as no stored session.
+        qCWarning(lcAuth) << "stored session could not be read:" << e.what();
+    }
+    if (!session) {
+        publish(AuthUnauthenticated{});
+        co_return;
+    }
+    bool locked = false;
+    try {
+        locked = co_await m_useCases->isBiometricLockEnabled();
+    } catch (const std::exception &e) {
+        qCWarning(lcAuth) << "biometric flag could not be read:" << e.what();
+    }
+    if (locked)
+        publish(AuthLocked{*session, std::nullopt});
+    else
+        publish(AuthAuthenticated{*session});
+}
+
+QCoro::Task<> AuthBloc::onLogoutRequested()
+{
+    try {
+        co_await m_useCases->logout();
+    } catch (const std::exception &e) {
+        // The user asked to leave: the sign-in screen shows even if the store refused.
+        qCWarning(lcAuth) << "secure store could not be emptied on sign-out:" << e.what();
+    }
+    publish(AuthUnauthenticated{});
+}
+
+QCoro::Task<> AuthBloc::onBiometricUnlockRequested()
+{
+    const auto *locked = std::get_if<AuthLocked>(&state());
+    if (!locked)
+        co_return;
+    const Session session = locked->session;
+    bool passed = false;
+    try {
+        passed = co_await m_useCases->authenticateBiometric();
+    } catch (const std::exception &e) {
+        qCWarning(lcAuth) << "biometric prompt failed:" << e.what();
+    }
+    if (passed)
+        publish(AuthAuthenticated{session});
+    else
+        publish(AuthLocked{session, biometricFailedMessage()});
+}
+
+} // namespace brindle

@@ -1,0 +1,123 @@
+#include "main/app.h"
+
+#include "features/auth/data/auth_local_datasource.h"
+#include "features/auth/data/auth_repository_impl.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+Q_LOGGING_CATEGORY(lcApp, "brindle.app")
+
+namespace brindle {
+
+App::App(PlatformServices services, QObject *parent) : QObject(parent), m_services(std::move(services)) {}
+
+App::~App() = default;
+
+void App::initialise()
+{
+    if (m_initialised)
+        throw std::logic_error("App initialised twice");
+    m_initialised = true;
+
+    // 1. The database; it opens on its first statement.
+    auto dataDir = m_services.appDataDirectory;
+    _db.set(std::make_shared<AppDatabase>(openConnection([dataDir] {
+        return dataDir ? dataDir->documentsPath() : QString();
+    })));
+
+    // The sign-in stack, started at once with the session check.
+    auto local = std::make_shared<AuthLocalDatasource>(m_services.secureStore, m_services.packageInfo);
+    auto biometric = std::make_shared<BiometricService>(m_services.biometrics);
+    auto repository = std::make_shared<AuthRepositoryImpl>(local, biometric);
+    auto bloc = std::make_shared<AuthBloc>(std::make_shared<AuthUseCases>(repository));
+    _authBloc.set(bloc);
+    connect(bloc.get(), &BlocBase::stateChanged, this, &App::onAuthStateChanged);
+    bloc->add(AuthSessionChecked{});
+
+    _tenantConfig.set(std::make_shared<TenantConfigService>(m_services.secureStore));
+    checkTenant(); // runs on; the splash stays until it ends
+}
+
+QCoro::Task<> App::checkTenant()
+{
+    QPointer<App> self(this);
+    auto tenant = _tenantConfig.get();
+    bool present = false;
+    try {
+        present = co_await tenant->hasTenant();
+    } catch (const std::exception &e) {
+        // An unreadable store is treated as no tenant: the entry screen asks for it again.
+        qCWarning(lcApp) << "stored tenant could not be read:" << e.what();
+    }
+    if (!self)
+        co_return;
+    m_tenantChecked = true;
+    m_tenantPresent = present;
+    rebuild();
+}
+
+void App::tenantEntryCompleted()
+{
+    m_tenantPresent = true;
+    rebuild();
+}
+
+void App::signOut()
+{
+    _authBloc.get()->add(AuthLogoutRequested{});
+}
+
+QString App::lockedDisplayName() const
+{
+    if (!_authBloc.isSet())
+        return {};
+    if (const auto *locked = std::get_if<AuthLocked>(&_authBloc.get()->state()))
+        return locked->session.displayName;
+    return {};
+}
+
+static QCoro::Task<> disposeLater(std::unique_ptr<AuthenticatedApp> root)
+{
+    co_await root->dispose();
+    root.release()->deleteLater();
+}
+
+void App::onAuthStateChanged()
+{
+    const AuthState &state = _authBloc.get()->state();
+    if (std::holds_alternative<AuthUnauthenticated>(state) || std::holds_alternative<AuthError>(state))
+        Q_EMIT popToRoot();
+    rebuild();
+}
+
+void App::rebuild()
+{
+    const AuthState &state = _authBloc.get()->state();
+    const RootScreen next = selectScreen(state, m_tenantChecked, m_tenantPresent);
+
+    // The session root lives exactly while the state is authenticated.
+    if (next != RootScreen::Session && m_sessionRoot)
+        disposeLater(std::move(m_sessionRoot));
+    if (next == RootScreen::Session && !m_sessionRoot) {
+        const auto &session = std::get<AuthAuthenticated>(state).session;
+        m_sessionRoot = std::make_unique<AuthenticatedApp>(_db.get(), session);
+        m_sessionRoot->initialise();
+    }
+    m_screen = next;
+    Q_EMIT screenChanged();
+}
+
+QCoro::Task<> App::dispose()
+{
+    if (m_sessionRoot) {
+        auto root = std::move(m_sessionRoot);
+        co_await root->dispose();
+    }
+    if (_authBloc.isSet())
+        co_await _authBloc.get()->close();
+    if (_db.isSet())
+        co_await _db.get()->close();
+}
+
+} // namespace brindle

@@ -1,0 +1,65 @@
+#include "main/app_runtime.h"
+
+#include "features/auth/data/auth_local_datasource.h"
+
+#include "core/async/wait_for.h"
+
+#include <QLocale>
+#include <QQuickWindow>
+
+void qml_register_types_Brindle();
+
+namespace brindle {
+
+QCoro::Task<> runVersionGate(std::shared_ptr<SecureStore> store, std::shared_ptr<PackageInfo> packageInfo)
+{
+    AuthLocalDatasource local(std::move(store), std::move(packageInfo));
+    co_await local.clearSessionIfVersionChanged();
+}
+
+std::unique_ptr<AppRuntime> AppRuntime::start(PlatformServices services)
+{
+    // Dates and the toolkit's own texts in Spanish.
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+
+    if (!services.secureStore)
+        throw StartupError("No hay almacén seguro de claves: " + std::string("el llavero del sistema no se pudo registrar."));
+    if (!services.packageInfo)
+        throw StartupError("No hay información del paquete (versión) disponible.");
+    try {
+        brindle::waitFor(runVersionGate(services.secureStore, services.packageInfo));
+    } catch (const std::exception &e) {
+        throw StartupError(e.what());
+    }
+
+    std::unique_ptr<AppRuntime> rt(new AppRuntime);
+    rt->m_app = std::make_unique<App>(std::move(services));
+    rt->m_app->initialise();
+
+    static bool registered = false;
+    if (!registered) {
+        qml_register_types_Brindle();
+        registered = true;
+    }
+    rt->m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    rt->m_engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(rt->m_app.get())}});
+    rt->m_engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Brindle/main/qml/Main.qml")));
+    if (rt->m_engine.rootObjects().isEmpty())
+        throw StartupError("the main window could not be loaded");
+    return rt;
+}
+
+AppRuntime::~AppRuntime() = default;
+
+QQuickWindow *AppRuntime::window() const
+{
+    const auto roots = m_engine.rootObjects();
+    return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
+}
+
+QCoro::Task<> AppRuntime::shutdown()
+{
+    co_await m_app->dispose();
+}
+
+} // namespace brindle

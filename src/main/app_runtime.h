@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/platform/platform_services.h"
+#include "main/app.h"
+
+#include <QQmlApplicationEngine>
+
+#include <memory>
+#include <stdexcept>
+
+class QQuickWindow;
+
+namespace brindle {
+
+// A start-up failure that stops the app before its first screen, with a text for the user.
+class StartupError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Process start: locale, the version gate, the App root and its window.
+class AppRuntime {
+public:
+    // Throws StartupError when the app cannot start (for example without a key store).
+    static std::unique_ptr<AppRuntime> start(PlatformServices services);
+    ~AppRuntime();
+
+    App *app() const { return m_app.get(); }
+    QQuickWindow *window() const;
+    QQmlApplicationEngine &engine() { return m_engine; }
+
+    // Closes the App root's resources; call once the event loop has ended.
+    QCoro::Task<> shutdown();
+
+private:
+    AppRuntime() = default;
+    std::unique_ptr<App> m_app;
+    QQmlApplicationEngine m_engine;
+};
+
+// The version gate: when the stored "app_version" differs from this build (absent included),
+// every entry of the key store is deleted and the version written.
+QCoro::Task<> runVersionGate(std::shared_ptr<SecureStore> store, std::shared_ptr<PackageInfo> packageInfo);
+
+} // namespace brindle

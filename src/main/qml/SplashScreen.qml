@@ -1,0 +1,18 @@
+import QtQuick
+
+// White screen with the app logo in its centre; nothing else.
+Rectangle {
+    objectName: "splashScreen"
+    color: "white"
+
+    Image {
+        objectName: "splashLogo"
+        anchors.centerIn: parent
+        source: "qrc:/assets/images/logo.png"
+        width: 64
+        height: 64
+        sourceSize: Qt.size(128, 128)
+        fillMode: Image.PreserveAspectFit
+        smooth: true
+    }
+}

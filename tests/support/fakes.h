@@ -1,0 +1,114 @@
+#pragma once
+
+#include "core/platform/platform_services.h"
+
+#include <QCoro/QCoroTimer>
+#include <QHash>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace brindle::test {
+
+// Lets other work run, as a real asynchronous store would.
+inline QCoro::Task<> yieldOnce()
+{
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(0);
+    co_await timer;
+}
+
+// In-memory key store; every operation completes asynchronously.
+class InMemorySecureStore final : public SecureStore {
+public:
+    QHash<QString, QString> values;
+    bool failing = false;
+    int operations = 0;
+
+    QCoro::Task<std::optional<QString>> read(QString key) override
+    {
+        co_await yieldOnce();
+        check();
+        if (!values.contains(key))
+            co_return std::nullopt;
+        co_return values.value(key);
+    }
+    QCoro::Task<> write(QString key, std::optional<QString> value) override
+    {
+        co_await yieldOnce();
+        check();
+        if (value)
+            values.insert(key, *value);
+        else
+            values.remove(key);
+    }
+    QCoro::Task<> remove(QString key) override
+    {
+        co_await yieldOnce();
+        check();
+        values.remove(key);
+    }
+    QCoro::Task<> deleteAll() override
+    {
+        co_await yieldOnce();
+        check();
+        values.clear();
+    }
+
+private:
+    void check()
+    {
+        ++operations;
+        if (failing)
+            throw SecureStoreException("key store unavailable");
+    }
+};
+
+class FakePackageInfo final : public PackageInfo {
+public:
+    FakePackageInfo(QString version, QString build) : m_version(std::move(version)), m_build(std::move(build)) {}
+    QString version() const override { return m_version; }
+    QString buildNumber() const override { return m_build; }
+
+private:
+    QString m_version, m_build;
+};
+
+class FakeBiometricPlatform final : public BiometricPlatform {
+public:
+    bool supported = true;
+    bool canCheck = true;
+    bool passes = true;
+    int prompts = 0;
+
+    QCoro::Task<bool> isDeviceSupported() override { co_return supported; }
+    QCoro::Task<bool> canCheckBiometrics() override { co_return canCheck; }
+    QCoro::Task<bool> authenticate(QString, BiometricPromptOptions) override
+    {
+        ++prompts;
+        co_await yieldOnce();
+        co_return passes;
+    }
+};
+
+class TempAppDataDirectory final : public AppDataDirectory {
+public:
+    QString documentsPath() const override { return m_dir.path(); }
+    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+class FakeConnectivity final : public ConnectivityMonitor {
+public:
+    QList<ConnectionKind> kinds{ConnectionKind::Wifi};
+    QList<ConnectionKind> currentKinds() const override { return kinds; }
+    void set(QList<ConnectionKind> k)
+    {
+        kinds = std::move(k);
+        Q_EMIT changed(kinds);
+    }
+};
+
+} // namespace brindle::test

@@ -1,0 +1,4 @@
+#include <QtTest>
+class T : public QObject { Q_OBJECT private slots: void a() {} };
+QTEST_GUILESS_MAIN(T)
+#include "tst_auth_local.moc"
