@@ -67,7 +67,7 @@ int main(int argc, char *argv[])
     }
 
     const int rc = application.exec();
-    brindle::waitFor(runtime->shutdown());
+    waitForTask(runtime->shutdown());
     if (parser.isSet(selfTest) && rc == 0)
         std::printf("self-test: first screen '%s' shown\n", qPrintable(runtime->app()->screen()));
     return rc;

@@ -27,7 +27,7 @@ std::unique_ptr<AppRuntime> AppRuntime::start(PlatformServices services)
     if (!services.packageInfo)
         throw StartupError("No hay información del paquete (versión) disponible.");
     try {
-        brindle::waitFor(runVersionGate(services.secureStore, services.packageInfo));
+        waitForTask(runVersionGate(services.secureStore, services.packageInfo));
     } catch (const std::exception &e) {
         throw StartupError(e.what());
     }

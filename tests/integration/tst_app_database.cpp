@@ -1,4 +1,292 @@
+#include "core/async/wait_for.h"
+#include "core/database/app_database.h"
+#include "support/fakes.h"
+
 #include <QtTest>
-class T : public QObject { Q_OBJECT private slots: void a() {} };
-QTEST_GUILESS_MAIN(T)
+
+using namespace brindle;
+
+
+namespace {
+
+struct Fixture {
+    test::TempAppDataDirectory dir;
+    std::shared_ptr<AppDatabase> db = open();
+
+    std::shared_ptr<AppDatabase> open()
+    {
+        const QString path = dir.documentsPath();
+        return std::make_shared<AppDatabase>(openConnection([path] { return path; }));
+    }
+    QString file() const { return dir.filePath(QStringLiteral("brindle_go.sqlite")); }
+    ~Fixture() { waitForTask(db->close()); }
+};
+
+QDateTime at(const char *iso)
+{
+    return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODateWithMs);
+}
+
+qint64 scalar(AppDatabase &db, const QString &sql)
+{
+    qint64 v = -1;
+    fromSql(waitForTask(db.customSelect(sql)).at(0).at(0), v);
+    return v;
+}
+
+OutboxTableCompanion outboxEntry(const QString &op)
+{
+    OutboxTableCompanion c;
+    c.feature = QStringLiteral("attendance");
+    c.operation = op;
+    c.payload = QStringLiteral("{}");
+    c.createdAt = at("2026-03-01T10:00:00.000Z");
+    return c;
+}
+
+WorkOrdersTableCompanion workOrder(const QString &id)
+{
+    WorkOrdersTableCompanion c;
+    c.id = id;
+    c.tenantId = QStringLiteral("t1");
+    c.title = QStringLiteral("Instalar antena");
+    c.siteId = QStringLiteral("s1");
+    c.assignedToId = QStringLiteral("7");
+    c.status = QStringLiteral("pending");
+    c.dueDate = at("2026-03-05T00:00:00Z");
+    c.notes = std::optional<QString>(QStringLiteral("llevar escalera"));
+    c.updatedAt = at("2026-03-01T10:00:00Z");
+    return c;
+}
+
+} // namespace
+
+class TstAppDatabase : public QObject {
+    Q_OBJECT
+private slots:
+    void opensLazilyAndCreatesSchema()
+    {
+        Fixture f;
+        QVERIFY(!QFile::exists(f.file())); // nothing before the first statement
+        QCOMPARE(scalar(*f.db, QStringLiteral("PRAGMA user_version")), 4);
+        QVERIFY(QFile::exists(f.file()));
+        QStringList tables;
+        for (const auto &row : waitForTask(f.db->customSelect(QStringLiteral(
+                 "SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence' ORDER BY rowid"))))
+            tables << std::get<QString>(row.at(0));
+        QCOMPARE(tables, (QStringList{"sites_table", "check_in_points_table", "attendance_records_table",
+                                      "work_orders_table", "work_order_items_table", "outbox_table"}));
+        // durability settings of the connection
+        QCOMPARE(std::get<QString>(waitForTask(f.db->customSelect(QStringLiteral("PRAGMA journal_mode"))).at(0).at(0)),
+                 QStringLiteral("wal"));
+        QCOMPARE(scalar(*f.db, QStringLiteral("PRAGMA synchronous")), 2);
+        // the outbox key is AUTOINCREMENT
+        const auto ddl = waitForTask(f.db->customSelect(
+            QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'outbox_table'")));
+        QVERIFY(std::get<QString>(ddl.at(0).at(0)).contains(QLatin1String("PRIMARY KEY AUTOINCREMENT")));
+    }
+
+    void migratesOtherVersions_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::newRow("older") << 3;
+        QTest::newRow("newer") << 5;
+    }
+    void migratesOtherVersions()
+    {
+        QFETCH(int, version);
+        test::TempAppDataDirectory dir;
+        const QString file = dir.filePath(QStringLiteral("brindle_go.sqlite"));
+        {
+            // A file written by another version: its own sites/attendance shapes and an old table.
+            SqliteConnection old;
+            old.open(file);
+            old.exec(QStringLiteral(
+                "CREATE TABLE projects_table (id TEXT PRIMARY KEY);"
+                "INSERT INTO projects_table VALUES ('p1');"
+                "CREATE TABLE sites_table (id TEXT PRIMARY KEY, legacy TEXT);"
+                "INSERT INTO sites_table VALUES ('s1', 'x');"
+                "CREATE TABLE attendance_records_table (id TEXT PRIMARY KEY);"
+                "INSERT INTO attendance_records_table VALUES ('a1');"));
+            old.exec(sql::createTableSql<WorkOrdersTable>() + sql::createTableSql<WorkOrderItemsTable>() +
+                     sql::createTableSql<OutboxTable>());
+            old.exec(QStringLiteral(
+                "INSERT INTO work_orders_table VALUES ('w1','t1','T','s1','7','pending',1,NULL,1);"
+                "INSERT INTO work_order_items_table VALUES ('i1','w1','t1','Antena',2,'pending',NULL);"
+                "INSERT INTO outbox_table (feature, operation, payload, created_at) VALUES ('attendance','check_in','{}',1);"));
+            old.exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
+        }
+        for (int pass = 0; pass < 2; ++pass) { // opening again changes nothing
+            auto db = std::make_shared<AppDatabase>(openConnection([&dir] { return dir.documentsPath(); }));
+            QCOMPARE(scalar(*db, QStringLiteral("PRAGMA user_version")), 4);
+            QCOMPARE(scalar(*db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'projects_table'")), 0);
+            QCOMPARE(waitForTask(db->sitesTable().select()).size(), size_t(pass)); // s2 from pass 0
+            QVERIFY(waitForTask(db->attendanceRecordsTable().select()).empty());
+            QCOMPARE(waitForTask(db->workOrdersTable().select()).size(), size_t(1));
+            QCOMPARE(waitForTask(db->workOrderItemsTable().select()).at(0).quantity, 2);
+            QCOMPARE(waitForTask(db->outboxTable().select()).at(0).operation, QStringLiteral("check_in"));
+            // the recreated tables have the current columns
+            SitesTableCompanion site;
+            site.id = QStringLiteral("s2");
+            site.tenantId = QStringLiteral("t1");
+            site.name = QStringLiteral("Bodega");
+            site.updatedAt = QDateTime::currentDateTime();
+            if (pass == 0)
+                waitForTask(db->sitesTable().insert(site));
+            waitForTask(db->close());
+        }
+    }
+
+    void timestampsAreWholeSecondsInLocalTime()
+    {
+        Fixture f;
+        auto a = outboxEntry(QStringLiteral("a"));
+        a.createdAt = at("2026-03-01T10:00:00.250Z");
+        auto b = outboxEntry(QStringLiteral("b"));
+        b.createdAt = at("2026-03-01T10:00:00.999Z");
+        waitForTask(f.db->outboxTable().insert(a));
+        waitForTask(f.db->outboxTable().insert(b));
+        const auto rows = waitForTask(f.db->outboxTable().select({}, OrderBy{QStringLiteral("id")}));
+        QCOMPARE(rows.at(0).createdAt, at("2026-03-01T10:00:00.000Z"));
+        QCOMPARE(rows.at(0).createdAt, rows.at(1).createdAt);
+        QCOMPARE(rows.at(0).createdAt.timeSpec(), Qt::LocalTime);
+        QCOMPARE(rows.at(0).createdAt.time().msec(), 0);
+        QCOMPARE(scalar(*f.db, QStringLiteral("SELECT created_at FROM outbox_table LIMIT 1")),
+                 at("2026-03-01T10:00:00Z").toSecsSinceEpoch());
+    }
+
+    void booleanColumnsRejectOtherValues()
+    {
+        Fixture f;
+        QVERIFY_THROWS_EXCEPTION(DatabaseException,
+                                 waitForTask(f.db->customStatement(QStringLiteral(
+                                     "INSERT INTO attendance_records_table (id, tenant_id, site_id, user_id, "
+                                     "check_in_at, method, is_synced) VALUES ('r', 't', 's', 'u', 1, 'gps', 2)"))));
+        QVERIFY_THROWS_EXCEPTION(DatabaseException,
+                                 waitForTask(f.db->customStatement(QStringLiteral(
+                                     "INSERT INTO sites_table (id, tenant_id, name, updated_at, "
+                                     "face_verification_required) VALUES ('s', 't', 'n', 1, -1)"))));
+        QVERIFY(waitForTask(f.db->attendanceRecordsTable().select()).empty());
+    }
+
+    void defaultsAndRequiredColumns()
+    {
+        Fixture f;
+        for (int i = 0; i < 3; ++i)
+            waitForTask(f.db->outboxTable().insert(outboxEntry(QString::number(i))));
+        auto rows = waitForTask(f.db->outboxTable().select({}, OrderBy{QStringLiteral("id")}));
+        QCOMPARE(rows.size(), size_t(3));
+        QCOMPARE(rows.at(0).status, QStringLiteral("pending"));
+        QCOMPARE(rows.at(0).attempts, 0);
+        QCOMPARE(rows.at(2).id, 3);
+        // ids of deleted rows are never reused
+        waitForTask(f.db->outboxTable().remove(Where().eq("id", qint64(3))));
+        QCOMPARE(waitForTask(f.db->outboxTable().insert(outboxEntry(QStringLiteral("next")))), 4);
+
+        CheckInPointsTableCompanion point;
+        point.id = QStringLiteral("c1");
+        point.tenantId = QStringLiteral("t1");
+        point.siteId = QStringLiteral("s1");
+        point.name = QStringLiteral("Puerta");
+        point.lat = 19.4;
+        point.lng = -99.1;
+        point.updatedAt = QDateTime::currentDateTime();
+        waitForTask(f.db->checkInPointsTable().insert(point));
+        QCOMPARE(waitForTask(f.db->checkInPointsTable().getSingle(Where().eq("id", "c1"))).radiusMeters, 50);
+
+        SitesTableCompanion site;
+        site.id = QStringLiteral("s1");
+        site.tenantId = QStringLiteral("t1");
+        site.name = QStringLiteral("Planta");
+        site.updatedAt = QDateTime::currentDateTime();
+        waitForTask(f.db->sitesTable().insert(site));
+        const auto stored = waitForTask(f.db->sitesTable().getSingle(Where().eq("id", "s1")));
+        QCOMPARE(stored.faceVerificationRequired, false);
+        QCOMPARE(stored.address, std::nullopt);
+
+        // a required column without a default must be given
+        SitesTableCompanion partial;
+        partial.id = QStringLiteral("s2");
+        QVERIFY_THROWS_EXCEPTION(DatabaseException, waitForTask(f.db->sitesTable().insert(partial)));
+        QVERIFY_THROWS_EXCEPTION(DatabaseException,
+                                 waitForTask(f.db->sitesTable().select(Where().eq("name; DROP TABLE x", 1))));
+    }
+
+    void partialUpdatesChangeOnlyGivenColumns()
+    {
+        Fixture f;
+        waitForTask(f.db->workOrdersTable().insert(workOrder(QStringLiteral("w1"))));
+        waitForTask(f.db->workOrdersTable().insert(workOrder(QStringLiteral("w2"))));
+        WorkOrdersTableCompanion change;
+        change.status = QStringLiteral("in_progress");
+        change.updatedAt = at("2026-03-02T08:00:00Z");
+        QCOMPARE(waitForTask(f.db->workOrdersTable().update(Where().eq("id", "w1"), change)), 1);
+        const auto w1 = waitForTask(f.db->workOrdersTable().getSingle(Where().eq("id", "w1")));
+        const auto w2 = waitForTask(f.db->workOrdersTable().getSingle(Where().eq("id", "w2")));
+        QCOMPARE(w1.status, QStringLiteral("in_progress"));
+        QCOMPARE(w1.updatedAt, at("2026-03-02T08:00:00Z"));
+        QCOMPARE(w1.title, w2.title);
+        QCOMPARE(w1.notes, std::optional<QString>(QStringLiteral("llevar escalera")));
+        QCOMPARE(w1.dueDate, w2.dueDate);
+        QCOMPARE(w2.status, QStringLiteral("pending"));
+        // present-with-null clears a nullable column
+        WorkOrdersTableCompanion clear;
+        clear.notes = presentNull<QString>();
+        waitForTask(f.db->workOrdersTable().update(Where().eq("id", "w2"), clear));
+        QCOMPARE(waitForTask(f.db->workOrdersTable().getSingle(Where().eq("id", "w2"))).notes, std::nullopt);
+    }
+
+    void transactionsAndBatchesAreAtomic()
+    {
+        Fixture f;
+        auto failing = [](Transaction &tx) {
+            tx.insert<OutboxTable>(outboxEntry(QStringLiteral("check_in")));
+            tx.insert<WorkOrdersTable>(workOrder(QStringLiteral("w1")));
+            throw std::runtime_error("power cut");
+        };
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, waitForTask(f.db->transaction<void>(failing)));
+        QVERIFY(waitForTask(f.db->outboxTable().select()).empty());
+        QVERIFY(waitForTask(f.db->workOrdersTable().select()).empty());
+
+        // a batch of upserts: existing keys get their given columns updated
+        waitForTask(f.db->workOrdersTable().insert(workOrder(QStringLiteral("w1"))));
+        auto renamed = workOrder(QStringLiteral("w1"));
+        renamed.title = QStringLiteral("Cambiar antena");
+        waitForTask(f.db->batch([renamed](Transaction &tx) {
+            tx.insertAllOrUpdate<WorkOrdersTable>({renamed, workOrder(QStringLiteral("w2"))});
+        }));
+        const auto rows = waitForTask(f.db->workOrdersTable().select({}, OrderBy{QStringLiteral("id")}));
+        QCOMPARE(rows.size(), size_t(2));
+        QCOMPARE(rows.at(0).title, QStringLiteral("Cambiar antena"));
+
+        const qint64 id = waitForTask(f.db->transaction<qint64>(
+            [](Transaction &tx) { return tx.insert<OutboxTable>(outboxEntry(QStringLiteral("x"))); }));
+        QCOMPARE(id, 1);
+    }
+
+    void statementsRunInIssueOrderOffTheUiThread()
+    {
+        Fixture f;
+        std::vector<QCoro::Task<qint64>> pending;
+        for (int i = 0; i < 50; ++i)
+            pending.push_back(f.db->outboxTable().insert(outboxEntry(QString::number(i))));
+        const auto rows = waitForTask(f.db->outboxTable().select({}, OrderBy{QStringLiteral("id")}));
+        QCOMPARE(rows.size(), size_t(50)); // queued after all 50 inserts
+        for (int i = 0; i < 50; ++i)
+            QCOMPARE(rows.at(size_t(i)).operation, QString::number(i));
+        QThread *dbThread = nullptr;
+        waitForTask(f.db->transaction<void>([&dbThread](Transaction &) { dbThread = QThread::currentThread(); }));
+        QVERIFY(dbThread && dbThread != QThread::currentThread());
+    }
+
+    void closedDatabaseRefusesStatements()
+    {
+        Fixture f;
+        waitForTask(f.db->outboxTable().insert(outboxEntry(QStringLiteral("a"))));
+        waitForTask(f.db->close());
+        QVERIFY_THROWS_EXCEPTION(DatabaseException, waitForTask(f.db->outboxTable().select()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstAppDatabase)
 #include "tst_app_database.moc"

@@ -1,4 +1,248 @@
+#include "core/async/wait_for.h"
+#include "core/platform/secure_keys.h"
+#include "main/app_runtime.h"
+#include "support/fakes.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QtTest>
-class T : public QObject { Q_OBJECT private slots: void a() {} };
-QTEST_GUILESS_MAIN(T)
+
+using namespace brindle;
+
+namespace {
+
+// A key store whose tenant lookup answers late, so the session check settles first.
+class SlowTenantStore final : public SecureStore {
+public:
+    std::shared_ptr<test::InMemorySecureStore> inner = std::make_shared<test::InMemorySecureStore>();
+    QCoro::Task<std::optional<QString>> read(QString key) override
+    {
+        auto store = inner;
+        if (key == keys::tenantSlug) {
+            QTimer t;
+            t.setSingleShot(true);
+            t.start(150);
+            co_await t;
+        }
+        co_return co_await store->read(key);
+    }
+    QCoro::Task<> write(QString k, std::optional<QString> v) override { return inner->write(k, v); }
+    QCoro::Task<> remove(QString k) override { return inner->remove(k); }
+    QCoro::Task<> deleteAll() override { return inner->deleteAll(); }
+};
+
+struct Platform {
+    std::shared_ptr<test::InMemorySecureStore> store = std::make_shared<test::InMemorySecureStore>();
+    std::shared_ptr<test::FakeBiometricPlatform> biometrics = std::make_shared<test::FakeBiometricPlatform>();
+    std::shared_ptr<test::TempAppDataDirectory> dir = std::make_shared<test::TempAppDataDirectory>();
+
+    PlatformServices services(std::shared_ptr<SecureStore> keyStore = nullptr) const
+    {
+        PlatformServices s;
+        s.secureStore = keyStore ? keyStore : store;
+        s.biometrics = biometrics;
+        s.appDataDirectory = dir;
+        s.packageInfo = std::make_shared<test::FakePackageInfo>("1.0.0", "1");
+        s.connectivity = std::make_shared<test::FakeConnectivity>();
+        return s;
+    }
+    void storeSession(bool biometricFlag)
+    {
+        store->values.insert(keys::accessToken, QStringLiteral("token"));
+        store->values.insert(keys::userId, QStringLiteral("5"));
+        store->values.insert(keys::displayName, QStringLiteral("Luis"));
+        store->values.insert(keys::biometricEnabled, biometricFlag ? QStringLiteral("true") : QStringLiteral("false"));
+    }
+};
+
+// The screen once the splash is gone (or "splash" when it never goes within 5 s).
+QString settledScreen(App &app)
+{
+    QDeadlineTimer deadline(5000);
+    while (app.rootScreen() == RootScreen::Splash && !deadline.hasExpired())
+        QTest::qWait(10);
+    return app.screen();
+}
+
+// Searches the visual tree: pages pushed on a StackView are not its QObject children.
+QQuickItem *findItem(QQuickItem *item, const QString &name)
+{
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+QQuickItem *findItem(QQuickWindow *window, const char *name)
+{
+    return findItem(window->contentItem(), QString::fromLatin1(name));
+}
+
+} // namespace
+
+class TstAppRoot : public QObject {
+    Q_OBJECT
+private slots:
+    void screenSelection_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<QString>("screen");
+        // 0 initial, 1 loading, 2 authenticated, 3 locked, 4 unauthenticated, 5 error
+        QTest::newRow("initial") << 0 << true << true << "splash";
+        QTest::newRow("loading") << 1 << true << false << "splash";
+        QTest::newRow("signed out, tenant unknown yet") << 4 << false << false << "splash";
+        QTest::newRow("signed out, no tenant") << 4 << true << false << "tenantEntry";
+        QTest::newRow("signed out, tenant") << 4 << true << true << "login";
+        QTest::newRow("error, tenant") << 5 << true << true << "login";
+        QTest::newRow("locked") << 3 << false << false << "lock";
+        QTest::newRow("authenticated") << 2 << false << false << "session";
+    }
+    void screenSelection()
+    {
+        QFETCH(int, state);
+        QFETCH(bool, checked);
+        QFETCH(bool, present);
+        QFETCH(QString, screen);
+        const AuthState states[] = {AuthInitial{}, AuthLoading{}, AuthAuthenticated{Session{}},
+                                    AuthLocked{Session{}, std::nullopt}, AuthUnauthenticated{}, AuthError{"x"}};
+        QCOMPARE(screenName(selectScreen(states[state], checked, present)), screen);
+    }
+
+    void startupScreens_data()
+    {
+        QTest::addColumn<bool>("tenant");
+        QTest::addColumn<int>("session"); // 0 none, 1 stored, 2 stored with biometric lock
+        QTest::addColumn<bool>("biometricsAvailable");
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("fresh install") << false << 0 << true << "tenantEntry";
+        QTest::newRow("tenant stored") << true << 0 << true << "login";
+        QTest::newRow("session, lock on") << true << 2 << true << "lock";
+        QTest::newRow("session, biometrics gone") << true << 2 << false << "session";
+        QTest::newRow("session, lock off") << true << 1 << true << "session";
+    }
+    void startupScreens()
+    {
+        QFETCH(bool, tenant);
+        QFETCH(int, session);
+        QFETCH(bool, biometricsAvailable);
+        QFETCH(QString, screen);
+        Platform p;
+        if (tenant)
+            p.store->values.insert(keys::tenantSlug, QStringLiteral("demo"));
+        if (session)
+            p.storeSession(session == 2);
+        p.biometrics->canCheck = biometricsAvailable;
+        App app(p.services());
+        app.initialise();
+        QCOMPARE(settledScreen(app), screen);
+        if (screen == QLatin1String("lock"))
+            QCOMPARE(app.lockedDisplayName(), QStringLiteral("Luis"));
+        QCOMPARE(app.sessionRoot() != nullptr, screen == QLatin1String("session"));
+        waitForTask(app.dispose());
+    }
+
+    void splashWaitsForTheTenantCheck()
+    {
+        Platform p;
+        auto slow = std::make_shared<SlowTenantStore>();
+        App app(p.services(slow));
+        app.initialise();
+        QTRY_VERIFY(std::holds_alternative<AuthUnauthenticated>(app.authBloc()->state()));
+        QCOMPARE(app.screen(), QStringLiteral("splash"));
+        QCOMPARE(settledScreen(app), QStringLiteral("tenantEntry"));
+        app.tenantEntryCompleted();
+        QCOMPARE(app.screen(), QStringLiteral("login"));
+        waitForTask(app.dispose());
+    }
+
+    void signOutEndsTheSessionAndPopsToRoot()
+    {
+        Platform p;
+        p.store->values.insert(keys::tenantSlug, QStringLiteral("demo"));
+        p.storeSession(false);
+        App app(p.services());
+        app.initialise();
+        QCOMPARE(settledScreen(app), QStringLiteral("session"));
+        QPointer<AuthenticatedApp> root = app.sessionRoot();
+        QSignalSpy pops(&app, &App::popToRoot);
+        app.signOut();
+        QTRY_COMPARE(app.screen(), QStringLiteral("login"));
+        QCOMPARE(pops.count(), 1);
+        QVERIFY(p.store->values.isEmpty());
+        QTRY_VERIFY(root.isNull()); // the session root is disposed
+        waitForTask(app.dispose());
+    }
+
+    void unreadableStoreStillLeavesTheSplash()
+    {
+        Platform p;
+        p.store->failing = true;
+        App app(p.services());
+        app.initialise();
+        QCOMPARE(settledScreen(app), QStringLiteral("tenantEntry"));
+        waitForTask(app.dispose());
+    }
+
+    void tenantCheckAfterDisposalChangesNothing()
+    {
+        Platform p;
+        auto app = std::make_unique<App>(p.services());
+        app->initialise();
+        app.reset(); // gone before the tenant lookup answers
+        QTest::qWait(50);
+    }
+
+    void assignOnceMembersFailLoudly()
+    {
+        AssignOnce<int> member("_db");
+        try {
+            (void)member.get();
+            QFAIL("read before write must fail");
+        } catch (const std::logic_error &e) {
+            QVERIFY(QString::fromUtf8(e.what()).contains(QLatin1String("'_db'")));
+        }
+        member.set(1);
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, member.set(2));
+        Platform p;
+        App app(p.services());
+        app.initialise();
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, app.initialise());
+        waitForTask(app.dispose());
+    }
+
+    void runtimeGatesVersionAndShowsSplashThenTenantEntry()
+    {
+        Platform p;
+        p.store->values.insert(keys::accessToken, QStringLiteral("from an old install"));
+        auto rt = AppRuntime::start(p.services());
+        QCOMPARE(p.store->values.value(keys::appVersion), QStringLiteral("1.0.0+1"));
+        QVERIFY(!p.store->values.contains(keys::accessToken));
+        QQuickWindow *window = rt->window();
+        QVERIFY(window);
+        QCOMPARE(window->title(), QStringLiteral("Brindle GO"));
+        QCOMPARE(window->size(), QSize(390, 844));
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+        auto *logo = findItem(window, "splashLogo");
+        QVERIFY(logo);
+        QCOMPARE(logo->width(), 64.0);
+        QTRY_VERIFY(findItem(window, "tenantEntryScreen"));
+        waitForTask(rt->shutdown());
+    }
+
+    void startupFailsClearlyWithoutAKeyStore()
+    {
+        Platform p;
+        p.store->failing = true;
+        QVERIFY_THROWS_EXCEPTION(StartupError, AppRuntime::start(p.services()));
+        PlatformServices none = p.services();
+        none.secureStore.reset();
+        QVERIFY_THROWS_EXCEPTION(StartupError, AppRuntime::start(none));
+    }
+};
+
+QTEST_MAIN(TstAppRoot)
 #include "tst_app_root.moc"

@@ -32,7 +32,7 @@ QCoro::Task<> settle(QCoro::Task<T> task, std::optional<std::conditional_t<std::
 // Runs the event loop until `task` finishes and gives its value, rethrowing its exception.
 // (QCoro's own waitFor never returns when the awaited task throws.) For start-up and tests.
 template<typename T>
-T waitFor(QCoro::Task<T> task)
+T waitForTask(QCoro::Task<T> task)
 {
     QEventLoop loop;
     std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;

@@ -12,9 +12,11 @@ QCoro::Task<bool> BiometricService::isAvailable()
     if (!platform)
         co_return false;
     try {
-        if (!co_await platform->isDeviceSupported())
+        const bool supported = co_await platform->isDeviceSupported();
+        if (!supported)
             co_return false;
-        co_return co_await platform->canCheckBiometrics();
+        const bool canCheck = co_await platform->canCheckBiometrics();
+        co_return canCheck;
     } catch (const std::runtime_error &) {
         co_return false;
     }

@@ -1,4 +1,133 @@
+#include "core/async/wait_for.h"
+#include "core/platform/secure_keys.h"
+#include "features/auth/data/auth_local_datasource.h"
+#include "features/auth/data/auth_repository_impl.h"
+#include "support/fakes.h"
+
 #include <QtTest>
-class T : public QObject { Q_OBJECT private slots: void a() {} };
-QTEST_GUILESS_MAIN(T)
+
+using namespace brindle;
+
+namespace {
+Session sampleSession()
+{
+    Session s;
+    s.userId = 42;
+    s.displayName = QStringLiteral("Ana");
+    s.username = QStringLiteral("ana");
+    s.accessToken = QStringLiteral("eyJhbGciOiJIUzI1NiJ9.e30.signature");
+    s.expiresIn = 3600;
+    s.tenantId = QStringLiteral("t-1");
+    s.permissions = {QStringLiteral("attendance.read")};
+    s.apps = {};
+    return s;
+}
+} // namespace
+
+class TstAuthLocal : public QObject {
+    Q_OBJECT
+private slots:
+    void versionGate_data()
+    {
+        QTest::addColumn<QString>("stored"); // "<absent>" for none
+        QTest::addColumn<bool>("wiped");
+        QTest::newRow("first start") << "<absent>" << true;
+        QTest::newRow("same version") << "1.2.0+7" << false;
+        QTest::newRow("new build number") << "1.2.0+6" << true;
+        QTest::newRow("new version") << "1.1.0+7" << true;
+    }
+    void versionGate()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, wiped);
+        auto store = std::make_shared<test::InMemorySecureStore>();
+        if (stored != QLatin1String("<absent>"))
+            store->values.insert(keys::appVersion, stored);
+        store->values.insert(keys::accessToken, QStringLiteral("tok"));
+        store->values.insert(keys::tenantSlug, QStringLiteral("demo"));
+        store->values.insert(keys::biometricEnabled, QStringLiteral("true"));
+        AuthLocalDatasource local(store, std::make_shared<test::FakePackageInfo>("1.2.0", "7"));
+        waitForTask(local.clearSessionIfVersionChanged());
+        QCOMPARE(store->values.value(keys::appVersion), QStringLiteral("1.2.0+7"));
+        QCOMPARE(store->values.size(), wiped ? 1 : 4);
+    }
+
+    void sessionRoundTripAndLenientRestore()
+    {
+        auto store = std::make_shared<test::InMemorySecureStore>();
+        AuthLocalDatasource local(store, std::make_shared<test::FakePackageInfo>("1", "1"));
+        store->values.insert(keys::refreshToken, QStringLiteral("old"));
+        waitForTask(local.saveSession(sampleSession()));
+        QVERIFY(!store->values.contains(keys::refreshToken)); // a session without one removes it
+        QCOMPARE(waitForTask(local.getSession()), std::optional<Session>(sampleSession()));
+
+        store->values.insert(keys::userId, QStringLiteral("not-a-number"));
+        store->values.insert(keys::permissions, QStringLiteral("{\"a\": 1}"));
+        store->values.insert(keys::apps, QStringLiteral("[\"attendance\", 3]"));
+        const auto restored = waitForTask(local.getSession());
+        QCOMPARE(restored->userId, 0);
+        QVERIFY(restored->permissions.isEmpty());
+        QCOMPARE(restored->apps, (QStringList{"attendance", "3"}));
+
+        store->values.remove(keys::accessToken);
+        QCOMPARE(waitForTask(local.getSession()), std::nullopt);
+    }
+
+    void biometricLockNeedsFlagAndDevice_data()
+    {
+        QTest::addColumn<QString>("flag");
+        QTest::addColumn<bool>("available");
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("flag and device") << "true" << true << true;
+        QTest::newRow("device lost biometrics") << "true" << false << false;
+        QTest::newRow("flag off") << "false" << true << false;
+    }
+    void biometricLockNeedsFlagAndDevice()
+    {
+        QFETCH(QString, flag);
+        QFETCH(bool, available);
+        QFETCH(bool, locked);
+        auto store = std::make_shared<test::InMemorySecureStore>();
+        store->values.insert(keys::biometricEnabled, flag);
+        auto platform = std::make_shared<test::FakeBiometricPlatform>();
+        platform->canCheck = available;
+        AuthRepositoryImpl repo(std::make_shared<AuthLocalDatasource>(store, std::make_shared<test::FakePackageInfo>("1", "1")),
+                                std::make_shared<BiometricService>(platform));
+        QCOMPARE(waitForTask(repo.isBiometricLockEnabled()), locked);
+    }
+
+    void biometricsAbsentOrFailingAnswerFalse()
+    {
+        BiometricService none(nullptr);
+        QCOMPARE(waitForTask(none.isAvailable()), false);
+        QCOMPARE(waitForTask(none.authenticate()), false);
+        auto platform = std::make_shared<test::FakeBiometricPlatform>();
+        platform->supported = false;
+        BiometricService unsupported(platform);
+        QCOMPARE(waitForTask(unsupported.isAvailable()), false);
+    }
+
+    void logoutEmptiesTheWholeStore()
+    {
+        auto store = std::make_shared<test::InMemorySecureStore>();
+        store->values.insert(keys::appVersion, QStringLiteral("1+1"));
+        store->values.insert(keys::tenantSlug, QStringLiteral("demo"));
+        AuthRepositoryImpl repo(std::make_shared<AuthLocalDatasource>(store, std::make_shared<test::FakePackageInfo>("1", "1")),
+                                std::make_shared<BiometricService>(nullptr));
+        QVERIFY(waitForTask(repo.logout()).isValue());
+        QVERIFY(store->values.isEmpty());
+    }
+
+    void sessionTextMasksTokens()
+    {
+        Session s = sampleSession();
+        s.refreshToken = QStringLiteral("refresh-secret-value");
+        const QString text = s.toString();
+        QVERIFY(text.startsWith(QLatin1String("Session(userId: 42, displayName: Ana")));
+        QVERIFY(!text.contains(s.accessToken));
+        QVERIFY(!text.contains(QLatin1String("refresh-secret-value")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstAuthLocal)
 #include "tst_auth_local.moc"

@@ -1,4 +1,135 @@
+#include "core/async/bloc.h"
+#include "core/async/wait_for.h"
+
+#include <QCoro/QCoroTimer>
 #include <QtTest>
-class T : public QObject { Q_OBJECT private slots: void a() {} };
-QTEST_GUILESS_MAIN(T)
+
+using namespace brindle;
+
+namespace {
+
+struct Idle {
+    static constexpr const char *kind = "idle";
+    QString toString() const { return QStringLiteral("TestState.idle()"); }
+    bool operator==(const Idle &) const = default;
+};
+struct Done {
+    static constexpr const char *kind = "done";
+    QString label;
+    QString toString() const { return QStringLiteral("TestState.done(label: %1)").arg(label); }
+    bool operator==(const Done &) const = default;
+};
+using TestState = std::variant<Idle, Done>;
+
+// Publishes Done(label) after `delayMs`; a gate lets a test hold a handler mid-await.
+struct Finish {
+    static constexpr const char *kind = "finish";
+    QString label;
+    int delayMs = 0;
+    QString toString() const { return QStringLiteral("TestEvent.finish(label: %1)").arg(label); }
+    bool operator==(const Finish &) const = default;
+};
+using TestEvent = std::variant<Finish>;
+
+class TestBloc final : public Bloc<TestState, TestEvent> {
+public:
+    TestBloc() : Bloc(Idle{}) {}
+    ~TestBloc() override { ++destroyed; }
+    static inline int destroyed = 0;
+    QStringList started, finished;
+
+protected:
+    QCoro::Task<> onEvent(TestEvent event) override
+    {
+        const Finish f = std::get<Finish>(event);
+        started << f.label;
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.start(f.delayMs);
+        co_await timer;
+        finished << f.label; // touches the bloc after the await
+        publish(Done{f.label});
+    }
+};
+
+} // namespace
+
+class TstBloc : public QObject {
+    Q_OBJECT
+private slots:
+    void equalStatesAreNotRepublished()
+    {
+        auto bloc = std::make_shared<TestBloc>();
+        QSignalSpy spy(bloc.get(), &BlocBase::stateChanged);
+        bloc->add(Finish{"a", 0});
+        QTRY_COMPARE(spy.count(), 1);
+        bloc->add(Finish{"a", 0});
+        QTRY_COMPARE(bloc->finished.size(), 2);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(toString(bloc->state()), QStringLiteral("TestState.done(label: a)"));
+        QCOMPARE(kindOf(bloc->state()), QStringLiteral("done"));
+    }
+
+    void handlersRunConcurrently()
+    {
+        auto bloc = std::make_shared<TestBloc>();
+        QStringList published;
+        connect(bloc.get(), &BlocBase::stateChanged, this,
+                [&] { published << std::get<Done>(bloc->state()).label; });
+        bloc->add(Finish{"slow", 150});
+        bloc->add(Finish{"fast", 0});
+        // Both started before either finished; the fast one publishes first.
+        QCOMPARE(bloc->started, (QStringList{"slow", "fast"}));
+        QTRY_COMPARE(published, (QStringList{"fast", "slow"}));
+    }
+
+    void nothingIsPublishedAfterClose()
+    {
+        auto bloc = std::make_shared<TestBloc>();
+        QSignalSpy spy(bloc.get(), &BlocBase::stateChanged);
+        bloc->add(Finish{"late", 30});
+        waitForTask(bloc->close());
+        bloc->add(Finish{"ignored", 0});
+        QTRY_COMPARE(bloc->finished, QStringList{"late"});
+        QCOMPARE(spy.count(), 0);
+        QVERIFY(std::holds_alternative<Idle>(bloc->state()));
+        QCOMPARE(bloc->started, QStringList{"late"});
+    }
+
+    // A handler still awaiting when its owner closes and drops the bloc keeps it alive until it
+    // resumes; under ASan a use-after-free here would abort the test.
+    void handlerOutlivesItsOwner()
+    {
+        TestBloc::destroyed = 0;
+        QPointer<BlocBase> watch;
+        {
+            auto bloc = std::make_shared<TestBloc>();
+            watch = bloc.get();
+            bloc->add(Finish{"pending", 50});
+            waitForTask(bloc->close());
+        } // the owner's reference is gone here
+        QCOMPARE(TestBloc::destroyed, 0);
+        QTRY_COMPARE(TestBloc::destroyed, 1);
+        QVERIFY(watch.isNull());
+    }
+
+    void facadeFollowsTheBloc()
+    {
+        auto bloc = std::make_shared<TestBloc>();
+        BlocFacade facade;
+        facade.follow<TestBloc>(bloc, [](const TestState &s) {
+            QVariantMap m;
+            if (const auto *d = std::get_if<Done>(&s))
+                m[QStringLiteral("label")] = d->label;
+            return m;
+        });
+        QCOMPARE(facade.kind(), QStringLiteral("idle"));
+        bloc->add(Finish{"x", 0});
+        QTRY_COMPARE(facade.kind(), QStringLiteral("done"));
+        QCOMPARE(facade.data().value(QStringLiteral("label")).toString(), QStringLiteral("x"));
+        QCOMPARE(facade.text(), QStringLiteral("TestState.done(label: x)"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstBloc)
 #include "tst_bloc.moc"

@@ -46,10 +46,11 @@ QCoro::Task<> DatabaseConnection::close()
     auto self = shared_from_this();
     m_closing = true;
     DatabaseConnection *raw = this;
-    co_await ThreadJob<void>(&m_pool, [raw] {
+    ThreadJob<void> awaiter(&m_pool, [raw] {
         raw->m_sqlite.close();
         raw->m_opened = true; // never reopen
     });
+    co_await awaiter;
 }
 
 std::shared_ptr<DatabaseConnection> openConnection(std::function<QString()> resolveDirectory)

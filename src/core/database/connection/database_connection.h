@@ -33,10 +33,13 @@ public:
             throw DatabaseException("database is closed");
         auto self = shared_from_this(); // kept alive until the job is answered
         DatabaseConnection *raw = self.get();
-        co_return co_await ThreadJob<R>(&m_pool, [raw, job = std::move(job)]() -> R {
+        // Awaiters are named locals: GCC 12 mishandles temporaries inside co_await expressions.
+        std::function<R()> work = [raw, job = std::move(job)]() -> R {
             raw->ensureOpen();
             return job(raw->m_sqlite);
-        });
+        };
+        ThreadJob<R> awaiter(&m_pool, std::move(work));
+        co_return co_await awaiter;
     }
 
     QCoro::Task<> close();

@@ -81,7 +81,7 @@ SecretServiceStore::~SecretServiceStore()
 QCoro::Task<std::optional<QString>> SecretServiceStore::read(QString key)
 {
     QString account = m_account;
-    co_return co_await ThreadJob<std::optional<QString>>(&m_pool, [account, key]() -> std::optional<QString> {
+    ThreadJob<std::optional<QString>> awaiter(&m_pool, [account, key]() -> std::optional<QString> {
         Attributes attrs(account, &key);
         GError *error = nullptr;
         gchar *secret = secret_password_lookupv_sync(schema(), attrs.table, nullptr, &error);
@@ -93,6 +93,7 @@ QCoro::Task<std::optional<QString>> SecretServiceStore::read(QString key)
         secret_password_free(secret);
         return value;
     });
+    co_return co_await awaiter;
 }
 
 QCoro::Task<> SecretServiceStore::write(QString key, std::optional<QString> value)
@@ -102,7 +103,7 @@ QCoro::Task<> SecretServiceStore::write(QString key, std::optional<QString> valu
         co_return;
     }
     QString account = m_account;
-    co_await ThreadJob<void>(&m_pool, [account, key, text = *value] {
+    ThreadJob<void> awaiter(&m_pool, [account, key, text = *value] {
         Attributes attrs(account, &key);
         const QByteArray label = QStringLiteral("Brindle GO: %1").arg(key).toUtf8();
         const QByteArray secret = text.toUtf8();
@@ -112,30 +113,33 @@ QCoro::Task<> SecretServiceStore::write(QString key, std::optional<QString> valu
         if (error)
             raise(error, "guardar");
     });
+    co_await awaiter;
 }
 
 QCoro::Task<> SecretServiceStore::remove(QString key)
 {
     QString account = m_account;
-    co_await ThreadJob<void>(&m_pool, [account, key] {
+    ThreadJob<void> awaiter(&m_pool, [account, key] {
         Attributes attrs(account, &key);
         GError *error = nullptr;
         secret_password_clearv_sync(schema(), attrs.table, nullptr, &error);
         if (error)
             raise(error, "borrar");
     });
+    co_await awaiter;
 }
 
 QCoro::Task<> SecretServiceStore::deleteAll()
 {
     QString account = m_account;
-    co_await ThreadJob<void>(&m_pool, [account] {
+    ThreadJob<void> awaiter(&m_pool, [account] {
         Attributes attrs(account, nullptr);
         GError *error = nullptr;
         secret_password_clearv_sync(schema(), attrs.table, nullptr, &error);
         if (error)
             raise(error, "borrar todo");
     });
+    co_await awaiter;
 }
 
 } // namespace brindle

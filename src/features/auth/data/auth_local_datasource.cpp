@@ -89,7 +89,8 @@ QCoro::Task<> AuthLocalDatasource::setBiometricEnabled(bool enabled)
 QCoro::Task<bool> AuthLocalDatasource::isBiometricEnabled()
 {
     auto store = m_store;
-    co_return (co_await store->read(keys::biometricEnabled)) == QStringLiteral("true");
+    const auto flag = co_await store->read(keys::biometricEnabled);
+    co_return flag == QStringLiteral("true");
 }
 
 QCoro::Task<> AuthLocalDatasource::clearAll()

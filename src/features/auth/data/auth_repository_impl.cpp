@@ -13,13 +13,17 @@ AuthRepositoryImpl::AuthRepositoryImpl(std::shared_ptr<AuthLocalDatasource> loca
 QCoro::Task<Result<Unit>> AuthRepositoryImpl::logout()
 {
     auto local = m_local;
-    co_return co_await guard([local] { return local->clearAll(); }, Origin::Device);
+    // Lambdas are named before the await: GCC 12 destroys temporaries of a co_await
+    // expression twice.
+    auto op = [local] { return local->clearAll(); };
+    co_return co_await guard(op, Origin::Device);
 }
 
 QCoro::Task<Result<std::optional<Session>>> AuthRepositoryImpl::getSession()
 {
     auto local = m_local;
-    co_return co_await guard([local] { return local->getSession(); }, Origin::Device);
+    auto op = [local] { return local->getSession(); };
+    co_return co_await guard(op, Origin::Device);
 }
 
 QCoro::Task<bool> AuthRepositoryImpl::authenticateBiometric()
@@ -32,9 +36,11 @@ QCoro::Task<bool> AuthRepositoryImpl::isBiometricLockEnabled()
 {
     auto local = m_local;
     auto biometric = m_biometric;
-    if (!co_await local->isBiometricEnabled())
+    const bool enabled = co_await local->isBiometricEnabled();
+    if (!enabled)
         co_return false;
-    co_return co_await biometric->isAvailable();
+    const bool available = co_await biometric->isAvailable();
+    co_return available;
 }
 
 } // namespace brindle

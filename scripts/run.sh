@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Installs what the project needs, builds it and starts the app.
+#
+# The app keeps its session only in the system key chain (Secret Service). When this session has
+# none (a headless server, a bare container), a private D-Bus session with its own unlocked
+# gnome-keyring is started for this run only, and the script says so.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+./scripts/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$(nproc)"
+
+app=(build/host/brindle_go "$@")
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "run: no display here; starting the app offscreen in self-test mode instead of a window." >&2
+  export QT_QPA_PLATFORM=offscreen
+  app+=(--self-test)
+fi
+
+has_secret_service() {
+  [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] &&
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+      org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q true
+}
+
+if has_secret_service; then
+  exec "${app[@]}"
+fi
+
+echo "run: no Secret Service in this session; starting a private D-Bus session with its own" >&2
+echo "run: unlocked gnome-keyring for this demo (stored in ~/.local/share/brindle-demo-keyring)." >&2
+keyring_home="$HOME/.local/share/brindle-demo-keyring"
+mkdir -p "$keyring_home/data" "$keyring_home/runtime"
+chmod 700 "$keyring_home/runtime"
+export XDG_DATA_HOME="$keyring_home/data" XDG_RUNTIME_DIR="$keyring_home/runtime"
+exec dbus-run-session -- bash -c '
+  printf "brindle-demo" | gnome-keyring-daemon --unlock --components=secrets >/dev/null
+  for _ in $(seq 1 50); do
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+      org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q true && break
+    sleep 0.1
+  done
+  exec "$@"' bash "${app[@]}"
