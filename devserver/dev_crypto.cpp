@@ -1,0 +1,122 @@
+#include "dev_crypto.h"
+
+#include <QCryptographicHash>
+#include <QJsonDocument>
+#include <QMessageAuthenticationCode>
+#include <QPasswordDigestor>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace brindle::dev {
+
+QByteArray base64Url(const QByteArray &data)
+{
+    return data.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+}
+
+static QByteArray hmac(const QByteArray &message, const QByteArray &key)
+{
+    return QMessageAuthenticationCode::hash(message, key, QCryptographicHash::Sha256);
+}
+
+QString signJwt(const QJsonObject &claims, const QByteArray &key)
+{
+    const QByteArray header = base64Url(R"({"alg":"HS256","typ":"JWT"})");
+    const QByteArray payload = base64Url(QJsonDocument(claims).toJson(QJsonDocument::Compact));
+    const QByteArray signingInput = header + '.' + payload;
+    return QString::fromLatin1(signingInput + '.' + base64Url(hmac(signingInput, key)));
+}
+
+std::optional<QJsonObject> verifyJwt(const QString &token, const QByteArray &key, const QDateTime &now)
+{
+    const QStringList parts = token.split(QLatin1Char('.'));
+    if (parts.size() != 3)
+        return std::nullopt;
+    const QByteArray signingInput = (parts[0] + QLatin1Char('.') + parts[1]).toLatin1();
+    const QByteArray expected = base64Url(hmac(signingInput, key));
+    const QByteArray given = parts[2].toLatin1();
+    // constant-time comparison
+    if (expected.size() != given.size())
+        return std::nullopt;
+    unsigned char diff = 0;
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        diff |= static_cast<unsigned char>(expected[i] ^ given[i]);
+    if (diff != 0)
+        return std::nullopt;
+    const auto decoded = QByteArray::fromBase64Encoding(parts[1].toLatin1(),
+                                                        QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    const QJsonDocument doc = QJsonDocument::fromJson(*decoded);
+    if (!doc.isObject())
+        return std::nullopt;
+    const QJsonObject claims = doc.object();
+    if (!claims.value(QStringLiteral("exp")).isDouble() ||
+        qint64(claims.value(QStringLiteral("exp")).toDouble()) <= now.toSecsSinceEpoch())
+        return std::nullopt;
+    return claims;
+}
+
+QString hashPassword(const QString &password, const QByteArray &salt, int iterations)
+{
+    const QByteArray hash = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt,
+                                                               iterations, 32);
+    return QStringLiteral("pbkdf2-sha256$%1$%2$%3")
+        .arg(iterations)
+        .arg(QString::fromLatin1(salt.toHex()), QString::fromLatin1(hash.toHex()));
+}
+
+bool verifyPassword(const QString &password, const QString &stored)
+{
+    const QStringList parts = stored.split(QLatin1Char('$'));
+    if (parts.size() != 4 || parts[0] != QLatin1String("pbkdf2-sha256"))
+        return false;
+    bool ok = false;
+    const int iterations = parts[1].toInt(&ok);
+    if (!ok || iterations <= 0)
+        return false;
+    const QString again = hashPassword(password, QByteArray::fromHex(parts[2].toLatin1()), iterations);
+    const QByteArray a = again.toLatin1(), b = stored.toLatin1();
+    if (a.size() != b.size())
+        return false;
+    unsigned char diff = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
+}
+
+qint64 qrWindow(const QDateTime &t)
+{
+    const qint64 ms = t.toMSecsSinceEpoch();
+    const qint64 seconds = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+    return seconds >= 0 ? seconds / 10 : -((-seconds + 9) / 10);
+}
+
+QString qrToken(qint64 window, const QByteArray &secret)
+{
+    return QString::fromLatin1(hmac(QByteArray::number(window), secret).toHex());
+}
+
+QDateTime parseIsoTime(const QString &text)
+{
+    QDateTime t = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!t.isValid())
+        t = QDateTime::fromString(text, Qt::ISODate);
+    if (!t.isValid()) {
+        // microseconds: keep milliseconds only
+        static const QRegularExpression micro(QStringLiteral(R"(^(.*\.\d{3})\d+(.*)$)"));
+        const auto m = micro.match(text);
+        if (m.hasMatch())
+            t = QDateTime::fromString(m.captured(1) + m.captured(2), Qt::ISODateWithMs);
+    }
+    if (t.isValid() && t.timeSpec() == Qt::LocalTime)
+        t.setTimeSpec(Qt::UTC);
+    return t;
+}
+
+QString isoUtc(const QDateTime &t)
+{
+    return t.toUTC().toString(Qt::ISODateWithMs);
+}
+
+} // namespace brindle::dev

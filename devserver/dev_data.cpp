@@ -1,0 +1,390 @@
+#include "dev_data.h"
+
+#include "dev_crypto.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+namespace brindle::dev {
+
+namespace {
+
+QJsonValue optText(const std::optional<QString> &v)
+{
+    return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null);
+}
+QJsonValue optBool(const std::optional<bool> &v)
+{
+    return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null);
+}
+QJsonValue optDouble(const std::optional<double> &v)
+{
+    return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonObject latLng(LatLng p)
+{
+    return {{QStringLiteral("lat"), p.lat}, {QStringLiteral("lng"), p.lng}};
+}
+
+QString faceKey(const QString &tenantId, qint64 userId)
+{
+    return tenantId + QLatin1Char('/') + QString::number(userId);
+}
+
+} // namespace
+
+QJsonObject recordJson(const Record &r)
+{
+    QJsonObject o{
+        {QStringLiteral("id"), r.id},
+        {QStringLiteral("client_id"), r.clientId},
+        {QStringLiteral("tenant_id"), r.tenantId},
+        {QStringLiteral("site_id"), r.siteId},
+        {QStringLiteral("check_in_point_id"), optText(r.checkInPointId)},
+        {QStringLiteral("user_id"), QString::number(r.userId)},
+        {QStringLiteral("check_in_at"), isoUtc(r.checkInAt)},
+        {QStringLiteral("check_out_at"), r.checkOutAt ? QJsonValue(isoUtc(*r.checkOutAt)) : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("check_in_method"), r.method},
+        {QStringLiteral("face_verified"), optBool(r.faceVerified)},
+        {QStringLiteral("face_match_score"), optDouble(r.faceMatchScore)},
+        {QStringLiteral("status"), r.status},
+    };
+    o.insert(QStringLiteral("check_in_location"),
+             r.location ? QJsonValue(QJsonObject{{QStringLiteral("lat"), r.location->lat}, {QStringLiteral("lon"), r.location->lng}})
+                        : QJsonValue(QJsonValue::Null));
+    return o;
+}
+
+QJsonObject siteJson(const Site &s)
+{
+    QJsonArray fences;
+    for (const Geofence &g : s.geofences) {
+        if (g.kind == Geofence::Kind::Circle) {
+            fences.append(QJsonObject{{QStringLiteral("type"), QStringLiteral("circle")},
+                                      {QStringLiteral("name"), g.name},
+                                      {QStringLiteral("center"), latLng(g.center)},
+                                      {QStringLiteral("radius_m"), g.radiusMeters}});
+        } else {
+            QJsonArray ring;
+            for (const LatLng &p : g.ring)
+                ring.append(QJsonArray{p.lng, p.lat}); // GeoJSON order
+            ring.append(QJsonArray{g.ring.first().lng, g.ring.first().lat});
+            fences.append(QJsonObject{
+                {QStringLiteral("type"), QStringLiteral("polygon")},
+                {QStringLiteral("name"), g.name},
+                {QStringLiteral("boundary"),
+                 QJsonObject{{QStringLiteral("type"), QStringLiteral("Polygon")}, {QStringLiteral("coordinates"), QJsonArray{ring}}}}});
+        }
+    }
+    return {{QStringLiteral("id"), s.id},
+            {QStringLiteral("name"), s.name},
+            {QStringLiteral("address"), s.address.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(s.address)},
+            {QStringLiteral("face_verification_required"), s.faceVerificationRequired},
+            {QStringLiteral("geofences"), fences}};
+}
+
+QJsonObject pointJson(const CheckInPoint &p)
+{
+    return {{QStringLiteral("id"), p.id},
+            {QStringLiteral("site_id"), p.siteId},
+            {QStringLiteral("name"), p.name},
+            {QStringLiteral("lat"), p.lat},
+            {QStringLiteral("lng"), p.lng},
+            {QStringLiteral("radius_meters"), p.radiusMeters}};
+}
+
+QJsonObject faceJson(const FaceEnrollment &f)
+{
+    return {{QStringLiteral("enrolled"), f.enrolled},
+            {QStringLiteral("model"), f.model.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(f.model)},
+            {QStringLiteral("consent_at"), f.consentAt.isValid() ? QJsonValue(isoUtc(f.consentAt)) : QJsonValue(QJsonValue::Null)},
+            {QStringLiteral("validation_status"), f.validationStatus}};
+}
+
+DevStore::DevStore(const QString &dbFile)
+{
+    seed();
+    if (!dbFile.isEmpty()) {
+        openDb(dbFile);
+        load();
+    }
+}
+
+DevStore::~DevStore()
+{
+    if (m_db)
+        sqlite3_close_v2(m_db);
+}
+
+void DevStore::seed()
+{
+    tenants = {
+        {QStringLiteral("t-demo-001"), QStringLiteral("demo"), QStringLiteral("Constructora Demo"),
+         QStringLiteral("/static/logos/demo.png")},
+        {QStringLiteral("t-norbeck-002"), QStringLiteral("norbeck"), QStringLiteral("Norbeck Servicios"),
+         QStringLiteral("/static/logos/norbeck.png")},
+        {QStringLiteral("t-sinlogo-003"), QStringLiteral("sinlogo"), QStringLiteral("Empresa Sin Logo"), QString()},
+    };
+    const QString demo = tenants[0].id, norbeck = tenants[1].id;
+    // Passwords are only ever stored as salted PBKDF2 hashes (the README lists the demo ones).
+    users = {
+        {101, demo, QStringLiteral("trabajador"), QStringLiteral("Ana Trabajadora"),
+         QStringLiteral("pbkdf2-sha256$20000$d82671adc8167260b29a729b6bef961f$bc3259f9bdb00d53c7de86eafed13a968167ceb4b5dfa719482a9889d38adcd7"),
+         {QStringLiteral("attendance.check_in")}, {}},
+        {102, demo, QStringLiteral("supervisor"), QStringLiteral("Luis Supervisor"),
+         QStringLiteral("pbkdf2-sha256$20000$c2f05e354cc68006e670e0344ee32d49$47a10d2a7425d5cedfd478bde6dc6034ab03588f3d6f02ab3609cfc351f62d66"),
+         {QStringLiteral("attendance.check_in"), QStringLiteral("attendance.read"), QStringLiteral("attendance.close"),
+          QStringLiteral("attendance.check_in_point.qr_host")},
+         {QStringLiteral("attendance"), QStringLiteral("work_orders")}},
+        {103, demo, QStringLiteral("admin"), QStringLiteral("Marta Administradora"),
+         QStringLiteral("pbkdf2-sha256$20000$21a2a1848668e99792488dcf577a81d3$4381f42a1f13e314f23bc497dbcf03571b5dca373d980ede794107275e80c644"),
+         {QStringLiteral("tenant.admin")}, {}},
+        {201, norbeck, QStringLiteral("operario"), QStringLiteral("Jorge Operario"),
+         QStringLiteral("pbkdf2-sha256$20000$bf66bcf7cf2e75767c63c1d33954c926$820394bf84fd5712b1a0b63e7deb3c8181d14caedb19b4dd32f666fc3c193e89"),
+         {QStringLiteral("attendance.check_in")}, {QStringLiteral("attendance")}},
+    };
+
+    Geofence vallejo{Geofence::Kind::Circle, QStringLiteral("Perímetro planta"), {19.4897, -99.1580}, 150, {}};
+    Geofence cedis{Geofence::Kind::Polygon, QStringLiteral("Patio de maniobras"), {}, 0,
+                   {{19.5400, -99.1965}, {19.5402, -99.1935}, {19.5378, -99.1932}, {19.5376, -99.1962}}};
+    Geofence apodaca{Geofence::Kind::Circle, QStringLiteral("Planta Apodaca"), {25.7810, -100.1880}, 200, {}};
+    sites = {
+        {QStringLiteral("site-planta-vallejo"), demo, QStringLiteral("Planta Vallejo"),
+         QStringLiteral("Poniente 140 #720, Industrial Vallejo, CDMX"), {vallejo}, false},
+        {QStringLiteral("site-cedis-tlalnepantla"), demo, QStringLiteral("CEDIS Tlalnepantla"),
+         QStringLiteral("Av. Mario Colín 12, Tlalnepantla, Edo. Méx."), {cedis}, false},
+        {QStringLiteral("site-oficina-reforma"), demo, QStringLiteral("Oficina Reforma"),
+         QStringLiteral("Paseo de la Reforma 250, Juárez, CDMX"), {}, false},
+        {QStringLiteral("site-norbeck-apodaca"), norbeck, QStringLiteral("Planta Apodaca"),
+         QStringLiteral("Carretera Miguel Alemán km 24, Apodaca, N.L."), {apodaca}, true},
+    };
+    points = {
+        {QStringLiteral("cp-vallejo-acceso"), demo, sites[0].id, QStringLiteral("Acceso principal"), 19.4899, -99.1583, 50},
+        {QStringLiteral("cp-vallejo-almacen"), demo, sites[0].id, QStringLiteral("Almacén"), 19.4893, -99.1575, 30},
+        {QStringLiteral("cp-cedis-anden"), demo, sites[1].id, QStringLiteral("Andén 3"), 19.5389, -99.1948, 40},
+        {QStringLiteral("cp-reforma-recepcion"), demo, sites[2].id, QStringLiteral("Recepción"), 19.4270, -99.1677, 25},
+        {QStringLiteral("cp-apodaca-puerta"), norbeck, sites[3].id, QStringLiteral("Puerta 1"), 25.7812, -100.1878, 60},
+    };
+}
+
+const Tenant *DevStore::tenantBySlug(const QString &slug) const
+{
+    for (const Tenant &t : tenants)
+        if (t.slug == slug)
+            return &t;
+    return nullptr;
+}
+
+const Tenant *DevStore::tenantById(const QString &id) const
+{
+    for (const Tenant &t : tenants)
+        if (t.id == id)
+            return &t;
+    return nullptr;
+}
+
+const User *DevStore::userByName(const QString &username) const
+{
+    for (const User &u : users)
+        if (u.username == username)
+            return &u;
+    return nullptr;
+}
+
+const User *DevStore::userById(qint64 id) const
+{
+    for (const User &u : users)
+        if (u.id == id)
+            return &u;
+    return nullptr;
+}
+
+const Site *DevStore::site(const QString &tenantId, const QString &siteId) const
+{
+    for (const Site &s : sites)
+        if (s.id == siteId && s.tenantId == tenantId)
+            return &s;
+    return nullptr;
+}
+
+const CheckInPoint *DevStore::point(const QString &tenantId, const QString &pointId) const
+{
+    for (const CheckInPoint &p : points)
+        if (p.id == pointId && p.tenantId == tenantId)
+            return &p;
+    return nullptr;
+}
+
+const Record *DevStore::recordByClientId(const QString &tenantId, const QString &clientId) const
+{
+    for (const auto &[id, r] : m_records)
+        if (r.tenantId == tenantId && r.clientId == clientId)
+            return &r;
+    return nullptr;
+}
+
+const Record *DevStore::record(const QString &tenantId, qint64 id) const
+{
+    auto it = m_records.find(id);
+    return it != m_records.end() && it->second.tenantId == tenantId ? &it->second : nullptr;
+}
+
+const Record *DevStore::openRecordOf(const QString &tenantId, qint64 userId) const
+{
+    for (const auto &[id, r] : m_records)
+        if (r.tenantId == tenantId && r.userId == userId && r.status == QLatin1String("open"))
+            return &r;
+    return nullptr;
+}
+
+QList<Record> DevStore::recordsOf(const QString &tenantId, qint64 userId) const
+{
+    QList<Record> out;
+    for (const auto &[id, r] : m_records)
+        if (r.tenantId == tenantId && r.userId == userId)
+            out.append(r);
+    return out;
+}
+
+QList<Record> DevStore::allRecords() const
+{
+    QList<Record> out;
+    for (const auto &[id, r] : m_records)
+        out.append(r);
+    return out;
+}
+
+Record &DevStore::addRecord(Record r)
+{
+    r.id = m_nextRecordId++;
+    auto &stored = m_records[r.id] = std::move(r);
+    saveRecord(stored);
+    return stored;
+}
+
+FaceEnrollment DevStore::face(const QString &tenantId, qint64 userId) const
+{
+    return m_faces.value(faceKey(tenantId, userId));
+}
+
+// ---- persistence: one JSON document per record / enrollment --------------------------------
+
+static QByteArray storageJson(const Record &r)
+{
+    QJsonObject o = recordJson(r);
+    o.insert(QStringLiteral("user_id"), r.userId);
+    o.insert(QStringLiteral("liveness_passed"), optBool(r.livenessPassed));
+    o.insert(QStringLiteral("first_answer"), QString::fromLatin1(r.firstAnswer.toBase64()));
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+static Record fromStorage(const QJsonObject &o)
+{
+    Record r;
+    r.id = qint64(o.value(QStringLiteral("id")).toDouble());
+    r.clientId = o.value(QStringLiteral("client_id")).toString();
+    r.tenantId = o.value(QStringLiteral("tenant_id")).toString();
+    r.siteId = o.value(QStringLiteral("site_id")).toString();
+    if (o.value(QStringLiteral("check_in_point_id")).isString())
+        r.checkInPointId = o.value(QStringLiteral("check_in_point_id")).toString();
+    r.userId = qint64(o.value(QStringLiteral("user_id")).toDouble());
+    r.checkInAt = parseIsoTime(o.value(QStringLiteral("check_in_at")).toString());
+    if (o.value(QStringLiteral("check_out_at")).isString())
+        r.checkOutAt = parseIsoTime(o.value(QStringLiteral("check_out_at")).toString());
+    r.method = o.value(QStringLiteral("check_in_method")).toString();
+    const QJsonValue loc = o.value(QStringLiteral("check_in_location"));
+    if (loc.isObject())
+        r.location = LatLng{loc[QStringLiteral("lat")].toDouble(), loc[QStringLiteral("lon")].toDouble()};
+    if (o.value(QStringLiteral("liveness_passed")).isBool())
+        r.livenessPassed = o.value(QStringLiteral("liveness_passed")).toBool();
+    if (o.value(QStringLiteral("face_verified")).isBool())
+        r.faceVerified = o.value(QStringLiteral("face_verified")).toBool();
+    if (o.value(QStringLiteral("face_match_score")).isDouble())
+        r.faceMatchScore = o.value(QStringLiteral("face_match_score")).toDouble();
+    r.status = o.value(QStringLiteral("status")).toString();
+    r.firstAnswer = QByteArray::fromBase64(o.value(QStringLiteral("first_answer")).toString().toLatin1());
+    return r;
+}
+
+void DevStore::exec(const char *sql)
+{
+    char *err = nullptr;
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string msg = err ? err : "sqlite error";
+        sqlite3_free(err);
+        throw std::runtime_error(msg);
+    }
+}
+
+void DevStore::openDb(const QString &file)
+{
+    if (sqlite3_open(file.toUtf8().constData(), &m_db) != SQLITE_OK)
+        throw std::runtime_error("cannot open " + file.toStdString());
+    exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+         "CREATE TABLE IF NOT EXISTS records (id INTEGER PRIMARY KEY, json TEXT NOT NULL);"
+         "CREATE TABLE IF NOT EXISTS faces (key TEXT PRIMARY KEY, json TEXT NOT NULL);");
+}
+
+void DevStore::load()
+{
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(m_db, "SELECT json FROM records", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+        Record r = fromStorage(QJsonDocument::fromJson(QByteArray(text)).object());
+        m_nextRecordId = std::max(m_nextRecordId, r.id + 1);
+        m_records[r.id] = std::move(r);
+    }
+    sqlite3_finalize(st);
+    sqlite3_prepare_v2(m_db, "SELECT key, json FROM faces", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const QString key = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+        const QJsonObject o =
+            QJsonDocument::fromJson(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)))).object();
+        FaceEnrollment f;
+        f.enrolled = o.value(QStringLiteral("enrolled")).toBool();
+        f.model = o.value(QStringLiteral("model")).toString();
+        f.consentAt = parseIsoTime(o.value(QStringLiteral("consent_at")).toString());
+        f.validationStatus = o.value(QStringLiteral("validation_status")).toString();
+        m_faces.insert(key, f);
+    }
+    sqlite3_finalize(st);
+}
+
+static void upsert(sqlite3 *db, const char *sql, const QByteArray &key, qint64 intKey, const QByteArray &json)
+{
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (key.isNull())
+        sqlite3_bind_int64(st, 1, intKey);
+    else
+        sqlite3_bind_text(st, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, json.constData(), int(json.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE)
+        throw std::runtime_error(std::string("cannot store: ") + sqlite3_errmsg(db));
+}
+
+void DevStore::saveRecord(const Record &r)
+{
+    m_records[r.id] = r;
+    if (m_db)
+        upsert(m_db, "INSERT OR REPLACE INTO records (id, json) VALUES (?, ?)", QByteArray(), r.id, storageJson(r));
+}
+
+void DevStore::setFace(const QString &tenantId, qint64 userId, const FaceEnrollment &f)
+{
+    const QString key = faceKey(tenantId, userId);
+    m_faces.insert(key, f);
+    if (m_db)
+        upsert(m_db, "INSERT OR REPLACE INTO faces (key, json) VALUES (?, ?)", key.toUtf8(), 0,
+               QJsonDocument(faceJson(f)).toJson(QJsonDocument::Compact));
+}
+
+} // namespace brindle::dev

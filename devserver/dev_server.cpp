@@ -1,0 +1,736 @@
+#include "dev_server.h"
+
+#include "dev_crypto.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrlQuery>
+
+Q_LOGGING_CATEGORY(lcDevServer, "brindle.devserver")
+
+namespace brindle::dev {
+
+QByteArray defaultTokenKey()
+{
+    return QByteArrayLiteral("brindle-development-token-signing-key-not-for-production");
+}
+
+QByteArray defaultQrSecret()
+{
+    return QByteArrayLiteral("brindle-development-qr-shared-secret-0123456789-abcdefghijklmnop");
+}
+
+using Reply = DevServer::Reply;
+
+namespace {
+
+Reply json(int status, const QJsonObject &body)
+{
+    return {status, QJsonDocument(body).toJson(QJsonDocument::Compact)};
+}
+
+Reply error(int status, const QString &code, const QString &message)
+{
+    return json(status, {{QStringLiteral("code"), code}, {QStringLiteral("message"), message}});
+}
+
+Reply invalid(const QString &message)
+{
+    return error(422, QStringLiteral("ERR_VALIDATION"), message);
+}
+
+QString methodName(QHttpServerRequest::Method m)
+{
+    switch (m) {
+    case QHttpServerRequest::Method::Get: return QStringLiteral("GET");
+    case QHttpServerRequest::Method::Post: return QStringLiteral("POST");
+    case QHttpServerRequest::Method::Put: return QStringLiteral("PUT");
+    case QHttpServerRequest::Method::Delete: return QStringLiteral("DELETE");
+    case QHttpServerRequest::Method::Patch: return QStringLiteral("PATCH");
+    case QHttpServerRequest::Method::Head: return QStringLiteral("HEAD");
+    case QHttpServerRequest::Method::Options: return QStringLiteral("OPTIONS");
+    default: return QStringLiteral("OTHER");
+    }
+}
+
+std::optional<QJsonObject> bodyObject(const QHttpServerRequest &request)
+{
+    QJsonParseError err;
+    const QJsonDocument doc = QJsonDocument::fromJson(request.body(), &err);
+    if (err.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    return doc.object();
+}
+
+bool isLoopback(const QHostAddress &a)
+{
+    return a.isLoopback() || a.isEqual(QHostAddress::LocalHost, QHostAddress::ConvertV4MappedToIPv4);
+}
+
+QByteArray drawLogo(QColor colour)
+{
+    QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(colour);
+        p.setPen(Qt::NoPen);
+        p.drawRoundedRect(QRectF(8, 8, 240, 240), 48, 48);
+        p.setBrush(Qt::white);
+        QPainterPath roof;
+        roof.moveTo(48, 132);
+        roof.lineTo(128, 56);
+        roof.lineTo(208, 132);
+        roof.closeSubpath();
+        p.drawPath(roof);
+        p.drawRect(QRectF(76, 132, 104, 72));
+        p.setBrush(colour);
+        p.drawRect(QRectF(112, 156, 32, 48));
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 201: return "Created";
+    case 204: return "No Content";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 409: return "Conflict";
+    case 422: return "Unprocessable Entity";
+    case 500: return "Internal Server Error";
+    case 502: return "Bad Gateway";
+    case 503: return "Service Unavailable";
+    default: return "Status";
+    }
+}
+
+struct Caller {
+    const User *user = nullptr;
+    QString tenantId;
+};
+
+} // namespace
+
+// The endpoint handlers, with access to the server's state.
+class Handlers {
+public:
+    Handlers(DevServer &server, const QHttpServerRequest &request) : s(server), req(request) {}
+
+    std::variant<Caller, Reply> authenticate()
+    {
+        const QByteArray header = req.value("Authorization");
+        if (!header.startsWith("Bearer "))
+            return error(401, QStringLiteral("ERR_UNAUTHORIZED"), QStringLiteral("Falta el token de acceso"));
+        const auto claims = verifyJwt(QString::fromLatin1(header.mid(7)), s.m_settings.tokenKey, s.now());
+        if (!claims)
+            return error(401, QStringLiteral("ERR_UNAUTHORIZED"), QStringLiteral("Token inválido o vencido"));
+        const User *user = s.m_store->userById(claims->value(QStringLiteral("sub")).toString().toLongLong());
+        const QString tenantId = claims->value(QStringLiteral("tenant_id")).toString();
+        if (!user || user->tenantId != tenantId)
+            return error(401, QStringLiteral("ERR_UNAUTHORIZED"), QStringLiteral("Token inválido o vencido"));
+        if (QString::fromUtf8(req.value("X-Tenant-ID")) != tenantId)
+            return error(403, QStringLiteral("ERR_TENANT_MISMATCH"), QStringLiteral("El tenant no coincide con la sesión"));
+        return Caller{user, tenantId};
+    }
+
+    Reply brand()
+    {
+        const QString slug = QUrlQuery(req.url()).queryItemValue(QStringLiteral("subdomain")).trimmed().toLower();
+        const Tenant *t = s.m_store->tenantBySlug(slug);
+        if (!t)
+            return error(404, QStringLiteral("ERR_TENANT_NOT_FOUND"), QStringLiteral("Tenant no encontrado"));
+        QUrl base = req.url();
+        base.setPath(t->logoPath);
+        base.setQuery(QString());
+        return json(200, {{QStringLiteral("data"),
+                           QJsonObject{{QStringLiteral("tenant_name"), t->name},
+                                       {QStringLiteral("tenant_logo_url"),
+                                        t->logoPath.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(base.toString())},
+                                       {QStringLiteral("org_logo_url"), QJsonValue(QJsonValue::Null)}}}});
+    }
+
+    Reply logo(const QString &slug)
+    {
+        const Tenant *t = s.m_store->tenantBySlug(slug);
+        if (!t || t->logoPath.isEmpty())
+            return error(404, QStringLiteral("ERR_NOT_FOUND"), QStringLiteral("Logo no encontrado"));
+        if (!s.m_logos.contains(slug))
+            s.m_logos.insert(slug, drawLogo(slug == QLatin1String("demo") ? QColor(0x1E3A8A) : QColor(0x047857)));
+        return {200, s.m_logos.value(slug), "image/png", {}};
+    }
+
+    Reply login()
+    {
+        const auto body = bodyObject(req);
+        if (!body || !body->value(QStringLiteral("username")).isString() || !body->value(QStringLiteral("password")).isString())
+            return invalid(QStringLiteral("Usuario y contraseña son obligatorios"));
+        const User *user = s.m_store->userByName(body->value(QStringLiteral("username")).toString());
+        if (!user || !verifyPassword(body->value(QStringLiteral("password")).toString(), user->passwordHash))
+            return error(401, QStringLiteral("ERR_BAD_CREDENTIALS"), QStringLiteral("Usuario o contraseña incorrectos"));
+        QByteArray refresh(32, Qt::Uninitialized);
+        QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(refresh.data()), refresh.size() / 4);
+        return json(200, {{QStringLiteral("access_token"), s.issueToken(*user)},
+                          {QStringLiteral("refresh_token"), QString::fromLatin1(refresh.toHex())},
+                          {QStringLiteral("user_id"), user->id},
+                          {QStringLiteral("expires_in"), 8 * 3600},
+                          {QStringLiteral("username"), user->username},
+                          {QStringLiteral("display_name"), user->displayName}});
+    }
+
+    Reply permissions(const Caller &c)
+    {
+        return json(200, {{QStringLiteral("permissions"), QJsonArray::fromStringList(c.user->permissions)},
+                          {QStringLiteral("apps"), QJsonArray::fromStringList(c.user->apps)}});
+    }
+
+    Reply sites(const Caller &c)
+    {
+        QJsonArray out;
+        for (const Site &site : s.m_store->sites)
+            if (site.tenantId == c.tenantId)
+                out.append(siteJson(site));
+        return json(200, {{QStringLiteral("data"), out}});
+    }
+
+    Reply points(const Caller &c, const QString &siteId)
+    {
+        if (!s.m_store->site(c.tenantId, siteId))
+            return error(404, QStringLiteral("ERR_UNKNOWN_SITE"), QStringLiteral("Sitio no encontrado"));
+        QJsonArray out;
+        for (const CheckInPoint &p : s.m_store->points)
+            if (p.tenantId == c.tenantId && p.siteId == siteId)
+                out.append(pointJson(p));
+        return json(200, {{QStringLiteral("data"), out}});
+    }
+
+    static std::optional<const Geofence *> containing(const Site &site, LatLng p)
+    {
+        for (const Geofence &g : site.geofences) {
+            const bool in = g.kind == Geofence::Kind::Circle ? haversineMeters(p, g.center) <= g.radiusMeters
+                                                             : insidePolygon(p, g.ring);
+            if (in)
+                return &g;
+        }
+        return std::nullopt;
+    }
+
+    Reply geofenceStatus(const Caller &c, const QString &siteId)
+    {
+        const Site *site = s.m_store->site(c.tenantId, siteId);
+        if (!site)
+            return error(404, QStringLiteral("ERR_UNKNOWN_SITE"), QStringLiteral("Sitio no encontrado"));
+        const QUrlQuery q(req.url());
+        bool okLat = false, okLng = false;
+        const LatLng p{q.queryItemValue(QStringLiteral("lat")).toDouble(&okLat),
+                       q.queryItemValue(QStringLiteral("lng")).toDouble(&okLng)};
+        if (!okLat || !okLng || std::abs(p.lat) > 90 || std::abs(p.lng) > 180)
+            return invalid(QStringLiteral("lat y lng deben ser números válidos"));
+        const auto hit = containing(*site, p);
+        const bool has = !site->geofences.isEmpty();
+        return json(200, {{QStringLiteral("data"),
+                           QJsonObject{{QStringLiteral("inside"), !has || hit.has_value()},
+                                       {QStringLiteral("has_geofences"), has},
+                                       {QStringLiteral("geofence_name"),
+                                        hit ? QJsonValue((*hit)->name) : QJsonValue(QJsonValue::Null)}}}});
+    }
+
+    Reply checkIn(const Caller &c)
+    {
+        const auto body = bodyObject(req);
+        if (!body)
+            return invalid(QStringLiteral("El cuerpo debe ser un objeto JSON"));
+        const QJsonValue clientId = body->value(QStringLiteral("client_id"));
+        if (!clientId.isString() || clientId.toString().trimmed().isEmpty() || clientId.toString().size() > 100)
+            return invalid(QStringLiteral("client_id es obligatorio"));
+
+        // A replay of a check-in already taken answers what the first one answered.
+        if (const Record *seen = s.m_store->recordByClientId(c.tenantId, clientId.toString())) {
+            if (seen->userId != c.user->id)
+                return invalid(QStringLiteral("client_id ya usado"));
+            return {201, seen->firstAnswer, "application/json", {{"Idempotent-Replay", "true"}}};
+        }
+
+        const Site *site = s.m_store->site(c.tenantId, body->value(QStringLiteral("site_id")).toString());
+        if (!site)
+            return invalid(QStringLiteral("Sitio desconocido"));
+        const QString method = body->value(QStringLiteral("method")).toString();
+        if (method != QLatin1String("gps") && method != QLatin1String("qr_code"))
+            return invalid(QStringLiteral("method debe ser \"gps\" o \"qr_code\""));
+        const QJsonValue at = body->value(QStringLiteral("check_in_at"));
+        const QDateTime checkInAt = at.isString() ? parseIsoTime(at.toString()) : QDateTime();
+        if (!checkInAt.isValid())
+            return invalid(QStringLiteral("check_in_at debe ser una fecha ISO-8601"));
+        std::optional<QString> pointId;
+        const QJsonValue pointValue = body->value(QStringLiteral("check_in_point_id"));
+        if (!pointValue.isUndefined() && !pointValue.isNull()) {
+            const CheckInPoint *point = s.m_store->point(c.tenantId, pointValue.toString());
+            if (!pointValue.isString() || !point || point->siteId != site->id)
+                return invalid(QStringLiteral("Punto de registro desconocido para el sitio"));
+            pointId = point->id;
+        }
+        std::optional<LatLng> location;
+        const QJsonValue loc = body->value(QStringLiteral("location"));
+        if (!loc.isUndefined() && !loc.isNull()) {
+            if (!loc.isObject() || !loc[QStringLiteral("lat")].isDouble() || !loc[QStringLiteral("lon")].isDouble())
+                return invalid(QStringLiteral("location debe tener lat y lon numéricos"));
+            location = LatLng{loc[QStringLiteral("lat")].toDouble(), loc[QStringLiteral("lon")].toDouble()};
+        }
+
+        if (s.m_store->openRecordOf(c.tenantId, c.user->id))
+            return error(409, QStringLiteral("ERR_OPEN_RECORD"), QStringLiteral("Ya tienes una entrada abierta"));
+
+        if (method == QLatin1String("qr_code")) {
+            if (auto refused = verifyQr(*body, pointId, checkInAt))
+                return *refused;
+        } else if (!site->geofences.isEmpty() && (!location || !containing(*site, *location))) {
+            return error(422, QStringLiteral("ERR_OUTSIDE_GEOFENCE"), QStringLiteral("Fuera de la geocerca del sitio"));
+        }
+
+        Record r;
+        r.tenantId = c.tenantId;
+        r.userId = c.user->id;
+        r.clientId = clientId.toString();
+        r.siteId = site->id;
+        r.checkInPointId = pointId;
+        r.method = method;
+        r.checkInAt = checkInAt.toUTC();
+        r.location = location;
+        const QJsonValue selfie = body->value(QStringLiteral("selfie_base64"));
+        if (selfie.isString()) {
+            const bool liveness = body->value(QStringLiteral("liveness_passed")).toBool(false);
+            const bool decodes = !QByteArray::fromBase64(selfie.toString().toLatin1()).isEmpty();
+            const bool matched = liveness && decodes && s.m_store->face(c.tenantId, c.user->id).enrolled;
+            r.livenessPassed = liveness;
+            r.faceVerified = matched;
+            r.faceMatchScore = matched ? 0.93 : 0.12;
+        }
+        Record &stored = s.m_store->addRecord(r);
+        stored.firstAnswer = QJsonDocument(QJsonObject{{QStringLiteral("data"), recordJson(stored)}}).toJson(QJsonDocument::Compact);
+        s.m_store->saveRecord(stored);
+        return {201, stored.firstAnswer};
+    }
+
+    std::optional<Reply> verifyQr(const QJsonObject &body, const std::optional<QString> &pointId, const QDateTime &claimed)
+    {
+        const QJsonValue token = body.value(QStringLiteral("qr_token"));
+        if (!token.isString() || token.toString().isEmpty() || !pointId)
+            return invalid(QStringLiteral("Un check-in con QR necesita qr_token y check_in_point_id"));
+        const QDateTime now = s.now();
+        // Offline check-ins arrive late: the token is judged at the claimed time, which may not
+        // lie in the future (small clock skew allowed) nor be older than a day.
+        if (claimed > now.addSecs(30))
+            return error(422, QStringLiteral("ERR_QR_TIME"), QStringLiteral("La hora del registro está en el futuro"));
+        if (claimed < now.addSecs(-24 * 3600))
+            return error(422, QStringLiteral("ERR_QR_EXPIRED"), QStringLiteral("El código QR ya venció"));
+        const qint64 window = qrWindow(claimed);
+        const QByteArray given = token.toString().toLatin1();
+        bool valid = false;
+        for (qint64 w = window - 1; w <= window + 1; ++w) {
+            const QByteArray expected = qrToken(w, s.m_settings.qrSecret).toLatin1();
+            if (expected.size() != given.size())
+                continue;
+            unsigned char diff = 0;
+            for (qsizetype i = 0; i < expected.size(); ++i)
+                diff |= static_cast<unsigned char>(expected[i] ^ given[i]);
+            valid = valid || diff == 0;
+        }
+        if (!valid)
+            return error(422, QStringLiteral("ERR_INVALID_QR"), QStringLiteral("Código QR no válido o vencido"));
+        return std::nullopt;
+    }
+
+    Reply checkOut(const Caller &c)
+    {
+        const auto body = bodyObject(req);
+        if (!body)
+            return invalid(QStringLiteral("El cuerpo debe ser un objeto JSON"));
+        const QJsonValue idValue = body->value(QStringLiteral("record_id"));
+        bool ok = false;
+        const qint64 id = idValue.isDouble() ? qint64(idValue.toDouble()) : idValue.toString().toLongLong(&ok);
+        if (idValue.isDouble())
+            ok = true;
+        const QJsonValue at = body->value(QStringLiteral("check_out_at"));
+        const QDateTime checkOutAt = at.isString() ? parseIsoTime(at.toString()) : QDateTime();
+        if (!ok)
+            return invalid(QStringLiteral("record_id es obligatorio"));
+        if (!checkOutAt.isValid())
+            return invalid(QStringLiteral("check_out_at debe ser una fecha ISO-8601"));
+        const Record *found = s.m_store->record(c.tenantId, id);
+        if (!found || found->userId != c.user->id)
+            return error(404, QStringLiteral("ERR_NOT_FOUND"), QStringLiteral("Registro no encontrado"));
+        Record r = *found;
+        if (r.status == QLatin1String("open")) { // a repeated check-out keeps the first one
+            if (checkOutAt < r.checkInAt)
+                return invalid(QStringLiteral("check_out_at es anterior al check-in"));
+            r.checkOutAt = checkOutAt.toUTC();
+            r.status = QStringLiteral("closed");
+            s.m_store->saveRecord(r);
+        }
+        return json(200, {{QStringLiteral("data"), recordJson(r)}});
+    }
+
+    Reply myRecords(const Caller &c)
+    {
+        const QUrlQuery q(req.url());
+        QDateTime from = QDateTime::fromSecsSinceEpoch(0, Qt::UTC), to = s.now().addDays(1);
+        if (q.hasQueryItem(QStringLiteral("from")))
+            from = parseIsoTime(q.queryItemValue(QStringLiteral("from"), QUrl::FullyDecoded));
+        if (q.hasQueryItem(QStringLiteral("to")))
+            to = parseIsoTime(q.queryItemValue(QStringLiteral("to"), QUrl::FullyDecoded));
+        if (!from.isValid() || !to.isValid())
+            return invalid(QStringLiteral("from y to deben ser fechas ISO-8601"));
+        int limit = 200;
+        if (q.hasQueryItem(QStringLiteral("limit"))) {
+            bool ok = false;
+            limit = q.queryItemValue(QStringLiteral("limit")).toInt(&ok);
+            if (!ok || limit < 1 || limit > 500)
+                return invalid(QStringLiteral("limit debe estar entre 1 y 500"));
+        }
+        QList<Record> rows = s.m_store->recordsOf(c.tenantId, c.user->id);
+        rows.removeIf([&](const Record &r) { return r.checkInAt < from || r.checkInAt > to; });
+        std::sort(rows.begin(), rows.end(), [](const Record &a, const Record &b) {
+            return a.checkInAt != b.checkInAt ? a.checkInAt > b.checkInAt : a.id > b.id;
+        });
+        QJsonArray out;
+        for (qsizetype i = 0; i < rows.size() && i < limit; ++i)
+            out.append(recordJson(rows[i]));
+        return json(200, {{QStringLiteral("data"), out}});
+    }
+
+    Reply faceStatus(const Caller &c)
+    {
+        return json(200, {{QStringLiteral("data"), faceJson(s.m_store->face(c.tenantId, c.user->id))}});
+    }
+
+    Reply faceEnroll(const Caller &c)
+    {
+        const auto body = bodyObject(req);
+        if (!body || body->value(QStringLiteral("consent")) != QJsonValue(true))
+            return invalid(QStringLiteral("Se requiere el consentimiento"));
+        const QDateTime consentAt = parseIsoTime(body->value(QStringLiteral("consent_at")).toString());
+        const QJsonValue photos = body->value(QStringLiteral("photos_base64"));
+        if (!consentAt.isValid())
+            return invalid(QStringLiteral("consent_at debe ser una fecha ISO-8601"));
+        if (!photos.isArray() || photos.toArray().isEmpty() || photos.toArray().size() > 10)
+            return invalid(QStringLiteral("Envía entre 1 y 10 fotos"));
+        for (const QJsonValue &p : photos.toArray()) {
+            const auto decoded = QByteArray::fromBase64Encoding(p.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+            if (!p.isString() || !decoded || decoded.decoded.isEmpty())
+                return invalid(QStringLiteral("Foto en base64 no válida"));
+        }
+        FaceEnrollment f{true, QStringLiteral("brindle-face-v1"), consentAt.toUTC(), QStringLiteral("approved"),
+                         int(photos.toArray().size())};
+        s.m_store->setFace(c.tenantId, c.user->id, f);
+        return json(201, {{QStringLiteral("data"), faceJson(f)}});
+    }
+
+    Reply faceDelete(const Caller &c)
+    {
+        s.m_store->setFace(c.tenantId, c.user->id, FaceEnrollment{});
+        return {204, QByteArray(), "application/json", {}};
+    }
+
+    Reply admin(const QString &path, const QHostAddress &peer)
+    {
+        if (!isLoopback(peer))
+            return error(403, QStringLiteral("ERR_FORBIDDEN"), QStringLiteral("Sólo desde este equipo"));
+        if (path == QLatin1String("/__admin/faults/clear")) {
+            s.clearFaults();
+            return json(200, {{QStringLiteral("ok"), true}});
+        }
+        if (path == QLatin1String("/__admin/records")) {
+            QJsonArray out;
+            for (const Record &r : s.m_store->allRecords())
+                out.append(recordJson(r));
+            return json(200, {{QStringLiteral("data"), out}});
+        }
+        const auto body = bodyObject(req);
+        if (!body)
+            return invalid(QStringLiteral("El cuerpo debe ser un objeto JSON"));
+        if (body->contains(QStringLiteral("latency_ms")))
+            s.setLatency(body->value(QStringLiteral("latency_ms")).toInt());
+        const QJsonObject force = body->value(QStringLiteral("force")).toObject();
+        if (!force.isEmpty())
+            s.forceStatus(force.value(QStringLiteral("path")).toString(), force.value(QStringLiteral("status")).toInt(500),
+                          force.value(QStringLiteral("count")).toInt(1));
+        const QJsonObject drop = body->value(QStringLiteral("drop")).toObject();
+        if (!drop.isEmpty())
+            s.dropConnections(drop.value(QStringLiteral("path")).toString(), drop.value(QStringLiteral("count")).toInt(1),
+                              drop.value(QStringLiteral("after_processing")).toBool(true) ? DropMode::AfterProcessing
+                                                                                           : DropMode::BeforeProcessing);
+        const int offlineMs = body->value(QStringLiteral("offline_ms")).toInt(0);
+        if (offlineMs > 0) {
+            // Answer first, then go offline for the given time.
+            QPointer<DevServer> server(&s);
+            QTimer::singleShot(0, &s, [server, offlineMs] {
+                server->setOffline(true);
+                QTimer::singleShot(offlineMs, server, [server] { server->setOffline(false); });
+            });
+        }
+        return json(200, {{QStringLiteral("ok"), true}});
+    }
+
+private:
+    DevServer &s;
+    const QHttpServerRequest &req;
+};
+
+DevServer::DevServer(DevServerSettings settings, QObject *parent)
+    : QAbstractHttpServer(parent), m_settings(std::move(settings)), m_store(std::make_unique<DevStore>(m_settings.dbFile))
+{
+    if (m_settings.tokenKey.isEmpty())
+        m_settings.tokenKey = defaultTokenKey();
+    if (m_settings.qrSecret.isEmpty())
+        m_settings.qrSecret = defaultQrSecret();
+}
+
+DevServer::~DevServer() = default;
+
+quint16 DevServer::start()
+{
+    if (!isLoopback(m_settings.address) && !m_settings.allowNonLoopback)
+        throw std::runtime_error("refusing to listen on a non-loopback address without --allow-non-loopback");
+    m_tcp = new QTcpServer(this);
+    if (!m_tcp->listen(m_settings.address, m_settings.port))
+        throw std::runtime_error("cannot listen: " + m_tcp->errorString().toStdString());
+    m_port = m_tcp->serverPort();
+    bind(m_tcp);
+    return m_port;
+}
+
+QUrl DevServer::baseUrl() const
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(m_settings.address.toString());
+    url.setPort(m_port);
+    return url;
+}
+
+QString DevServer::issueToken(const User &user) const
+{
+    const qint64 now = m_settings.clock().toSecsSinceEpoch();
+    return signJwt({{QStringLiteral("sub"), QString::number(user.id)},
+                    {QStringLiteral("tenant_id"), user.tenantId},
+                    {QStringLiteral("display_name"), user.displayName},
+                    {QStringLiteral("username"), user.username},
+                    {QStringLiteral("permissions"), QJsonArray::fromStringList(user.permissions)},
+                    {QStringLiteral("apps"), QJsonArray::fromStringList(user.apps)},
+                    {QStringLiteral("iat"), now},
+                    {QStringLiteral("exp"), now + 8 * 3600}},
+                   m_settings.tokenKey);
+}
+
+void DevServer::forceStatus(const QString &path, int status, int count)
+{
+    m_forced.append({path, count, status, DropMode::AfterProcessing});
+}
+
+void DevServer::dropConnections(const QString &path, int count, DropMode mode)
+{
+    m_drops.append({path, count, 0, mode});
+}
+
+void DevServer::clearFaults()
+{
+    m_latencyMs = 0;
+    m_forced.clear();
+    m_drops.clear();
+    setOffline(false);
+}
+
+void DevServer::setOffline(bool offline)
+{
+    if (offline == m_offline || !m_tcp)
+        return;
+    m_offline = offline;
+    if (offline) {
+        m_tcp->close(); // new connections are refused
+        for (QTcpSocket *socket : findChildren<QTcpSocket *>())
+            socket->abort();
+        for (QTcpSocket *socket : m_tcp->findChildren<QTcpSocket *>())
+            socket->abort();
+    } else if (!m_tcp->listen(m_settings.address, m_port)) {
+        qCWarning(lcDevServer) << "cannot listen again on port" << m_port << m_tcp->errorString();
+    }
+}
+
+int DevServer::requestCount(const QString &method, const QString &path) const
+{
+    return int(std::count_if(m_log.begin(), m_log.end(),
+                             [&](const RequestLogEntry &e) { return e.method == method && e.path == path; }));
+}
+
+bool DevServer::takeFault(QList<Fault> &faults, const QString &path, Fault *out)
+{
+    for (qsizetype i = 0; i < faults.size(); ++i) {
+        if (faults[i].path != path)
+            continue;
+        *out = faults[i];
+        if (--faults[i].remaining <= 0)
+            faults.removeAt(i);
+        return true;
+    }
+    return false;
+}
+
+static QRegularExpressionMatch matchPath(const char *pattern, const QString &path)
+{
+    return QRegularExpression(QString::fromLatin1(pattern)).match(path);
+}
+
+DevServer::Reply DevServer::route(const QHttpServerRequest &request, const QHostAddress &peer)
+{
+    const QString path = request.url().path();
+    const auto method = request.method();
+    using M = QHttpServerRequest::Method;
+    Handlers h(*this, request);
+
+    if (path.startsWith(QLatin1String("/__admin/")) && method == M::Post)
+        return h.admin(path, peer);
+    if (path.startsWith(QLatin1String("/__admin/")) && method == M::Get && path == QLatin1String("/__admin/records"))
+        return h.admin(path, peer);
+    if (const auto m = matchPath(R"(^/static/logos/([a-z0-9-]+)\.png$)", path); m.hasMatch() && method == M::Get)
+        return h.logo(m.captured(1));
+    if (path == QLatin1String("/api/v1/brand") && method == M::Get)
+        return h.brand();
+    if (path == QLatin1String("/api/v1/platform-administration/auth/login") && method == M::Post)
+        return h.login();
+
+    struct Route {
+        M method;
+        const char *pattern;
+        std::function<Reply(const Caller &, const QRegularExpressionMatch &)> run;
+    };
+    const Route routes[] = {
+        {M::Get, R"(^/api/v1/platform-administration/me/permissions$)", [&](auto &c, auto &) { return h.permissions(c); }},
+        {M::Get, R"(^/api/v1/attendance/sites/mine$)", [&](auto &c, auto &) { return h.sites(c); }},
+        {M::Get, R"(^/api/v1/attendance/sites/([^/]+)/check-in-points$)", [&](auto &c, auto &m) { return h.points(c, m.captured(1)); }},
+        {M::Get, R"(^/api/v1/attendance/sites/([^/]+)/geofences/status$)",
+         [&](auto &c, auto &m) { return h.geofenceStatus(c, m.captured(1)); }},
+        {M::Post, R"(^/api/v1/attendance/records/check-in$)", [&](auto &c, auto &) { return h.checkIn(c); }},
+        {M::Post, R"(^/api/v1/attendance/records/check-out$)", [&](auto &c, auto &) { return h.checkOut(c); }},
+        {M::Get, R"(^/api/v1/attendance/records/mine$)", [&](auto &c, auto &) { return h.myRecords(c); }},
+        {M::Get, R"(^/api/v1/attendance/face/status$)", [&](auto &c, auto &) { return h.faceStatus(c); }},
+        {M::Post, R"(^/api/v1/attendance/face/enroll$)", [&](auto &c, auto &) { return h.faceEnroll(c); }},
+        {M::Delete, R"(^/api/v1/attendance/face/enrollment$)", [&](auto &c, auto &) { return h.faceDelete(c); }},
+    };
+    bool pathKnown = false;
+    for (const Route &r : routes) {
+        const auto m = matchPath(r.pattern, path);
+        if (!m.hasMatch())
+            continue;
+        pathKnown = true;
+        if (r.method != method)
+            continue;
+        auto caller = h.authenticate();
+        if (auto *refused = std::get_if<Reply>(&caller))
+            return *refused;
+        return r.run(std::get<Caller>(caller), m);
+    }
+    if (pathKnown)
+        return error(405, QStringLiteral("ERR_METHOD"), QStringLiteral("Método no permitido"));
+    return error(404, QStringLiteral("ERR_NOT_FOUND"), QStringLiteral("Ruta no encontrada"));
+}
+
+void DevServer::send(QTcpSocket *socket, const Reply &reply)
+{
+    // Written by hand so an answer can also be sent later, after the request object is gone.
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' +
+                     reasonPhrase(reply.status) + "\r\n";
+    out += "Content-Type: " + reply.contentType + "\r\n";
+    out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    for (const auto &h : reply.headers)
+        out += h.first + ": " + h.second + "\r\n";
+    out += "\r\n";
+    out += reply.body;
+    socket->write(out);
+}
+
+bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const QString method = methodName(request.method());
+    const QString path = request.url().path();
+    auto logLine = [&](int status, const char *note) {
+        m_log.append({method, path, status});
+        qCInfo(lcDevServer).noquote() << method << path << (status ? QString::number(status) : QStringLiteral("-"))
+                                      << QStringLiteral("%1ms").arg(timer.elapsed()) << note;
+    };
+    auto drop = [&](const char *note) {
+        logLine(0, note);
+        QPointer<QTcpSocket> s(socket);
+        QTimer::singleShot(0, this, [s] {
+            if (s)
+                s->abort();
+        });
+    };
+
+    Fault fault;
+    const bool dropping = takeFault(m_drops, path, &fault);
+    if (dropping && fault.mode == DropMode::BeforeProcessing) {
+        drop("(dropped before processing)");
+        return true;
+    }
+    Reply reply;
+    Fault forced;
+    if (takeFault(m_forced, path, &forced)) {
+        reply = error(forced.status, QStringLiteral("ERR_FORCED"), QStringLiteral("Falla forzada del servidor de desarrollo"));
+    } else {
+        try {
+            reply = route(request, socket->peerAddress());
+        } catch (const std::exception &e) {
+            qCWarning(lcDevServer) << "handler failed:" << e.what();
+            reply = error(500, QStringLiteral("ERR_INTERNAL"), QStringLiteral("Error interno"));
+        }
+    }
+    if (dropping) {
+        drop("(dropped after processing)");
+        return true;
+    }
+    logLine(reply.status, forced.status ? "(forced)" : "");
+    if (m_latencyMs <= 0) {
+        send(socket, reply);
+        return true;
+    }
+    // A slow answer: keep what is needed and answer later, if the client is still there.
+    QPointer<QTcpSocket> s(socket);
+    QTimer::singleShot(m_latencyMs, this, [this, s, reply] {
+        if (s && s->state() == QAbstractSocket::ConnectedState)
+            send(s, reply);
+    });
+    return true;
+}
+
+void DevServer::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    Q_UNUSED(request);
+    send(socket, error(404, QStringLiteral("ERR_NOT_FOUND"), QStringLiteral("Ruta no encontrada")));
+}
+
+} // namespace brindle::dev

@@ -1,0 +1,56 @@
+#include "dev_server.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+
+using namespace brindle::dev;
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("brindle-devserver"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Local development back end for Brindle GO."));
+    parser.addHelpOption();
+    QCommandLineOption address(QStringLiteral("address"), QStringLiteral("Address to listen on."), QStringLiteral("ip"),
+                               QStringLiteral("127.0.0.1"));
+    QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port (0: any free port)."), QStringLiteral("port"),
+                            QStringLiteral("8787"));
+    QCommandLineOption allow(QStringLiteral("allow-non-loopback"), QStringLiteral("Allow a non-loopback address."));
+    QCommandLineOption db(QStringLiteral("db"), QStringLiteral("Keep records in this SQLite file (default: memory)."),
+                          QStringLiteral("file"));
+    QCommandLineOption tokenKey(QStringLiteral("token-key"), QStringLiteral("HS256 key of access tokens (or BRINDLE_DEV_TOKEN_KEY)."),
+                                QStringLiteral("key"));
+    QCommandLineOption qrSecret(QStringLiteral("qr-secret"),
+                                QStringLiteral("Shared secret of QR tokens (or BRINDLE_QR_SHARED_SECRET)."), QStringLiteral("secret"));
+    parser.addOptions({address, port, allow, db, tokenKey, qrSecret});
+    parser.process(app);
+
+    DevServerSettings settings;
+    settings.address = QHostAddress(parser.value(address));
+    settings.port = quint16(parser.value(port).toUInt());
+    settings.allowNonLoopback = parser.isSet(allow);
+    settings.dbFile = parser.value(db);
+    settings.tokenKey = parser.isSet(tokenKey) ? parser.value(tokenKey).toUtf8() : qgetenv("BRINDLE_DEV_TOKEN_KEY");
+    settings.qrSecret = parser.isSet(qrSecret) ? parser.value(qrSecret).toUtf8() : qgetenv("BRINDLE_QR_SHARED_SECRET");
+    if (settings.tokenKey.isEmpty())
+        std::printf("brindle-devserver: token signing key: development default\n");
+    if (settings.qrSecret.isEmpty())
+        std::printf("brindle-devserver: QR shared secret: development default\n");
+
+    DevServer server(settings);
+    try {
+        const quint16 bound = server.start();
+        std::printf("brindle-devserver: listening on %s (storage: %s)\n", qPrintable(server.baseUrl().toString()),
+                    settings.dbFile.isEmpty() ? "memory" : qPrintable(settings.dbFile));
+        Q_UNUSED(bound);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "brindle-devserver: %s\n", e.what());
+        return 1;
+    }
+    std::fflush(stdout);
+    return app.exec();
+}
