@@ -11,6 +11,19 @@ cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)"
 
+# The development back end, on loopback, with its records kept between runs.
+demo_dir="$HOME/.local/share/brindle-demo"
+mkdir -p "$demo_dir"
+port="${BRINDLE_DEV_PORT:-8787}"
+build/devserver/brindle-devserver --port "$port" --db "$demo_dir/devserver.sqlite" &
+server_pid=$!
+trap 'kill "$server_pid" 2>/dev/null || true' EXIT
+export BRINDLE_API_BASE_URL="http://127.0.0.1:$port"
+for _ in $(seq 1 50); do
+  curl -s -o /dev/null "$BRINDLE_API_BASE_URL/api/v1/brand?subdomain=demo" && break
+  sleep 0.1
+done
+
 app=(build/host/brindle_go "$@")
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
@@ -26,16 +39,17 @@ has_secret_service() {
 }
 
 if has_secret_service; then
-  exec "${app[@]}"
+  "${app[@]}"
+  exit $?
 fi
 
 echo "run: no Secret Service in this session; starting a private D-Bus session with its own" >&2
-echo "run: unlocked gnome-keyring for this demo (stored in ~/.local/share/brindle-demo-keyring)." >&2
-keyring_home="$HOME/.local/share/brindle-demo-keyring"
+echo "run: unlocked gnome-keyring for this demo (stored in ~/.local/share/brindle-demo/keyring)." >&2
+keyring_home="$demo_dir/keyring"
 mkdir -p "$keyring_home/data" "$keyring_home/runtime"
 chmod 700 "$keyring_home/runtime"
 export XDG_DATA_HOME="$keyring_home/data" XDG_RUNTIME_DIR="$keyring_home/runtime"
-exec dbus-run-session -- bash -c '
+dbus-run-session -- bash -c '
   printf "brindle-demo" | gnome-keyring-daemon --unlock --components=secrets >/dev/null
   for _ in $(seq 1 50); do
     dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \

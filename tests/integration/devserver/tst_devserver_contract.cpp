@@ -1,0 +1,331 @@
+#include "core/async/wait_for.h"
+#include "dev_crypto.h"
+#include "dev_server.h"
+
+#include <QCoro/QCoroNetworkReply>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QtTest>
+
+using namespace brindle;
+using namespace brindle::dev;
+
+namespace {
+
+struct Answer {
+    int status = 0; // 0: no answer at all
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    QJsonObject body;
+    QByteArray raw;
+};
+
+// A plain client for the contract: real HTTP over loopback.
+struct Client {
+    QNetworkAccessManager nam;
+    QUrl base;
+    QByteArray token;
+    QByteArray tenant;
+
+    QCoro::Task<Answer> call(QByteArray method, QString path, QJsonObject body = {}, bool withBody = false)
+    {
+        QNetworkRequest req(base.resolved(QUrl(path)));
+        req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        req.setTransferTimeout(5000);
+        if (!token.isEmpty())
+            req.setRawHeader("Authorization", "Bearer " + token);
+        if (!tenant.isEmpty())
+            req.setRawHeader("X-Tenant-ID", tenant);
+        const QByteArray payload = withBody ? QJsonDocument(body).toJson(QJsonDocument::Compact) : QByteArray();
+        std::unique_ptr<QNetworkReply> reply(nam.sendCustomRequest(req, method, payload));
+        co_await reply.get();
+        Answer a;
+        a.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        a.error = reply->error();
+        a.raw = reply->readAll();
+        a.body = QJsonDocument::fromJson(a.raw).object();
+        co_return a;
+    }
+    Answer get(const QString &path) { return waitForTask(call("GET", path)); }
+    Answer post(const QString &path, const QJsonObject &body) { return waitForTask(call("POST", path, body, true)); }
+};
+
+struct Fixture {
+    QDateTime clock = QDateTime::fromString(QStringLiteral("2026-12-15T15:00:00Z"), Qt::ISODate);
+    DevServer server{[this] {
+        DevServerSettings s;
+        s.clock = [this] { return clock; };
+        return s;
+    }()};
+    Client client;
+
+    Fixture()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("brindle.devserver.info=false"));
+        server.start();
+        client.base = server.baseUrl();
+    }
+    void signIn(const char *username)
+    {
+        const User *u = server.store().userByName(QString::fromLatin1(username));
+        client.token = server.issueToken(*u).toLatin1();
+        client.tenant = u->tenantId.toLatin1();
+    }
+    QJsonObject gpsCheckIn(const QString &clientId, const QString &site, double lat, double lng)
+    {
+        return {{"client_id", clientId}, {"site_id", site}, {"method", "gps"},
+                {"check_in_at", isoUtc(clock)}, {"location", QJsonObject{{"lon", lng}, {"lat", lat}}}};
+    }
+};
+
+const QString checkInPath = QStringLiteral("/api/v1/attendance/records/check-in");
+const QString checkOutPath = QStringLiteral("/api/v1/attendance/records/check-out");
+
+} // namespace
+
+class TstDevServerContract : public QObject {
+    Q_OBJECT
+private slots:
+    void signIn()
+    {
+        Fixture f;
+        const auto bad = f.client.post(QStringLiteral("/api/v1/platform-administration/auth/login"),
+                                       {{"username", "trabajador"}, {"password", "wrong"}});
+        QCOMPARE(bad.status, 401);
+        const auto ok = f.client.post(QStringLiteral("/api/v1/platform-administration/auth/login"),
+                                      {{"username", "supervisor"}, {"password", "Supervisa-2026"}});
+        QCOMPARE(ok.status, 200);
+        for (const char *key : {"access_token", "refresh_token", "user_id", "expires_in", "username", "display_name"})
+            QVERIFY2(ok.body.contains(QLatin1String(key)), key);
+        const QStringList parts = ok.body.value("access_token").toString().split('.');
+        QCOMPARE(parts.size(), 3);
+        const QJsonObject claims = QJsonDocument::fromJson(
+            QByteArray::fromBase64(parts[1].toLatin1(), QByteArray::Base64UrlEncoding)).object();
+        QCOMPARE(claims.value("tenant_id").toString(), QStringLiteral("t-demo-001"));
+        QCOMPARE(claims.value("display_name").toString(), QStringLiteral("Luis Supervisor"));
+        QVERIFY(claims.value("permissions").toArray().contains(QJsonValue("attendance.read")));
+        QVERIFY(claims.value("apps").isArray());
+        QVERIFY(claims.value("exp").toDouble() > f.clock.toSecsSinceEpoch());
+
+        // the issued token opens the API
+        f.client.token = ok.body.value("access_token").toString().toLatin1();
+        f.client.tenant = "t-demo-001";
+        QCOMPARE(f.client.get(QStringLiteral("/api/v1/platform-administration/me/permissions")).status, 200);
+    }
+
+    void tokenAndTenantChecks_data()
+    {
+        QTest::addColumn<QByteArray>("token");
+        QTest::addColumn<QByteArray>("tenant");
+        QTest::addColumn<int>("status");
+        QTest::newRow("missing token") << QByteArray() << QByteArray("t-demo-001") << 401;
+        QTest::newRow("malformed") << QByteArray("not-a-token") << QByteArray("t-demo-001") << 401;
+        QTest::newRow("bad signature") << QByteArray("forged") << QByteArray("t-demo-001") << 401;
+        QTest::newRow("expired") << QByteArray("expired") << QByteArray("t-demo-001") << 401;
+        QTest::newRow("other tenant header") << QByteArray("good") << QByteArray("t-norbeck-002") << 403;
+        QTest::newRow("no tenant header") << QByteArray("good") << QByteArray() << 403;
+        QTest::newRow("good") << QByteArray("good") << QByteArray("t-demo-001") << 200;
+    }
+    void tokenAndTenantChecks()
+    {
+        QFETCH(QByteArray, token);
+        QFETCH(QByteArray, tenant);
+        QFETCH(int, status);
+        Fixture f;
+        const User &worker = *f.server.store().userByName("trabajador");
+        if (token == "good") {
+            token = f.server.issueToken(worker).toLatin1();
+        } else if (token == "forged") {
+            token = signJwt({{"sub", "101"}, {"tenant_id", "t-demo-001"}, {"exp", f.clock.toSecsSinceEpoch() + 3600}},
+                            "some other key").toLatin1();
+        } else if (token == "expired") {
+            token = f.server.issueToken(worker).toLatin1();
+            f.clock = f.clock.addSecs(9 * 3600);
+        }
+        f.client.token = token;
+        f.client.tenant = tenant;
+        QCOMPARE(f.client.get(QStringLiteral("/api/v1/attendance/sites/mine")).status, status);
+    }
+
+    void checkInIsIdempotentByClientId()
+    {
+        Fixture f;
+        f.signIn("trabajador");
+        const auto body = f.gpsCheckIn("uuid-1", "site-oficina-reforma", 19.427, -99.1677);
+        const auto first = f.client.post(checkInPath, body);
+        QCOMPARE(first.status, 201);
+        const auto replay = f.client.post(checkInPath, body);
+        QCOMPARE(replay.status, 201);
+        QCOMPARE(replay.raw, first.raw);
+        QCOMPARE(f.server.store().allRecords().size(), 1);
+
+        // a second open record is refused; after check-out a new one is taken
+        QCOMPARE(f.client.post(checkInPath, f.gpsCheckIn("uuid-2", "site-oficina-reforma", 19.427, -99.1677)).status, 409);
+        const auto id = first.body.value("data").toObject().value("id");
+        const QJsonObject out{{"record_id", QString::number(id.toInteger())}, {"check_out_at", isoUtc(f.clock.addSecs(3600))}};
+        QCOMPARE(f.client.post(checkOutPath, out).status, 200);
+        QCOMPARE(f.client.post(checkOutPath, out).status, 200); // idempotent too
+        QCOMPARE(f.client.post(checkInPath, f.gpsCheckIn("uuid-2", "site-oficina-reforma", 19.427, -99.1677)).status, 201);
+        // the replay of the first still answers the first answer, and adds nothing
+        QCOMPARE(f.client.post(checkInPath, body).raw, first.raw);
+        QCOMPARE(f.server.store().allRecords().size(), 2);
+    }
+
+    void geofences_data()
+    {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<double>("lat");
+        QTest::addColumn<double>("lng");
+        QTest::addColumn<bool>("inside");
+        QTest::newRow("circle centre") << "site-planta-vallejo" << 19.4897 << -99.1580 << true;
+        QTest::newRow("circle 140 m north") << "site-planta-vallejo" << 19.49096 << -99.1580 << true;
+        QTest::newRow("circle 200 m north") << "site-planta-vallejo" << 19.4915 << -99.1580 << false;
+        QTest::newRow("polygon inside") << "site-cedis-tlalnepantla" << 19.5389 << -99.1948 << true;
+        QTest::newRow("polygon outside") << "site-cedis-tlalnepantla" << 19.5420 << -99.1948 << false;
+        QTest::newRow("no geofence") << "site-oficina-reforma" << 0.0 << 0.0 << true;
+    }
+    void geofences()
+    {
+        QFETCH(QString, site);
+        QFETCH(double, lat);
+        QFETCH(double, lng);
+        QFETCH(bool, inside);
+        Fixture f;
+        f.signIn("trabajador");
+        const auto status = f.client.get(QStringLiteral("/api/v1/attendance/sites/%1/geofences/status?lat=%2&lng=%3")
+                                             .arg(site).arg(lat, 0, 'f', 6).arg(lng, 0, 'f', 6));
+        QCOMPARE(status.status, 200);
+        QCOMPARE(status.body.value("data").toObject().value("inside").toBool(), inside);
+        const auto answer = f.client.post(checkInPath, f.gpsCheckIn("c", site, lat, lng));
+        QCOMPARE(answer.status, inside ? 201 : 422);
+        if (!inside)
+            QCOMPARE(answer.body.value("code").toString(), QStringLiteral("ERR_OUTSIDE_GEOFENCE"));
+    }
+
+    void qrTokens_data()
+    {
+        QTest::addColumn<int>("claimedOffset"); // seconds from now of the claimed check-in time
+        QTest::addColumn<int>("tokenOffset");   // seconds from the claimed time of the token's window
+        QTest::addColumn<bool>("forged");
+        QTest::addColumn<int>("status");
+        QTest::newRow("current") << 0 << 0 << false << 201;
+        QTest::newRow("previous window") << 0 << -10 << false << 201;
+        QTest::newRow("late replay of an offline check-in") << -5 * 3600 << 0 << false << 201;
+        QTest::newRow("token far from the claimed time") << 0 << -60 << false << 422;
+        QTest::newRow("forged") << 0 << 0 << true << 422;
+        QTest::newRow("claimed in the future") << 600 << 0 << false << 422;
+        QTest::newRow("older than a day") << -25 * 3600 << 0 << false << 422;
+    }
+    void qrTokens()
+    {
+        QFETCH(int, claimedOffset);
+        QFETCH(int, tokenOffset);
+        QFETCH(bool, forged);
+        QFETCH(int, status);
+        Fixture f;
+        f.signIn("trabajador");
+        const QDateTime claimed = f.clock.addSecs(claimedOffset);
+        const QByteArray secret = forged ? QByteArray("guess") : f.server.settings().qrSecret;
+        const QString token = qrToken(qrWindow(claimed.addSecs(tokenOffset)), secret);
+        const auto answer = f.client.post(checkInPath, {{"client_id", "qr-1"}, {"site_id", "site-cedis-tlalnepantla"},
+                                                        {"check_in_point_id", "cp-cedis-anden"}, {"method", "qr_code"},
+                                                        {"check_in_at", isoUtc(claimed)}, {"qr_token", token}});
+        QCOMPARE(answer.status, status);
+    }
+
+    void recordsRangeAndOrder()
+    {
+        Fixture f;
+        f.signIn("trabajador");
+        const QDateTime start = f.clock;
+        for (int day = 0; day < 3; ++day) {
+            f.clock = start.addDays(day);
+            f.signIn("trabajador"); // a token lives 8 hours
+            const auto in = f.client.post(checkInPath, f.gpsCheckIn(QStringLiteral("d%1").arg(day), "site-oficina-reforma", 0, 0));
+            QCOMPARE(in.status, 201);
+            f.client.post(checkOutPath, {{"record_id", in.body.value("data").toObject().value("id")},
+                                         {"check_out_at", isoUtc(f.clock.addSecs(8 * 3600))}});
+        }
+        const auto all = f.client.get(QStringLiteral("/api/v1/attendance/records/mine?limit=200"));
+        const QJsonArray data = all.body.value("data").toArray();
+        QCOMPARE(data.size(), 3);
+        QCOMPARE(data[0].toObject().value("client_id").toString(), QStringLiteral("d2")); // newest first
+        QCOMPARE(data[0].toObject().value("status").toString(), QStringLiteral("closed"));
+        for (const char *key : {"id", "tenant_id", "site_id", "user_id", "check_in_at", "check_out_at", "check_in_method",
+                                "check_in_location", "face_verified", "status"})
+            QVERIFY2(data[0].toObject().contains(QLatin1String(key)), key);
+        QUrlQuery q;
+        q.addQueryItem("from", isoUtc(start.addDays(1)));
+        q.addQueryItem("to", isoUtc(start.addDays(2)));
+        q.addQueryItem("limit", "1");
+        const auto ranged = f.client.get(QStringLiteral("/api/v1/attendance/records/mine?") + q.toString(QUrl::FullyEncoded));
+        QCOMPARE(ranged.body.value("data").toArray().size(), 1);
+        QCOMPARE(ranged.body.value("data").toArray()[0].toObject().value("client_id").toString(), QStringLiteral("d2"));
+        // another user's records stay apart
+        f.signIn("supervisor");
+        QVERIFY(f.client.get(QStringLiteral("/api/v1/attendance/records/mine")).body.value("data").toArray().isEmpty());
+    }
+
+    void faults()
+    {
+        Fixture f;
+        f.signIn("trabajador");
+        const QString sites = QStringLiteral("/api/v1/attendance/sites/mine");
+
+        f.server.forceStatus(sites, 503, 2);
+        QCOMPARE(f.client.get(sites).status, 503);
+        QCOMPARE(f.client.get(sites).status, 503);
+        QCOMPARE(f.client.get(sites).status, 200);
+
+        f.server.setLatency(300);
+        QElapsedTimer t;
+        t.start();
+        QCOMPARE(f.client.get(sites).status, 200);
+        QVERIFY(t.elapsed() >= 280);
+        f.server.setLatency(0);
+
+        // An answer lost after the server acted: the replay finds the record. The network stack
+        // resends a request whose connection closed without an answer once by itself, so two
+        // drops are needed before the client sees the failure.
+        f.server.dropConnections(checkInPath, 2, DropMode::AfterProcessing);
+        const auto body = f.gpsCheckIn("lost-answer", "site-oficina-reforma", 0, 0);
+        Client fresh;
+        fresh.base = f.client.base;
+        fresh.token = f.client.token;
+        fresh.tenant = f.client.tenant;
+        const auto lost = fresh.post(checkInPath, body);
+        QCOMPARE(lost.status, 0);
+        QVERIFY(lost.error != QNetworkReply::NoError);
+        QCOMPARE(f.server.store().allRecords().size(), 1);
+        QCOMPARE(f.server.requestCount("POST", checkInPath), 2);
+        QCOMPARE(f.client.post(checkInPath, body).status, 201);
+        QCOMPARE(f.server.store().allRecords().size(), 1);
+
+        f.server.dropConnections(sites, 2, DropMode::BeforeProcessing);
+        Client fresh2;
+        fresh2.base = f.client.base;
+        fresh2.token = f.client.token;
+        fresh2.tenant = f.client.tenant;
+        QCOMPARE(fresh2.get(sites).status, 0);
+
+        f.server.setOffline(true);
+        const auto refused = f.client.get(sites);
+        QCOMPARE(refused.status, 0);
+        QCOMPARE(refused.error, QNetworkReply::ConnectionRefusedError);
+        f.server.setOffline(false);
+        QCOMPARE(f.client.get(sites).status, 200);
+
+        // the same faults through the loopback admin endpoint
+        f.client.token.clear();
+        QCOMPARE(f.client.post(QStringLiteral("/__admin/faults"),
+                               {{"force", QJsonObject{{"path", sites}, {"status", 500}, {"count", 1}}}}).status, 200);
+        f.signIn("trabajador");
+        QCOMPARE(f.client.get(sites).status, 500);
+        QCOMPARE(f.server.requestCount("GET", sites), 8);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstDevServerContract)
+#include "tst_devserver_contract.moc"
