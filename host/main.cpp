@@ -24,8 +24,11 @@ int main(int argc, char *argv[])
     QCommandLineOption selfTest(QStringLiteral("self-test"), QStringLiteral("Start, show the first screen and exit."));
     QCommandLineOption nmea(QStringLiteral("nmea-file"), QStringLiteral("Replay positions from an NMEA log."),
                             QStringLiteral("file"), qEnvironmentVariable("BRINDLE_NMEA_FILE"));
+    QCommandLineOption apiBase(QStringLiteral("api-base-url"), QStringLiteral("Base URL of the back end."),
+                               QStringLiteral("url"), qEnvironmentVariable("BRINDLE_API_BASE_URL"));
     parser.addOption(selfTest);
     parser.addOption(nmea);
+    parser.addOption(apiBase);
     parser.process(application);
 
     HostSettings settings;
@@ -39,7 +42,10 @@ int main(int argc, char *argv[])
 
     std::unique_ptr<AppRuntime> runtime;
     try {
-        runtime = AppRuntime::start(std::move(services));
+        AppSettings appSettings;
+        if (!parser.value(apiBase).isEmpty())
+            appSettings.apiBaseUrl = QUrl(parser.value(apiBase));
+        runtime = AppRuntime::start(std::move(services), appSettings);
     } catch (const StartupError &e) {
         std::fprintf(stderr, "Brindle GO no puede iniciar: %s\n", e.what());
         return 1;

@@ -1,6 +1,7 @@
 #include "main/app.h"
 
 #include "features/auth/data/auth_local_datasource.h"
+#include "features/auth/data/auth_remote_datasource.h"
 #include "features/auth/data/auth_repository_impl.h"
 
 #include <QLoggingCategory>
@@ -10,7 +11,10 @@ Q_LOGGING_CATEGORY(lcApp, "brindle.app")
 
 namespace brindle {
 
-App::App(PlatformServices services, QObject *parent) : QObject(parent), m_services(std::move(services)) {}
+App::App(PlatformServices services, AppSettings settings, QObject *parent)
+    : QObject(parent), m_services(std::move(services)), m_settings(std::move(settings))
+{
+}
 
 App::~App() = default;
 
@@ -26,16 +30,37 @@ void App::initialise()
         return dataDir ? dataDir->documentsPath() : QString();
     })));
 
-    // The sign-in stack, started at once with the session check.
+    // 2. The API client.
+    auto api = createApiClient(m_settings.apiBaseUrl, m_services.secureStore, m_settings.logSink);
+    _apiClient.set(api);
+
+    // 3. The sign-in stack, started at once with the session check.
+    auto remote = std::make_shared<AuthRemoteDatasourceImpl>(api);
     auto local = std::make_shared<AuthLocalDatasource>(m_services.secureStore, m_services.packageInfo);
     auto biometric = std::make_shared<BiometricService>(m_services.biometrics);
-    auto repository = std::make_shared<AuthRepositoryImpl>(local, biometric);
+    auto repository = std::make_shared<AuthRepositoryImpl>(remote, local, biometric);
     auto bloc = std::make_shared<AuthBloc>(std::make_shared<AuthUseCases>(repository));
     _authBloc.set(bloc);
+    m_authFacade = std::make_unique<AuthFacade>(bloc);
     connect(bloc.get(), &BlocBase::stateChanged, this, &App::onAuthStateChanged);
     bloc->add(AuthSessionChecked{});
 
-    _tenantConfig.set(std::make_shared<TenantConfigService>(m_services.secureStore));
+    // 4, 5. A 401 anywhere signs out; other failures show in the message bar.
+    std::weak_ptr<AuthBloc> weakBloc = bloc;
+    attachUnauthorizedInterceptor(*api, [weakBloc] {
+        if (auto b = weakBloc.lock())
+            b->add(AuthLogoutRequested{});
+    });
+    attachErrorToastInterceptor(*api, m_messages.get());
+
+    // 6, 7. A bare client for the brand lookup, and the tenant service on it.
+    HttpClientOptions bare;
+    auto brandApi = std::make_shared<BrandApi>(std::make_shared<HttpClient>(bare), m_settings.apiBaseUrl);
+    _tenantConfig.set(std::make_shared<TenantConfigService>(m_services.secureStore, brandApi));
+    m_tenantController = std::make_unique<TenantController>(_tenantConfig.get(), m_messages.get());
+    connect(m_tenantController.get(), &TenantController::entryCompleted, this, &App::tenantEntryCompleted);
+
+    // 8.
     checkTenant(); // runs on; the splash stays until it ends
 }
 
@@ -96,9 +121,11 @@ void App::rebuild()
     const AuthState &state = _authBloc.get()->state();
     const RootScreen next = selectScreen(state, m_tenantChecked, m_tenantPresent);
 
-    // The session root lives exactly while the state is authenticated.
+    // The session root lives exactly while the state is authenticated; the old one goes once
+    // the screens have moved on.
+    std::unique_ptr<AuthenticatedApp> leaving;
     if (next != RootScreen::Session && m_sessionRoot)
-        disposeLater(std::move(m_sessionRoot));
+        leaving = std::move(m_sessionRoot);
     if (next == RootScreen::Session && !m_sessionRoot) {
         const auto &session = std::get<AuthAuthenticated>(state).session;
         m_sessionRoot = std::make_unique<AuthenticatedApp>(_db.get(), session);
@@ -106,6 +133,8 @@ void App::rebuild()
     }
     m_screen = next;
     Q_EMIT screenChanged();
+    if (leaving)
+        disposeLater(std::move(leaving));
 }
 
 QCoro::Task<> App::dispose()

@@ -4,6 +4,7 @@
 
 #include "core/async/wait_for.h"
 
+#include <QFontDatabase>
 #include <QLocale>
 #include <QQuickWindow>
 
@@ -11,16 +12,33 @@ void qml_register_types_Brindle();
 
 namespace brindle {
 
+// Inter for all text, the Material icon font for icons; both travel inside the app.
+static void loadBundledFonts()
+{
+    static bool loaded = false;
+    if (loaded)
+        return;
+    loaded = true;
+    for (const char *file : {":/fonts/Inter-Regular.otf", ":/fonts/Inter-Medium.otf", ":/fonts/Inter-SemiBold.otf",
+                             ":/fonts/Inter-Bold.otf", ":/fonts/MaterialIcons-Regular.ttf"})
+        if (QFontDatabase::addApplicationFont(QString::fromLatin1(file)) < 0)
+            qWarning("font %s could not be loaded", file);
+}
+
 QCoro::Task<> runVersionGate(std::shared_ptr<SecureStore> store, std::shared_ptr<PackageInfo> packageInfo)
 {
     AuthLocalDatasource local(std::move(store), std::move(packageInfo));
     co_await local.clearSessionIfVersionChanged();
 }
 
-std::unique_ptr<AppRuntime> AppRuntime::start(PlatformServices services)
+std::unique_ptr<AppRuntime> AppRuntime::start(PlatformServices services, AppSettings settings)
 {
     // Dates and the toolkit's own texts in Spanish.
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    loadBundledFonts();
+    if (!isAcceptableBaseUrl(settings.apiBaseUrl))
+        throw StartupError("La dirección del servicio debe usar https (http sólo en este equipo): " +
+                           settings.apiBaseUrl.toString().toStdString());
 
     if (!services.secureStore)
         throw StartupError("No hay almacén seguro de claves: " + std::string("el llavero del sistema no se pudo registrar."));
@@ -33,7 +51,8 @@ std::unique_ptr<AppRuntime> AppRuntime::start(PlatformServices services)
     }
 
     std::unique_ptr<AppRuntime> rt(new AppRuntime);
-    rt->m_app = std::make_unique<App>(std::move(services));
+    rt->m_app = std::make_unique<App>(std::move(services), std::move(settings));
+    rt->m_app->messages()->setAttached(true);
     rt->m_app->initialise();
 
     static bool registered = false;

@@ -22,7 +22,7 @@ public:
 class AppRuntime {
 public:
     // Throws StartupError when the app cannot start (for example without a key store).
-    static std::unique_ptr<AppRuntime> start(PlatformServices services);
+    static std::unique_ptr<AppRuntime> start(PlatformServices services, AppSettings settings = {});
     ~AppRuntime();
 
     App *app() const { return m_app.get(); }

@@ -16,6 +16,7 @@ class AuthenticatedApp : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("built by the App root")
     Q_PROPERTY(QString displayName READ displayName CONSTANT)
+    Q_PROPERTY(QVariantList apps READ apps CONSTANT)
 public:
     AuthenticatedApp(std::shared_ptr<AppDatabase> db, Session session, QObject *parent = nullptr);
 
@@ -24,6 +25,13 @@ public:
 
     const Session &session() const { return m_session; }
     QString displayName() const { return m_session.displayName; }
+    QVariantList apps() const;
+
+    // A launcher card was tapped.
+    Q_INVOKABLE void openApp(const QString &id);
+
+signals:
+    void appOpened(const QString &id);
 
 private:
     std::shared_ptr<AppDatabase> m_db;

@@ -172,7 +172,7 @@ private slots:
         app.signOut();
         QTRY_COMPARE(app.screen(), QStringLiteral("login"));
         QCOMPARE(pops.count(), 1);
-        QVERIFY(p.store->values.isEmpty());
+        QCOMPARE(p.store->values.keys(), QStringList{keys::appVersion});
         QTRY_VERIFY(root.isNull()); // the session root is disposed
         waitForTask(app.dispose());
     }
@@ -229,7 +229,7 @@ private slots:
         auto *logo = findItem(window, "splashLogo");
         QVERIFY(logo);
         QCOMPARE(logo->width(), 64.0);
-        QTRY_VERIFY(findItem(window, "tenantEntryScreen"));
+        QTRY_VERIFY(findItem(window, "tenantEntryPage"));
         waitForTask(rt->shutdown());
     }
 

@@ -4,7 +4,26 @@
 
 namespace brindle {
 
-TenantConfigService::TenantConfigService(std::shared_ptr<SecureStore> store) : m_store(std::move(store)) {}
+TenantConfigService::TenantConfigService(std::shared_ptr<SecureStore> store, std::shared_ptr<BrandApi> brandApi)
+    : m_store(std::move(store)), m_brandApi(std::move(brandApi))
+{
+}
+
+QCoro::Task<Result<Unit>> TenantConfigService::refreshLogo(QString slug)
+{
+    auto store = m_store;
+    auto api = m_brandApi;
+    const Result<BrandInfo> brand = co_await api->fetchBrand(slug);
+    if (brand.isFailure())
+        co_return Result<Unit>::failure(brand.failureValue());
+    const BrandInfo info = brand.valueOrThrow();
+    // A tenant without any logo counts as unknown.
+    if (info.logoUrl.isEmpty())
+        co_return Result<Unit>::failure(Failure::tenantNotFound(tenantNotFoundMessage()));
+    co_await store->write(keys::tenantLogoUrl, info.logoUrl);
+    co_await store->write(keys::tenantName, info.tenantName);
+    co_return Result<Unit>::value(unit);
+}
 
 QCoro::Task<bool> TenantConfigService::hasTenant()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/platform/secure_store.h"
+#include "core/tenant/brand_api.h"
 
 #include <memory>
 
@@ -9,7 +10,7 @@ namespace brindle {
 // The organisation's access ID and brand as stored in the secure key store.
 class TenantConfigService {
 public:
-    explicit TenantConfigService(std::shared_ptr<SecureStore> store);
+    TenantConfigService(std::shared_ptr<SecureStore> store, std::shared_ptr<BrandApi> brandApi);
 
     QCoro::Task<bool> hasTenant();
     QCoro::Task<> saveSlug(QString slug);
@@ -17,9 +18,12 @@ public:
     QCoro::Task<std::optional<QString>> getLogoUrl();
     QCoro::Task<std::optional<QString>> getTenantName();
     QCoro::Task<> clear();
+    // Looks the brand up and stores its logo URL and name.
+    QCoro::Task<Result<Unit>> refreshLogo(QString slug);
 
 private:
     std::shared_ptr<SecureStore> m_store;
+    std::shared_ptr<BrandApi> m_brandApi;
 };
 
 } // namespace brindle

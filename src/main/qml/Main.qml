@@ -35,10 +35,8 @@ Window {
             initialItem: homeRoute
         }
 
-        Item {
-            objectName: "footerSlot"
+        PoweredByFooter {
             Layout.fillWidth: true
-            Layout.preferredHeight: 0
         }
     }
 
@@ -59,10 +57,21 @@ Window {
     }
 
     Component { id: splashScreen; SplashScreen {} }
-    Component { id: tenantEntryScreen; ScreenSlot { objectName: "tenantEntryScreen" } }
-    Component { id: loginScreen; ScreenSlot { objectName: "loginScreen" } }
-    Component { id: lockScreen; ScreenSlot { objectName: "lockScreen" } }
-    Component { id: sessionScreen; ScreenSlot { objectName: "sessionScreen" } }
+    Component { id: tenantEntryScreen; TenantEntryPage { app: root.app } }
+    Component { id: loginScreen; LoginPage { app: root.app } }
+    Component { id: lockScreen; LockScreen { app: root.app } }
+    Component { id: sessionScreen; AppLauncherPage { app: root.app; session: root.app.sessionRoot } }
+
+    // Message bars float over every screen.
+    MessageBar {
+        presenter: root.app.messages
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 12
+        anchors.bottomMargin: 40
+        z: 100
+    }
 
     Connections {
         target: root.app

@@ -1,4 +1,5 @@
 import QtQuick
+import Brindle
 
 // White screen with the app logo in its centre; nothing else.
 Rectangle {

@@ -91,7 +91,7 @@ private slots:
         store->values.insert(keys::biometricEnabled, flag);
         auto platform = std::make_shared<test::FakeBiometricPlatform>();
         platform->canCheck = available;
-        AuthRepositoryImpl repo(std::make_shared<AuthLocalDatasource>(store, std::make_shared<test::FakePackageInfo>("1", "1")),
+        AuthRepositoryImpl repo(nullptr, std::make_shared<AuthLocalDatasource>(store, std::make_shared<test::FakePackageInfo>("1", "1")),
                                 std::make_shared<BiometricService>(platform));
         QCOMPARE(waitForTask(repo.isBiometricLockEnabled()), locked);
     }
@@ -107,15 +107,17 @@ private slots:
         QCOMPARE(waitForTask(unsupported.isAvailable()), false);
     }
 
-    void logoutEmptiesTheWholeStore()
+    void logoutEmptiesTheStoreButTheVersion()
     {
         auto store = std::make_shared<test::InMemorySecureStore>();
         store->values.insert(keys::appVersion, QStringLiteral("1+1"));
         store->values.insert(keys::tenantSlug, QStringLiteral("demo"));
-        AuthRepositoryImpl repo(std::make_shared<AuthLocalDatasource>(store, std::make_shared<test::FakePackageInfo>("1", "1")),
+        AuthRepositoryImpl repo(nullptr, std::make_shared<AuthLocalDatasource>(store, std::make_shared<test::FakePackageInfo>("1", "1")),
                                 std::make_shared<BiometricService>(nullptr));
         QVERIFY(waitForTask(repo.logout()).isValue());
-        QVERIFY(store->values.isEmpty());
+        // everything goes but the running version, so a later sign-in survives a restart
+        QCOMPARE(store->values.keys(), QStringList{keys::appVersion});
+        QCOMPARE(store->values.value(keys::appVersion), QStringLiteral("1+1"));
     }
 
     void sessionTextMasksTokens()

@@ -96,7 +96,11 @@ QCoro::Task<bool> AuthLocalDatasource::isBiometricEnabled()
 QCoro::Task<> AuthLocalDatasource::clearAll()
 {
     auto store = m_store;
+    const QString version = versionText(*m_packageInfo);
     co_await store->deleteAll();
+    // The running version stays recorded: without it the next start's gate would wipe a
+    // session signed in after this sign-out.
+    co_await store->write(keys::appVersion, version);
 }
 
 QCoro::Task<> AuthLocalDatasource::clearSessionIfVersionChanged()

@@ -4,10 +4,36 @@
 
 namespace brindle {
 
-AuthRepositoryImpl::AuthRepositoryImpl(std::shared_ptr<AuthLocalDatasource> local,
+AuthRepositoryImpl::AuthRepositoryImpl(std::shared_ptr<AuthRemoteDatasource> remote,
+                                       std::shared_ptr<AuthLocalDatasource> local,
                                        std::shared_ptr<BiometricService> biometric)
-    : m_local(std::move(local)), m_biometric(std::move(biometric))
+    : m_remote(std::move(remote)), m_local(std::move(local)), m_biometric(std::move(biometric))
 {
+}
+
+QCoro::Task<Result<Session>> AuthRepositoryImpl::login(QString username, QString password)
+{
+    auto remote = m_remote;
+    auto local = m_local;
+    auto biometric = m_biometric;
+    std::exception_ptr error;
+    try {
+        Session session = co_await remote->login(username, password);
+        try {
+            const AppsAndPermissions me = co_await remote->fetchMe(session.accessToken);
+            session.apps = me.apps;
+            session.permissions = me.permissions;
+        } catch (...) {
+            // A failed permission lookup never fails the sign-in: the token's lists stay.
+        }
+        co_await local->saveSession(session);
+        const bool available = co_await biometric->isAvailable();
+        co_await local->setBiometricEnabled(available);
+        co_return Result<Session>::value(session);
+    } catch (const AppException &) {
+        error = std::current_exception();
+    }
+    co_return Result<Session>::failure(mapExceptionToFailure(error, Origin::Remote));
 }
 
 QCoro::Task<Result<Unit>> AuthRepositoryImpl::logout()

@@ -12,6 +12,7 @@ namespace brindle {
 class AuthRepository {
 public:
     virtual ~AuthRepository() = default;
+    virtual QCoro::Task<Result<Session>> login(QString username, QString password) = 0;
     virtual QCoro::Task<Result<Unit>> logout() = 0;
     virtual QCoro::Task<Result<std::optional<Session>>> getSession() = 0;
     virtual QCoro::Task<bool> authenticateBiometric() = 0;
@@ -23,6 +24,10 @@ class AuthUseCases {
 public:
     explicit AuthUseCases(std::shared_ptr<AuthRepository> repository) : m_repo(std::move(repository)) {}
 
+    QCoro::Task<Result<Session>> login(QString username, QString password)
+    {
+        return m_repo->login(std::move(username), std::move(password));
+    }
     QCoro::Task<Result<Unit>> logout() { return m_repo->logout(); }
     QCoro::Task<Result<std::optional<Session>>> getSession() { return m_repo->getSession(); }
     QCoro::Task<bool> authenticateBiometric() { return m_repo->authenticateBiometric(); }

@@ -10,6 +10,8 @@ QCoro::Task<> AuthBloc::onEvent(AuthEvent event)
 {
     if (std::holds_alternative<AuthSessionChecked>(event))
         co_await onSessionChecked();
+    else if (const auto *login = std::get_if<AuthLoginRequested>(&event))
+        co_await onLoginRequested(*login);
     else if (std::holds_alternative<AuthLogoutRequested>(event))
         co_await onLogoutRequested();
     else
@@ -42,6 +44,26 @@ QCoro::Task<> AuthBloc::onSessionChecked()
         publish(AuthLocked{*session, std::nullopt});
     else
         publish(AuthAuthenticated{*session});
+}
+
+QCoro::Task<> AuthBloc::onLoginRequested(AuthLoginRequested event)
+{
+    publish(AuthLoading{});
+    std::optional<Result<Session>> result;
+    try {
+        result = co_await m_useCases->login(event.username, event.password);
+    } catch (const std::exception &e) {
+        // An unreadable answer or a key store error must still end the loading state.
+        qCWarning(lcAuth) << "sign-in failed:" << e.what();
+    }
+    if (!result) {
+        publish(AuthError{unreadableAnswerMessage()});
+        co_return;
+    }
+    if (result->isFailure())
+        publish(AuthError{result->failureValue().message()});
+    else
+        publish(AuthAuthenticated{result->valueOrThrow()});
 }
 
 QCoro::Task<> AuthBloc::onLogoutRequested()

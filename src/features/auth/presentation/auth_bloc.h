@@ -12,6 +12,14 @@ struct AuthSessionChecked {
     QString toString() const { return QStringLiteral("AuthEvent.sessionChecked()"); }
     bool operator==(const AuthSessionChecked &) const = default;
 };
+struct AuthLoginRequested {
+    static constexpr const char *kind = "loginRequested";
+    QString username;
+    QString password;
+    // never shows the password
+    QString toString() const { return QStringLiteral("AuthEvent.loginRequested(username: %1)").arg(username); }
+    bool operator==(const AuthLoginRequested &) const = default;
+};
 struct AuthLogoutRequested {
     static constexpr const char *kind = "logoutRequested";
     QString toString() const { return QStringLiteral("AuthEvent.logoutRequested()"); }
@@ -22,7 +30,7 @@ struct AuthBiometricUnlockRequested {
     QString toString() const { return QStringLiteral("AuthEvent.biometricUnlockRequested()"); }
     bool operator==(const AuthBiometricUnlockRequested &) const = default;
 };
-using AuthEvent = std::variant<AuthSessionChecked, AuthLogoutRequested, AuthBiometricUnlockRequested>;
+using AuthEvent = std::variant<AuthSessionChecked, AuthLoginRequested, AuthLogoutRequested, AuthBiometricUnlockRequested>;
 
 struct AuthInitial {
     static constexpr const char *kind = "initial";
@@ -69,6 +77,11 @@ class AuthBloc final : public Bloc<AuthState, AuthEvent> {
 public:
     explicit AuthBloc(std::shared_ptr<AuthUseCases> useCases);
 
+    // A sign-in answer the app cannot read.
+    static QString unreadableAnswerMessage()
+    {
+        return QStringLiteral("No se pudo leer la respuesta del servidor. Intenta de nuevo.");
+    }
     static QString biometricFailedMessage()
     {
         return QStringLiteral("No se pudo verificar tu identidad. Intenta de nuevo.");
@@ -79,6 +92,7 @@ protected:
 
 private:
     QCoro::Task<> onSessionChecked();
+    QCoro::Task<> onLoginRequested(AuthLoginRequested event);
     QCoro::Task<> onLogoutRequested();
     QCoro::Task<> onBiometricUnlockRequested();
 

@@ -1,0 +1,50 @@
+#include "app/message_presenter.h"
+
+namespace brindle {
+
+MessagePresenter::MessagePresenter(QObject *parent) : QObject(parent)
+{
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &MessagePresenter::dismiss);
+}
+
+void MessagePresenter::show(Bar bar)
+{
+    m_bar = std::move(bar);
+    m_visible = true;
+    // A persistent bar stays until dismissed, used or replaced.
+    if (m_bar.persistent)
+        m_timer.stop();
+    else
+        m_timer.start(m_bar.durationMs);
+    Q_EMIT changed();
+}
+
+void MessagePresenter::showText(const QString &text, const QString &kind)
+{
+    Bar bar;
+    bar.text = text;
+    if (kind == QLatin1String("error"))
+        bar.background = QColor(0xEF4444);
+    else if (kind == QLatin1String("success"))
+        bar.background = QColor(0x16A34A);
+    show(std::move(bar));
+}
+
+void MessagePresenter::dismiss()
+{
+    if (!m_visible)
+        return;
+    m_timer.stop();
+    m_visible = false;
+    Q_EMIT changed();
+}
+
+void MessagePresenter::triggerAction()
+{
+    auto action = m_bar.action;
+    if (action)
+        action();
+}
+
+} // namespace brindle

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+namespace brindle {
+
+// The app-wide message presenter: one floating message bar at a time, shown over every screen.
+// C++ (the HTTP error hook) and QML both show bars through it.
+class MessagePresenter : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("owned by the App root")
+    Q_PROPERTY(bool visible READ isVisible NOTIFY changed)
+    Q_PROPERTY(QString text READ text NOTIFY changed)
+    Q_PROPERTY(QString actionText READ actionText NOTIFY changed)
+    Q_PROPERTY(QColor background READ background NOTIFY changed)
+    Q_PROPERTY(int fontSize READ fontSize NOTIFY changed)
+    Q_PROPERTY(bool persistent READ isPersistent NOTIFY changed)
+public:
+    struct Bar {
+        QString text;
+        QColor background = QColor(0x1F2937);
+        int durationMs = 4000;
+        bool persistent = false;
+        int fontSize = 14;
+        QString actionText;
+        std::function<void()> action;
+    };
+
+    explicit MessagePresenter(QObject *parent = nullptr);
+
+    // Replaces whatever bar is showing.
+    void show(Bar bar);
+    Q_INVOKABLE void showText(const QString &text, const QString &kind = QStringLiteral("info"));
+    Q_INVOKABLE void dismiss();
+    Q_INVOKABLE void triggerAction();
+
+    bool isVisible() const { return m_visible; }
+    QString text() const { return m_bar.text; }
+    QString actionText() const { return m_bar.actionText; }
+    QColor background() const { return m_bar.background; }
+    int fontSize() const { return m_bar.fontSize; }
+    bool isPersistent() const { return m_bar.persistent; }
+
+    // Whether a screen is mounted to show bars on (no bar is shown before).
+    void setAttached(bool attached) { m_attached = attached; }
+    bool isAttached() const { return m_attached; }
+
+signals:
+    void changed();
+
+private:
+    Bar m_bar;
+    bool m_visible = false;
+    bool m_attached = false;
+    QTimer m_timer;
+};
+
+} // namespace brindle

@@ -1,0 +1,90 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brindle
+
+// The signed-in home: the apps this session may open.
+Rectangle {
+    id: page
+    required property App app
+    required property AuthenticatedApp session
+    readonly property var apps: session ? session.apps : []
+    objectName: "appLauncherPage"
+    color: "white"
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 56
+            Layout.leftMargin: 16
+            Layout.rightMargin: 4
+            Text {
+                Layout.fillWidth: true
+                text: "Brindle GO"
+                font.family: Theme.font
+                font.pixelSize: 20
+                font.weight: Font.DemiBold
+                color: Theme.text
+            }
+            ToolButton {
+                objectName: "logoutButton"
+                ToolTip.text: "Cerrar sesión"
+                ToolTip.visible: hovered
+                contentItem: AppIcon { icon: Theme.iconLogout }
+                onClicked: page.app.auth.logout()
+            }
+        }
+        Text {
+            objectName: "greeting"
+            Layout.leftMargin: 16
+            Layout.topMargin: 8
+            text: "Hola, " + (page.session ? page.session.displayName : "")
+            font.family: Theme.font
+            font.pixelSize: 24
+            font.bold: true
+            color: Theme.text
+        }
+        Text {
+            Layout.leftMargin: 16
+            Layout.topMargin: 4
+            Layout.bottomMargin: 16
+            text: "Tus aplicaciones"
+            font.family: Theme.font
+            font.pixelSize: 14
+            color: Theme.textMuted
+        }
+        GridLayout {
+            objectName: "appGrid"
+            visible: page.apps.length > 0
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            columns: 2
+            columnSpacing: 12
+            rowSpacing: 12
+            Repeater {
+                model: page.apps
+                AppCard {
+                    required property var modelData
+                    descriptor: modelData
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    onOpened: id => page.session.openApp(id)
+                }
+            }
+        }
+        Text {
+            objectName: "noAppsText"
+            visible: page.apps.length === 0
+            Layout.fillWidth: true
+            Layout.topMargin: 48
+            horizontalAlignment: Text.AlignHCenter
+            text: "No tienes aplicaciones asignadas"
+            color: Theme.textMuted
+            font.family: Theme.font
+        }
+        Item { Layout.fillHeight: true }
+    }
+}

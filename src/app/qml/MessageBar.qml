@@ -1,0 +1,50 @@
+import QtQuick
+import Brindle
+
+// The floating message bar of the app-wide presenter.
+Rectangle {
+    id: bar
+    required property MessagePresenter presenter
+    objectName: "messageBar"
+    visible: presenter.visible
+    radius: 8
+    color: presenter.background
+    implicitHeight: Math.max(48, content.implicitHeight + 24)
+    Row {
+        id: content
+        anchors.fill: parent
+        anchors.margins: 12
+        spacing: 8
+        Text {
+            objectName: "messageBarText"
+            width: parent.width - (action.visible ? action.width + 8 : 0)
+            anchors.verticalCenter: parent.verticalCenter
+            text: bar.presenter.text
+            color: "white"
+            wrapMode: Text.Wrap
+            font.family: Theme.font
+            font.pixelSize: bar.presenter.fontSize
+        }
+        Text {
+            id: action
+            objectName: "messageBarAction"
+            visible: bar.presenter.actionText.length > 0
+            anchors.verticalCenter: parent.verticalCenter
+            text: bar.presenter.actionText
+            color: "#FDBA74"
+            font.family: Theme.font
+            font.pixelSize: 13
+            font.weight: Font.DemiBold
+            MouseArea {
+                anchors.fill: parent
+                anchors.margins: -8
+                onClicked: bar.presenter.triggerAction()
+            }
+        }
+    }
+    MouseArea {
+        anchors.fill: parent
+        z: -1
+        onClicked: if (!bar.presenter.persistent) bar.presenter.dismiss()
+    }
+}

@@ -1,0 +1,16 @@
+import QtQuick
+import Brindle
+
+// The footer under every screen.
+Rectangle {
+    objectName: "poweredByFooter"
+    implicitHeight: 28
+    color: "white"
+    Text {
+        anchors.centerIn: parent
+        text: "Powered by Brindle"
+        font.family: Theme.font
+        font.pixelSize: 11
+        color: Theme.textMuted
+    }
+}

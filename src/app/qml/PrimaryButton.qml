@@ -1,0 +1,42 @@
+import QtQuick
+import Brindle
+import QtQuick.Controls
+
+// Filled brand-orange button; shows a small white progress circle while busy.
+Button {
+    id: control
+    property bool busy: false
+    enabled: !busy
+    implicitHeight: 48
+    font.family: Theme.font
+    font.pixelSize: 15
+    font.weight: Font.DemiBold
+    leftPadding: 24
+    rightPadding: 24
+    topPadding: 14
+    bottomPadding: 14
+    contentItem: Item {
+        implicitWidth: label.implicitWidth
+        implicitHeight: label.implicitHeight
+        Text {
+            id: label
+            anchors.centerIn: parent
+            visible: !control.busy
+            text: control.text
+            font: control.font
+            color: "white"
+        }
+        BusyIndicator {
+            anchors.centerIn: parent
+            visible: control.busy
+            running: control.busy
+            width: 22
+            height: 22
+            palette.dark: "white"
+        }
+    }
+    background: Rectangle {
+        radius: Theme.radius
+        color: control.enabled || control.busy ? (control.down ? Theme.primaryDark : Theme.primary) : "#FDBA9F"
+    }
+}

@@ -1,0 +1,210 @@
+#include "core/network/api_client.h"
+
+#include "app/message_presenter.h"
+#include "core/platform/secure_keys.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QPointer>
+#include <QJsonObject>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace brindle {
+
+QCoro::Task<> AuthInterceptor::onRequest(HttpRequest &request)
+{
+    auto store = m_store;
+    co_await m_queue.enter();
+    try {
+        const auto token = co_await store->read(keys::accessToken);
+        if (token)
+            request.setHeader("Authorization", "Bearer " + token->toUtf8());
+        const auto tenant = co_await store->read(keys::tenantId);
+        if (tenant && !tenant->isEmpty())
+            request.setHeader("X-Tenant-ID", tenant->toUtf8());
+    } catch (...) {
+        m_queue.leave();
+        throw;
+    }
+    m_queue.leave();
+}
+
+void UnauthorizedInterceptor::onError(const HttpRequest &, const HttpError &error)
+{
+    if (error.status() == 401 && m_callback)
+        m_callback();
+}
+
+static std::optional<QString> serverMessage(const QJsonValue &body)
+{
+    if (!body.isObject())
+        return std::nullopt;
+    const QJsonObject o = body.toObject();
+    QJsonValue v = o.value(QStringLiteral("message"));
+    if (v.isUndefined())
+        v = o.value(QStringLiteral("error"));
+    if (v.isUndefined() || v.isNull())
+        return std::nullopt;
+    return v.isString() ? v.toString() : LoggingInterceptor::mapText(v);
+}
+
+QString ErrorToastInterceptor::errorText(const HttpError &error)
+{
+    QString status = error.status() ? QString::number(*error.status()) : error.kindName();
+    if (const auto message = serverMessage(error.body()))
+        status += QStringLiteral(" · ") + *message;
+    return error.path() + QStringLiteral(" → ") + status;
+}
+
+void ErrorToastInterceptor::onError(const HttpRequest &, const HttpError &error)
+{
+    if (error.status() == 401 || !m_presenter || !m_presenter->isAttached())
+        return;
+    const QString text = errorText(error);
+    MessagePresenter::Bar bar;
+    bar.text = text;
+    bar.fontSize = 12;
+    bar.background = QColor(0x1E293B); // dark navy
+    bar.durationMs = 60000;
+    bar.persistent = true;
+    bar.actionText = QStringLiteral("Copiar");
+    QPointer<MessagePresenter> presenter(m_presenter);
+    bar.action = [presenter, text] {
+        if (auto *clipboard = QGuiApplication::clipboard())
+            clipboard->setText(text);
+        if (!presenter)
+            return;
+        presenter->dismiss();
+        MessagePresenter::Bar copied;
+        copied.text = QStringLiteral("Error copiado al portapapeles");
+        copied.durationMs = 2000;
+        presenter->show(copied);
+    };
+    m_presenter->show(std::move(bar));
+}
+
+LoggingInterceptor::LoggingInterceptor(QUrl baseUrl, Sink sink) : m_baseUrl(std::move(baseUrl)), m_sink(std::move(sink))
+{
+    if (!m_sink)
+        m_sink = [](const QString &line) {
+            std::fputs(line.toUtf8().constData(), stdout);
+            std::fputc('\n', stdout);
+            std::fflush(stdout);
+        };
+}
+
+static bool isSecretKey(const QString &key)
+{
+    return key == QLatin1String("password") || key == QLatin1String("access_token") ||
+           key == QLatin1String("refresh_token");
+}
+
+static const QString masked = QStringLiteral("***");
+
+QString LoggingInterceptor::mapText(const QJsonValue &value)
+{
+    if (value.isObject()) {
+        QStringList parts;
+        const QJsonObject o = value.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it)
+            parts << it.key() + QStringLiteral(": ") + (isSecretKey(it.key()) ? masked : mapText(it.value()));
+        return QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
+    }
+    if (value.isArray()) {
+        QStringList parts;
+        for (const QJsonValue &v : value.toArray())
+            parts << mapText(v);
+        return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
+    }
+    if (value.isNull() || value.isUndefined())
+        return QStringLiteral("null");
+    if (value.isBool())
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    if (value.isDouble())
+        return QString::number(value.toDouble(), 'g', 15);
+    return value.toString();
+}
+
+QString LoggingInterceptor::headersText(const Headers &headers)
+{
+    QStringList parts;
+    for (const auto &[k, v] : headers)
+        parts << QString::fromLatin1(k) + QStringLiteral(": ") +
+                     (k.compare("Authorization", Qt::CaseInsensitive) == 0 ? masked : QString::fromUtf8(v));
+    return QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
+}
+
+// Raw text bodies may hold anything; only structured bodies can be masked member by member.
+static QString bodyText(const QJsonValue &body)
+{
+    if (body.isString()) {
+        const QString s = body.toString();
+        for (const char *key : {"password", "access_token", "refresh_token"})
+            if (s.contains(QLatin1String(key)))
+                return masked;
+        return s;
+    }
+    return LoggingInterceptor::mapText(body);
+}
+
+QCoro::Task<> LoggingInterceptor::onRequest(HttpRequest &request)
+{
+    const QString base = m_baseUrl.toString(QUrl::StripTrailingSlash);
+    m_sink(QString());
+    m_sink(QStringLiteral("→ [HTTP] %1 %2%3").arg(QString::fromLatin1(request.method), base, request.path));
+    m_sink(QStringLiteral("   Headers: ") + headersText(request.headers));
+    if (request.body)
+        m_sink(QStringLiteral("   Body: ") + bodyText(*request.body));
+    co_return;
+}
+
+void LoggingInterceptor::onResponse(const HttpRequest &, const HttpResponse &response)
+{
+    m_sink(QString());
+    m_sink(QStringLiteral("← [HTTP] %1 %2").arg(response.status).arg(response.path));
+    m_sink(QStringLiteral("   Response: ") + bodyText(response.body));
+}
+
+void LoggingInterceptor::onError(const HttpRequest &, const HttpError &error)
+{
+    const QString base = m_baseUrl.toString(QUrl::StripTrailingSlash);
+    m_sink(QString());
+    m_sink(QStringLiteral("✗ [HTTP ERROR] %1 %2%3")
+               .arg(error.status() ? QString::number(*error.status()) : QStringLiteral("null"), base, error.path()));
+    m_sink(QStringLiteral("   Type: ") + error.kindName());
+    m_sink(QStringLiteral("   Message: ") + error.message());
+    if (error.hasResponse() && !error.body().isUndefined() && !error.body().isNull())
+        m_sink(QStringLiteral("   Response: ") + bodyText(error.body()));
+}
+
+std::shared_ptr<HttpClient> createApiClient(const QUrl &baseUrl, std::shared_ptr<SecureStore> store,
+                                            LoggingInterceptor::Sink logSink)
+{
+    if (!isAcceptableBaseUrl(baseUrl))
+        throw std::invalid_argument("the service base URL must use https (plain http only on loopback): " +
+                                    baseUrl.toString().toStdString());
+    HttpClientOptions options;
+    options.baseUrl = baseUrl;
+    options.defaultHeaders = {{"Content-Type", "application/json"}};
+    options.connectTimeout = std::chrono::seconds(10);
+    options.receiveTimeout = std::chrono::seconds(30);
+    auto client = std::make_shared<HttpClient>(options);
+    client->addHook(std::make_shared<AuthInterceptor>(std::move(store)));
+    client->addHook(std::make_shared<LoggingInterceptor>(baseUrl, std::move(logSink)));
+    return client;
+}
+
+void attachUnauthorizedInterceptor(HttpClient &client, std::function<void()> callback)
+{
+    client.insertBeforeLast(std::make_shared<UnauthorizedInterceptor>(std::move(callback)));
+}
+
+void attachErrorToastInterceptor(HttpClient &client, MessagePresenter *presenter)
+{
+    client.insertBeforeLast(std::make_shared<ErrorToastInterceptor>(presenter));
+}
+
+} // namespace brindle

@@ -1,0 +1,56 @@
+#include "core/tenant/brand_api.h"
+
+#include "core/error/exceptions.h"
+#include "core/network/api_paths.h"
+
+#include <QJsonObject>
+
+namespace brindle {
+
+BrandApi::BrandApi(std::shared_ptr<HttpClient> bareClient, QUrl serviceBaseUrl)
+    : m_client(std::move(bareClient)), m_base(std::move(serviceBaseUrl))
+{
+}
+
+QCoro::Task<Result<BrandInfo>> BrandApi::fetchBrand(QString slug)
+{
+    auto client = m_client;
+    HttpRequest request;
+    request.path = m_base.toString(QUrl::StripTrailingSlash) + ApiPaths::brand;
+    request.query.addQueryItem(QStringLiteral("subdomain"), slug);
+    request.receiveTimeout = std::chrono::seconds(8);
+    std::optional<Failure> failure;
+    try {
+        const HttpResponse response = co_await client->send(request);
+        const QJsonObject data = response.body.toObject().value(QStringLiteral("data")).toObject();
+        const QJsonValue tenantLogo = data.value(QStringLiteral("tenant_logo_url"));
+        const QJsonValue orgLogo = data.value(QStringLiteral("org_logo_url"));
+        const QJsonValue name = data.value(QStringLiteral("tenant_name"));
+        BrandInfo info;
+        if (tenantLogo.isString() && !tenantLogo.toString().isEmpty())
+            info.logoUrl = tenantLogo.toString();
+        else if (orgLogo.isString())
+            info.logoUrl = orgLogo.toString();
+        else if (!orgLogo.isUndefined() && !orgLogo.isNull())
+            throw std::runtime_error("org_logo_url is not text");
+        if (!name.isUndefined() && !name.isNull() && !name.isString())
+            throw std::runtime_error("tenant_name is not text");
+        info.tenantName = name.isString() ? name.toString() : slug;
+        co_return Result<BrandInfo>::value(info);
+    } catch (const HttpError &e) {
+        using K = HttpError::Kind;
+        if (e.kind() == K::ConnectionError || e.kind() == K::ConnectionTimeout || e.kind() == K::ReceiveTimeout)
+            failure = Failure::network();
+        else if (e.status() == 404)
+            failure = Failure::tenantNotFound(tenantNotFoundMessage());
+        else if (e.status())
+            failure = Failure::server(QString::number(*e.status()), e.status());
+        else
+            failure = Failure::server(e.message().isEmpty() ? QStringLiteral("Brand API error") : e.message());
+    } catch (const std::exception &) {
+        failure = Failure::server(QStringLiteral("Brand API error"));
+    }
+    co_return Result<BrandInfo>::failure(*failure);
+}
+
+} // namespace brindle

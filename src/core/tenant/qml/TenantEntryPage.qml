@@ -1,0 +1,67 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brindle
+
+// First run: the organisation's access ID.
+Rectangle {
+    id: page
+    required property App app
+    objectName: "tenantEntryPage"
+    color: Theme.pageGrey
+
+    Component.onCompleted: app.tenant.resetForm()
+
+    Rectangle {
+        anchors.centerIn: parent
+        width: parent.width - 48
+        height: column.implicitHeight + 48
+        radius: Theme.radius
+        color: "white"
+        border.color: Theme.border
+
+        ColumnLayout {
+            id: column
+            anchors.fill: parent
+            anchors.margins: 24
+            spacing: 12
+
+            TenantLogoWidget {
+                Layout.alignment: Qt.AlignHCenter
+            }
+            Text {
+                text: "ID de acceso Brindle"
+                font.family: Theme.font
+                font.pixelSize: 14
+                font.weight: Font.DemiBold
+                color: Theme.text
+            }
+            AppTextField {
+                id: slugField
+                objectName: "tenantField"
+                Layout.fillWidth: true
+                placeholderText: "ej. norbeck"
+                hasError: page.app.tenant.error.length > 0
+                EnterKey.type: Qt.EnterKeyDone
+                onAccepted: page.app.tenant.continueWith(text)
+            }
+            Text {
+                objectName: "tenantError"
+                Layout.fillWidth: true
+                visible: text.length > 0
+                text: page.app.tenant.error
+                color: Theme.error
+                wrapMode: Text.Wrap
+                font.family: Theme.font
+                font.pixelSize: 12
+            }
+            PrimaryButton {
+                objectName: "continueButton"
+                Layout.fillWidth: true
+                text: "Continuar"
+                busy: page.app.tenant.busy
+                onClicked: page.app.tenant.continueWith(slugField.text)
+            }
+        }
+    }
+}

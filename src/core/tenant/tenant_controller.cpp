@@ -1,0 +1,128 @@
+#include "core/tenant/tenant_controller.h"
+
+#include "app/message_presenter.h"
+
+#include <QPointer>
+
+namespace brindle {
+
+TenantController::TenantController(std::shared_ptr<TenantConfigService> service, MessagePresenter *messages,
+                                   QObject *parent)
+    : QObject(parent), m_service(std::move(service)), m_messages(messages)
+{
+}
+
+void TenantController::setBusy(bool busy, const QString &error)
+{
+    m_busy = busy;
+    m_error = error;
+    Q_EMIT changed();
+}
+
+void TenantController::resetForm()
+{
+    setBusy(false);
+}
+
+void TenantController::continueWith(const QString &text)
+{
+    continueTask(text);
+}
+
+void TenantController::loadAssets()
+{
+    loadAssetsTask();
+}
+
+void TenantController::saveSettings(const QString &text)
+{
+    saveSettingsTask(text);
+}
+
+QCoro::Task<> TenantController::continueTask(QString text)
+{
+    QPointer<TenantController> self(this);
+    auto service = m_service;
+    const QString slug = text.trimmed().toLower();
+    if (slug.isEmpty()) {
+        setBusy(false, QStringLiteral("Ingresa el ID de acceso"));
+        co_return;
+    }
+    setBusy(true);
+    QString saveError;
+    try {
+        co_await service->saveSlug(slug);
+    } catch (const std::exception &e) {
+        saveError = QString::fromUtf8(e.what());
+    }
+    if (!self)
+        co_return;
+    if (!saveError.isNull()) {
+        setBusy(false, QStringLiteral("No se pudo guardar el ID de acceso: %1").arg(saveError));
+        co_return;
+    }
+    const Result<Unit> result = co_await service->refreshLogo(slug);
+    if (!self)
+        co_return;
+    if (result.isFailure() && result.failureValue().kind() == Failure::Kind::TenantNotFound) {
+        setBusy(false, result.failureValue().message());
+        co_return;
+    }
+    // Success or any other failure leads on: the app can be set up without a connection.
+    setBusy(false);
+    Q_EMIT entryCompleted();
+}
+
+QCoro::Task<> TenantController::loadAssetsTask()
+{
+    QPointer<TenantController> self(this);
+    auto service = m_service;
+    const auto slug = co_await service->getSlug();
+    const auto logo = co_await service->getLogoUrl();
+    const auto name = co_await service->getTenantName();
+    if (!self)
+        co_return;
+    m_slug = slug.value_or(QString());
+    m_logoUrl = logo.value_or(QString());
+    m_tenantName = name.value_or(QString());
+    Q_EMIT changed();
+}
+
+QCoro::Task<> TenantController::saveSettingsTask(QString text)
+{
+    QPointer<TenantController> self(this);
+    auto service = m_service;
+    const QString slug = text.trimmed().toLower();
+    setBusy(true);
+    try {
+        if (!slug.isEmpty()) {
+            co_await service->saveSlug(slug);
+            const Result<Unit> result = co_await service->refreshLogo(slug);
+            if (self && result.isFailure() && m_messages) {
+                const Failure &f = result.failureValue();
+                QString text;
+                if (f.kind() == Failure::Kind::TenantNotFound)
+                    text = f.message();
+                else if (f.kind() == Failure::Kind::Network)
+                    text = QStringLiteral("Sin conexión, el logo se cargará cuando tengas internet");
+                else
+                    text = QStringLiteral("No se pudo cargar el logo del tenant");
+                m_messages->showText(text, QStringLiteral("error"));
+            }
+        } else {
+            co_await service->clear();
+        }
+    } catch (const std::exception &e) {
+        if (self)
+            setBusy(false);
+        throw;
+    }
+    if (!self)
+        co_return;
+    setBusy(false);
+    co_await loadAssetsTask();
+    if (self)
+        Q_EMIT settingsClosed();
+}
+
+} // namespace brindle

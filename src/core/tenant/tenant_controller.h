@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/tenant/tenant_config_service.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+namespace brindle {
+
+class MessagePresenter;
+
+// The tenant screens' logic: the entry page's continue, the sign-in card's brand, and the
+// settings sheet's save.
+class TenantController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("owned by the App root")
+    Q_PROPERTY(bool busy READ isBusy NOTIFY changed)
+    Q_PROPERTY(QString error READ error NOTIFY changed)
+    Q_PROPERTY(QString slug READ slug NOTIFY changed)
+    Q_PROPERTY(QString logoUrl READ logoUrl NOTIFY changed)
+    Q_PROPERTY(QString tenantName READ tenantName NOTIFY changed)
+public:
+    TenantController(std::shared_ptr<TenantConfigService> service, MessagePresenter *messages, QObject *parent = nullptr);
+
+    bool isBusy() const { return m_busy; }
+    QString error() const { return m_error; }
+    QString slug() const { return m_slug; }
+    QString logoUrl() const { return m_logoUrl; }
+    QString tenantName() const { return m_tenantName; }
+
+    Q_INVOKABLE void resetForm();
+    Q_INVOKABLE void continueWith(const QString &text);
+    Q_INVOKABLE void loadAssets();
+    Q_INVOKABLE void saveSettings(const QString &text);
+
+    // The tasks behind the invokables, for tests.
+    QCoro::Task<> continueTask(QString text);
+    QCoro::Task<> loadAssetsTask();
+    QCoro::Task<> saveSettingsTask(QString text);
+
+signals:
+    void changed();
+    void entryCompleted();
+    void settingsClosed();
+
+private:
+    void setBusy(bool busy, const QString &error = {});
+
+    std::shared_ptr<TenantConfigService> m_service;
+    MessagePresenter *m_messages;
+    bool m_busy = false;
+    QString m_error;
+    QString m_slug, m_logoUrl, m_tenantName;
+};
+
+} // namespace brindle

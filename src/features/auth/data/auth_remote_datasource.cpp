@@ -1,0 +1,75 @@
+#include "features/auth/data/auth_remote_datasource.h"
+
+#include "core/error/exceptions.h"
+#include "core/network/api_paths.h"
+#include "features/auth/data/session_model.h"
+
+#include <QJsonArray>
+
+namespace brindle {
+
+namespace {
+
+// Sign-in errors: 401 is the given message; no answer or any status below 500 reads as no
+// connection; 500 and above as a server error.
+[[noreturn]] void rethrowMapped(const HttpError &e, const QString &unauthorized)
+{
+    if (e.status() == 401)
+        throw AuthException(unauthorized);
+    if (!e.status() || *e.status() < 500)
+        throw NetworkException(messages::noConnection);
+    throw ServerException(messages::serverError, e.status());
+}
+
+QStringList textList(const QJsonValue &v)
+{
+    QStringList out;
+    if (v.isArray())
+        for (const QJsonValue &item : v.toArray())
+            out << (item.isString() ? item.toString() : item.toVariant().toString());
+    return out;
+}
+
+} // namespace
+
+QCoro::Task<Session> AuthRemoteDatasourceImpl::login(QString username, QString password)
+{
+    auto client = m_client;
+    QJsonObject credentials;
+    credentials.insert(QStringLiteral("username"), username);
+    credentials.insert(QStringLiteral("password"), password);
+    HttpResponse response;
+    try {
+        response = co_await client->post(ApiPaths::login, credentials);
+    } catch (const HttpError &e) {
+        rethrowMapped(e, messages::badCredentials);
+    }
+    if (!response.body.isObject())
+        throw SessionFormatError("sign-in answer is not an object");
+    QJsonObject body = response.body.toObject();
+    const QJsonValue name = body.value(QStringLiteral("username"));
+    if (name.isUndefined() || name.isNull() || (name.isString() && name.toString().isEmpty()))
+        body.insert(QStringLiteral("username"), username);
+    co_return SessionModel::fromJson(body);
+}
+
+QCoro::Task<AppsAndPermissions> AuthRemoteDatasourceImpl::fetchMe(QString accessToken)
+{
+    auto client = m_client;
+    HttpRequest request;
+    request.path = ApiPaths::mePermissions;
+    request.setHeader("Authorization", "Bearer " + accessToken.toUtf8());
+    HttpResponse response;
+    try {
+        response = co_await client->send(request);
+    } catch (const HttpError &e) {
+        rethrowMapped(e, messages::sessionExpired);
+    }
+    if (!response.body.isObject())
+        throw ServerException(messages::serverError);
+    const QJsonObject body = response.body.toObject();
+    co_return AppsAndPermissions{textList(body.value(QStringLiteral("apps"))),
+                                 textList(body.value(QStringLiteral("permissions")))};
+}
+
+} // namespace brindle

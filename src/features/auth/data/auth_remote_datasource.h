@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/network/http_client.h"
+#include "features/auth/domain/session.h"
+
+#include <memory>
+
+namespace brindle {
+
+struct AppsAndPermissions {
+    QStringList apps;
+    QStringList permissions;
+};
+
+class AuthRemoteDatasource {
+public:
+    virtual ~AuthRemoteDatasource() = default;
+    virtual QCoro::Task<Session> login(QString username, QString password) = 0;
+    virtual QCoro::Task<AppsAndPermissions> fetchMe(QString accessToken) = 0;
+};
+
+// Sign-in and the permission lookup over the API client.
+class AuthRemoteDatasourceImpl final : public AuthRemoteDatasource {
+public:
+    explicit AuthRemoteDatasourceImpl(std::shared_ptr<HttpClient> client) : m_client(std::move(client)) {}
+    QCoro::Task<Session> login(QString username, QString password) override;
+    QCoro::Task<AppsAndPermissions> fetchMe(QString accessToken) override;
+
+private:
+    std::shared_ptr<HttpClient> m_client;
+};
+
+} // namespace brindle

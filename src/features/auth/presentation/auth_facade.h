@@ -1,0 +1,45 @@
+#pragma once
+
+#include "features/auth/presentation/auth_bloc.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+namespace brindle {
+
+// What the sign-in screens see of the sign-in state machine, and the events they send.
+class AuthFacade : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("owned by the App root")
+    Q_PROPERTY(QString kind READ kind NOTIFY changed)
+    Q_PROPERTY(bool loading READ isLoading NOTIFY changed)
+    Q_PROPERTY(QString loginError READ loginError NOTIFY changed)
+    Q_PROPERTY(QString displayName READ displayName NOTIFY changed)
+public:
+    explicit AuthFacade(std::shared_ptr<AuthBloc> bloc, QObject *parent = nullptr);
+
+    QString kind() const { return kindOf(m_bloc->state()); }
+    bool isLoading() const { return std::holds_alternative<AuthLoading>(m_bloc->state()); }
+    QString loginError() const { return m_loginError; }
+    QString displayName() const;
+
+    // The sign-in form's submit: the user name is trimmed, the password sent as typed; either
+    // one empty sends nothing. Returns whether a sign-in was started.
+    Q_INVOKABLE bool submitLogin(const QString &username, const QString &password);
+    Q_INVOKABLE void logout();
+    Q_INVOKABLE void unlock();
+
+signals:
+    void changed();
+    // A locked state with an error was published (once per publication).
+    void lockFailed(const QString &message);
+
+private:
+    void onState();
+
+    std::shared_ptr<AuthBloc> m_bloc;
+    QString m_loginError; // kept until the next submit, whatever the sign-out that follows does
+};
+
+} // namespace brindle

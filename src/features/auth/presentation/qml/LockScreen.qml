@@ -1,0 +1,56 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brindle
+
+// A stored session behind the biometric lock.
+Rectangle {
+    id: page
+    required property App app
+    objectName: "lockScreen"
+    color: "white"
+
+    Component.onCompleted: Qt.callLater(app.auth.unlock) // the prompt opens as the screen shows
+
+    Connections {
+        target: page.app.auth
+        function onLockFailed(message) { page.app.messages.showText(message, "error") }
+    }
+
+    ColumnLayout {
+        anchors.centerIn: parent
+        width: parent.width - 64
+        spacing: 14
+        AppIcon { Layout.alignment: Qt.AlignHCenter; icon: Theme.iconLock; size: 56; color: Theme.primary }
+        Text {
+            objectName: "lockGreeting"
+            Layout.alignment: Qt.AlignHCenter
+            text: "Hola, " + page.app.lockedDisplayName
+            font.family: Theme.font
+            font.pixelSize: 22
+            font.bold: true
+            color: Theme.text
+        }
+        Text {
+            Layout.alignment: Qt.AlignHCenter
+            text: "Desbloquea con tu biometría para continuar"
+            font.family: Theme.font
+            font.pixelSize: 14
+            color: Theme.textMuted
+        }
+        PrimaryButton {
+            objectName: "unlockButton"
+            Layout.fillWidth: true
+            text: Theme.iconFingerprint + "  Desbloquear"
+            onClicked: page.app.auth.unlock()
+        }
+        Button {
+            objectName: "usePasswordButton"
+            Layout.alignment: Qt.AlignHCenter
+            flat: true
+            text: "Usar contraseña"
+            font.family: Theme.font
+            onClicked: page.app.auth.logout()
+        }
+    }
+}

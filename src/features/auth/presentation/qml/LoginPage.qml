@@ -1,0 +1,118 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brindle
+
+// Sign-in with the tenant's brand.
+Rectangle {
+    id: page
+    required property App app
+    property bool passwordHidden: true
+    objectName: "loginPage"
+    color: Theme.pageGrey
+
+    Component.onCompleted: app.tenant.loadAssets()
+
+    ToolButton {
+        objectName: "settingsButton"
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.margins: 8
+        ToolTip.text: "Configuración"
+        ToolTip.visible: hovered
+        contentItem: AppIcon { icon: Theme.iconSettings; color: Theme.textMuted }
+        onClicked: settings.open()
+    }
+
+    Rectangle {
+        anchors.centerIn: parent
+        width: parent.width - 48
+        height: column.implicitHeight + 48
+        radius: Theme.radius
+        color: "white"
+        border.color: Theme.border
+
+        ColumnLayout {
+            id: column
+            anchors.fill: parent
+            anchors.margins: 24
+            spacing: 10
+
+            TenantLogoWidget {
+                objectName: "loginTenantLogo"
+                Layout.alignment: Qt.AlignHCenter
+                logoUrl: page.app.tenant.logoUrl
+                tenantName: page.app.tenant.tenantName
+            }
+            Text { text: "Usuario"; font.family: Theme.font; font.pixelSize: 14; color: Theme.text }
+            AppTextField {
+                id: userField
+                objectName: "usernameField"
+                Layout.fillWidth: true
+                placeholderText: "Usuario"
+                EnterKey.type: Qt.EnterKeyNext
+                onAccepted: passwordField.forceActiveFocus()
+            }
+            Text { text: "Contraseña"; font.family: Theme.font; font.pixelSize: 14; color: Theme.text }
+            AppTextField {
+                id: passwordField
+                objectName: "passwordField"
+                Layout.fillWidth: true
+                placeholderText: "Contraseña"
+                echoMode: page.passwordHidden ? TextInput.Password : TextInput.Normal
+                rightPadding: 48
+                EnterKey.type: Qt.EnterKeyDone
+                onAccepted: page.app.auth.submitLogin(userField.text, text)
+                ToolButton {
+                    objectName: "passwordToggle"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    contentItem: AppIcon {
+                        icon: page.passwordHidden ? Theme.iconVisibility : Theme.iconVisibilityOff
+                        color: Theme.textMuted
+                    }
+                    onClicked: page.passwordHidden = !page.passwordHidden
+                }
+            }
+            Rectangle {
+                objectName: "loginErrorBox"
+                Layout.fillWidth: true
+                visible: page.app.auth.loginError.length > 0
+                implicitHeight: errorRow.implicitHeight + 20
+                radius: 8
+                color: "#FEE2E2"
+                border.color: "#FCA5A5"
+                RowLayout {
+                    id: errorRow
+                    anchors.fill: parent
+                    anchors.margins: 10
+                    spacing: 8
+                    AppIcon { icon: Theme.iconError; size: 18; color: Theme.error }
+                    Text {
+                        objectName: "loginError"
+                        Layout.fillWidth: true
+                        text: page.app.auth.loginError
+                        color: "#B91C1C"
+                        wrapMode: Text.Wrap
+                        font.family: Theme.font
+                        font.pixelSize: 13
+                    }
+                }
+            }
+            PrimaryButton {
+                objectName: "loginButton"
+                Layout.fillWidth: true
+                Layout.topMargin: 6
+                text: "Iniciar sesión"
+                busy: page.app.auth.loading
+                onClicked: page.app.auth.submitLogin(userField.text, passwordField.text)
+            }
+        }
+    }
+
+    TenantSettingsSheet {
+        id: settings
+        app: page.app
+        parent: page
+    }
+}

@@ -1,0 +1,175 @@
+#include "core/async/wait_for.h"
+#include "core/platform/secure_keys.h"
+#include "dev_server.h"
+#include "main/app_runtime.h"
+#include "support/fakes.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+using namespace brindle;
+
+namespace {
+
+QQuickItem *find(QQuickItem *item, const QString &name)
+{
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = find(child, name))
+            return found;
+    return nullptr;
+}
+
+// The whole app against the development back end, driven through its screens.
+struct Harness {
+    dev::DevServer server{dev::DevServerSettings{}};
+    std::shared_ptr<test::InMemorySecureStore> store = std::make_shared<test::InMemorySecureStore>();
+    std::shared_ptr<test::FakeBiometricPlatform> biometrics = std::make_shared<test::FakeBiometricPlatform>();
+    std::shared_ptr<test::TempAppDataDirectory> dir = std::make_shared<test::TempAppDataDirectory>();
+    QStringList log;
+    std::unique_ptr<AppRuntime> runtime;
+
+    Harness()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("brindle.devserver.info=false"));
+        server.start();
+        biometrics->canCheck = false;
+    }
+    ~Harness() { stop(); }
+
+    void start()
+    {
+        PlatformServices s;
+        s.secureStore = store;
+        s.biometrics = biometrics;
+        s.appDataDirectory = dir;
+        s.packageInfo = std::make_shared<test::FakePackageInfo>("1.0.0", "1");
+        s.connectivity = std::make_shared<test::FakeConnectivity>();
+        AppSettings settings;
+        settings.apiBaseUrl = server.baseUrl();
+        settings.logSink = [this](const QString &line) { log << line; };
+        runtime = AppRuntime::start(s, settings);
+    }
+    void stop()
+    {
+        if (runtime)
+            waitForTask(runtime->shutdown());
+        runtime.reset();
+    }
+    QQuickItem *item(const char *name) const { return find(runtime->window()->contentItem(), QString::fromLatin1(name)); }
+    bool waitFor(const char *name, int ms = 5000) const
+    {
+        QDeadlineTimer deadline(ms);
+        while (!item(name) && !deadline.hasExpired())
+            QTest::qWait(10);
+        return item(name) != nullptr;
+    }
+    void type(const char *field, const QString &text)
+    {
+        QVERIFY2(waitFor(field), field);
+        item(field)->setProperty("text", text);
+    }
+    void click(const char *button)
+    {
+        QVERIFY2(waitFor(button), button);
+        QMetaObject::invokeMethod(item(button), "clicked");
+    }
+    // Empty while the item is not on screen (the splash replaces the sign-in screen meanwhile).
+    QString text(const char *name) const
+    {
+        QQuickItem *i = item(name);
+        return i ? i->property("text").toString() : QString();
+    }
+};
+
+} // namespace
+
+class TstSignInE2E : public QObject {
+    Q_OBJECT
+private slots:
+    void newUserSignsInAndOut()
+    {
+        Harness h;
+        h.start();
+        QVERIFY(h.waitFor("tenantEntryPage"));
+        h.type("tenantField", QStringLiteral("  Demo "));
+        h.click("continueButton");
+        QVERIFY(h.waitFor("loginPage"));
+        QCOMPARE(h.store->values.value(keys::tenantSlug), QStringLiteral("demo"));
+        QTRY_COMPARE(h.text("tenantCaption"), QStringLiteral("Constructora Demo"));
+        QTRY_COMPARE(h.item("tenantLogoImage") ? h.item("tenantLogoImage")->property("status").toInt() : -1, 1); // Image.Ready: the served logo
+
+        h.type("usernameField", QStringLiteral("trabajador"));
+        h.type("passwordField", QStringLiteral("wrong"));
+        h.click("loginButton");
+        QTRY_COMPARE(h.text("loginError"), QStringLiteral("Usuario o contraseña incorrectos"));
+        QTRY_COMPARE(h.store->values.keys(), QStringList{keys::appVersion}); // the 401 also signed out
+        QTest::qWait(100);
+        QVERIFY(h.item("loginPage"));
+        QCOMPARE(h.text("loginError"), QStringLiteral("Usuario o contraseña incorrectos"));
+
+        h.log.clear();
+        h.type("usernameField", QStringLiteral("trabajador")); // the sign-in screen is built anew after an error
+        h.type("passwordField", QStringLiteral("Trabajo-2026"));
+        h.click("loginButton");
+        QVERIFY(h.waitFor("appLauncherPage"));
+        QCOMPARE(h.text("greeting"), QStringLiteral("Hola, Ana Trabajadora"));
+        QVERIFY(h.item("appCard_attendance"));
+        QVERIFY(h.item("appCard_work_orders"));
+        QVERIFY(find(h.item("appCard_work_orders"), QStringLiteral("comingSoonBadge"))->isVisible());
+        QVERIFY(h.item("poweredByFooter"));
+
+        // The log of a whole sign-in holds no secret.
+        const QString all = h.log.join(QLatin1Char('\n'));
+        QVERIFY(all.contains(QStringLiteral("→ [HTTP] POST ")));
+        QVERIFY(all.contains(QLatin1String("password: ***")));
+        QVERIFY(!all.contains(QLatin1String("Trabajo-2026")));
+        const QString token = h.store->values.value(keys::accessToken);
+        QVERIFY(!token.isEmpty());
+        QVERIFY(!all.contains(token));
+        QVERIFY(!all.contains(token.section(QLatin1Char('.'), 2))); // not even the signature
+        QVERIFY(!all.contains(h.store->values.value(keys::refreshToken)));
+        QVERIFY(!all.contains(QLatin1String("Bearer ")));
+
+        // A restart with the stored session goes straight to the launcher, also after the
+        // sign-out that the refused attempt caused.
+        h.stop();
+        h.start();
+        QVERIFY(h.waitFor("appLauncherPage"));
+
+        // Signing out: the refused attempt had already dropped the tenant, and this run found
+        // none at start, so the access ID is asked again.
+        h.click("logoutButton");
+        QVERIFY(h.waitFor("tenantEntryPage"));
+        QTRY_COMPARE(h.store->values.keys(), QStringList{keys::appVersion});
+    }
+
+    void unknownTenantAndNoConnection()
+    {
+        Harness h;
+        h.start();
+        QVERIFY(h.waitFor("tenantEntryPage"));
+        h.type("tenantField", QStringLiteral("nadie"));
+        h.click("continueButton");
+        QTRY_COMPARE(h.text("tenantError"), QStringLiteral("Este ID de acceso no está registrado en Brindle, verifícalo"));
+        QVERIFY(h.item("tenantEntryPage"));
+
+        h.server.setOffline(true);
+        h.type("tenantField", QStringLiteral("demo"));
+        h.click("continueButton");
+        QVERIFY(h.waitFor("loginPage")); // set up without a connection
+        QCOMPARE(h.text("tenantCaption"), QStringLiteral("GO"));
+        h.type("usernameField", QStringLiteral("trabajador"));
+        h.type("passwordField", QStringLiteral("Trabajo-2026"));
+        h.click("loginButton");
+        QTRY_COMPARE(h.text("loginError"), QStringLiteral("Sin conexión a internet"));
+        // the API client's failure also shows in the copyable message bar
+        QTRY_VERIFY(h.item("messageBar") && h.item("messageBar")->isVisible());
+        QVERIFY(h.text("messageBarText").startsWith(QStringLiteral("/api/v1/platform-administration/auth/login → ")));
+    }
+};
+
+QTEST_MAIN(TstSignInE2E)
+#include "tst_sign_in_e2e.moc"
