@@ -7,6 +7,26 @@
 
 namespace brindle {
 
+BrandInfo parseBrand(const QJsonValue &body, const QString &slug)
+{
+    const QJsonValue dataValue = body.toObject().value(QStringLiteral("data"));
+    const QJsonObject data = dataValue.isObject() ? dataValue.toObject() : QJsonObject();
+    const QJsonValue tenantLogo = data.value(QStringLiteral("tenant_logo_url"));
+    const QJsonValue orgLogo = data.value(QStringLiteral("org_logo_url"));
+    const QJsonValue name = data.value(QStringLiteral("tenant_name"));
+    BrandInfo info;
+    if (tenantLogo.isString() && !tenantLogo.toString().isEmpty())
+        info.logoUrl = tenantLogo.toString();
+    else if (orgLogo.isString())
+        info.logoUrl = orgLogo.toString();
+    else if (!orgLogo.isUndefined() && !orgLogo.isNull())
+        throw std::runtime_error("org_logo_url is not text");
+    if (!name.isUndefined() && !name.isNull() && !name.isString())
+        throw std::runtime_error("tenant_name is not text");
+    info.tenantName = name.isString() ? name.toString() : slug;
+    return info;
+}
+
 BrandApi::BrandApi(std::shared_ptr<HttpClient> bareClient, QUrl serviceBaseUrl)
     : m_client(std::move(bareClient)), m_base(std::move(serviceBaseUrl))
 {
@@ -22,20 +42,7 @@ QCoro::Task<Result<BrandInfo>> BrandApi::fetchBrand(QString slug)
     std::optional<Failure> failure;
     try {
         const HttpResponse response = co_await client->send(request);
-        const QJsonObject data = response.body.toObject().value(QStringLiteral("data")).toObject();
-        const QJsonValue tenantLogo = data.value(QStringLiteral("tenant_logo_url"));
-        const QJsonValue orgLogo = data.value(QStringLiteral("org_logo_url"));
-        const QJsonValue name = data.value(QStringLiteral("tenant_name"));
-        BrandInfo info;
-        if (tenantLogo.isString() && !tenantLogo.toString().isEmpty())
-            info.logoUrl = tenantLogo.toString();
-        else if (orgLogo.isString())
-            info.logoUrl = orgLogo.toString();
-        else if (!orgLogo.isUndefined() && !orgLogo.isNull())
-            throw std::runtime_error("org_logo_url is not text");
-        if (!name.isUndefined() && !name.isNull() && !name.isString())
-            throw std::runtime_error("tenant_name is not text");
-        info.tenantName = name.isString() ? name.toString() : slug;
+        const BrandInfo info = parseBrand(response.body, slug);
         co_return Result<BrandInfo>::value(info);
     } catch (const HttpError &e) {
         using K = HttpError::Kind;

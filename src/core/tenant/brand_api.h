@@ -18,6 +18,9 @@ inline QString tenantNotFoundMessage()
     return QStringLiteral("Este ID de acceso no está registrado en Brindle, verifícalo");
 }
 
+// Reads the brand lookup's answer; throws std::runtime_error for a member of the wrong type.
+BrandInfo parseBrand(const QJsonValue &body, const QString &slug);
+
 // The tenant's brand, over a bare client (no token, no log, no message bar). Never throws.
 class BrandApi {
 public:
