@@ -1,5 +1,6 @@
 #include "plugin_registrant.h"
 
+#include "core/platform/linux/fprintd_biometrics.h"
 #include "core/platform/linux/network_information_connectivity.h"
 #include "core/platform/linux/qt_geolocation_service.h"
 #include "core/platform/linux/secret_service_store.h"
@@ -16,6 +17,8 @@ void registerGeneratedPlugins(PlatformServices &services, const HostSettings &se
                     [&] { services.secureStore = std::make_shared<SecretServiceStore>(settings.secureStoreAccount); });
     registerGuarded(QStringLiteral("geolocation"),
                     [&] { services.geolocation = std::make_shared<QtGeolocationService>(settings.nmeaFile); });
+    registerGuarded(QStringLiteral("biometrics"), [&] { services.biometrics = std::make_shared<FprintdBiometrics>(); });
+    // The camera QR scanner registers here, between biometrics and package information, once it exists.
     registerGuarded(QStringLiteral("package information"),
                     [&] { services.packageInfo = std::make_shared<BuildPackageInfo>(); });
     registerGuarded(QStringLiteral("sqlite"), [] {
