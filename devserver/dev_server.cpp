@@ -142,17 +142,20 @@ public:
 
     std::variant<Caller, Reply> authenticate()
     {
-        const QByteArray header = req.value("Authorization");
-        if (!header.startsWith("Bearer "))
+        const QByteArray authorization = req.value("Authorization");
+        if (!authorization.startsWith("Bearer "))
             return error(401, QStringLiteral("ERR_UNAUTHORIZED"), QStringLiteral("Falta el token de acceso"));
-        const auto claims = verifyJwt(QString::fromLatin1(header.mid(7)), s.m_settings.tokenKey, s.now());
+        const auto claims = verifyJwt(QString::fromLatin1(authorization.mid(7)), s.m_settings.tokenKey, s.now());
         if (!claims)
             return error(401, QStringLiteral("ERR_UNAUTHORIZED"), QStringLiteral("Token inválido o vencido"));
         const User *user = s.m_store->userById(claims->value(QStringLiteral("sub")).toString().toLongLong());
         const QString tenantId = claims->value(QStringLiteral("tenant_id")).toString();
         if (!user || user->tenantId != tenantId)
             return error(401, QStringLiteral("ERR_UNAUTHORIZED"), QStringLiteral("Token inválido o vencido"));
-        if (QString::fromUtf8(req.value("X-Tenant-ID")) != tenantId)
+        // The tenant comes from the token; a tenant header, when sent, must name the same one.
+        // (The permission lookup right after sign-in carries none.)
+        const QByteArray header = req.value("X-Tenant-ID");
+        if (!header.isNull() && QString::fromUtf8(header) != tenantId)
             return error(403, QStringLiteral("ERR_TENANT_MISMATCH"), QStringLiteral("El tenant no coincide con la sesión"));
         return Caller{user, tenantId};
     }

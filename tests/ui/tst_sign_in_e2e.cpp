@@ -120,6 +120,7 @@ private slots:
         QVERIFY(h.item("appCard_work_orders"));
         QVERIFY(find(h.item("appCard_work_orders"), QStringLiteral("comingSoonBadge"))->isVisible());
         QVERIFY(h.item("poweredByFooter"));
+        QVERIFY(!h.item("messageBar")->isVisible()); // a clean sign-in shows no failed request
 
         // The log of a whole sign-in holds no secret.
         const QString all = h.log.join(QLatin1Char('\n'));

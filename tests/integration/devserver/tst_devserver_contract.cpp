@@ -125,7 +125,7 @@ private slots:
         QTest::newRow("bad signature") << QByteArray("forged") << QByteArray("t-demo-001") << 401;
         QTest::newRow("expired") << QByteArray("expired") << QByteArray("t-demo-001") << 401;
         QTest::newRow("other tenant header") << QByteArray("good") << QByteArray("t-norbeck-002") << 403;
-        QTest::newRow("no tenant header") << QByteArray("good") << QByteArray() << 403;
+        QTest::newRow("no tenant header: the token's") << QByteArray("good") << QByteArray() << 200;
         QTest::newRow("good") << QByteArray("good") << QByteArray("t-demo-001") << 200;
     }
     void tokenAndTenantChecks()
