@@ -4,6 +4,7 @@
 #include "core/platform/secure_keys.h"
 #include "core/tenant/brand_api.h"
 #include "core/tenant/tenant_config_service.h"
+#include "core/tenant/tenant_controller.h"
 #include "dev_server.h"
 #include "support/fakes.h"
 
@@ -255,6 +256,45 @@ private slots:
         QVERIFY(store->values.isEmpty());
         QVERIFY(waitForTask(tenants.refreshLogo(QStringLiteral("demo"))).isValue());
         QCOMPARE(store->values.value(keys::tenantName), QStringLiteral("Constructora Demo"));
+    }
+
+    void tenantScreensLogic()
+    {
+        dev::DevServer server{dev::DevServerSettings{}};
+        server.start();
+        auto store = std::make_shared<test::InMemorySecureStore>();
+        auto service = std::make_shared<TenantConfigService>(
+            store, std::make_shared<BrandApi>(std::make_shared<HttpClient>(HttpClientOptions{}), server.baseUrl()));
+        MessagePresenter presenter;
+        TenantController controller(service, &presenter);
+        QSignalSpy completed(&controller, &TenantController::entryCompleted);
+
+        waitForTask(controller.continueTask(QStringLiteral("   ")));
+        QCOMPARE(controller.error(), QStringLiteral("Ingresa el ID de acceso"));
+        waitForTask(controller.continueTask(QStringLiteral(" Nadie ")));
+        QCOMPARE(controller.error(), tenantNotFoundMessage());
+        QCOMPARE(store->values.value(keys::tenantSlug), QStringLiteral("nadie")); // stays stored
+        QCOMPARE(completed.count(), 0);
+        waitForTask(controller.continueTask(QStringLiteral("  Demo ")));
+        QCOMPARE(completed.count(), 1);
+        QVERIFY(!controller.isBusy());
+        QCOMPARE(store->values.value(keys::tenantSlug), QStringLiteral("demo"));
+
+        // the settings sheet: an unknown tenant shows its message; an empty one forgets the tenant
+        QSignalSpy closed(&controller, &TenantController::settingsClosed);
+        waitForTask(controller.saveSettingsTask(QStringLiteral("nadie")));
+        QCOMPARE(presenter.text(), tenantNotFoundMessage());
+        waitForTask(controller.saveSettingsTask(QString()));
+        QCOMPARE(closed.count(), 2);
+        QVERIFY(!store->values.contains(keys::tenantSlug));
+        QVERIFY(!store->values.contains(keys::tenantLogoUrl));
+        QVERIFY(!store->values.contains(keys::tenantName));
+        QCOMPARE(controller.slug(), QString());
+
+        // a key store that refuses the slug
+        store->failing = true;
+        waitForTask(controller.continueTask(QStringLiteral("demo")));
+        QVERIFY(controller.error().startsWith(QLatin1String("No se pudo guardar el ID de acceso: ")));
     }
 };
 
