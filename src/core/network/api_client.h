@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/message_presenter.h"
 #include "core/network/http_client.h"
 #include "core/platform/secure_store.h"
 
@@ -10,7 +11,7 @@
 
 namespace brindle {
 
-class MessagePresenter;
+
 
 // Adds the bearer token and the tenant header, one request at a time.
 class AuthInterceptor final : public HttpHook {

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/database/app_database.h"
+
+#include <QJsonObject>
+
+#include <memory>
+
+namespace brindle {
+
+// The only code that reads and writes attendance rows and queues attendance changes.
+class AttendanceLocalDatasource {
+public:
+    explicit AttendanceLocalDatasource(std::shared_ptr<AppDatabase> db) : m_db(std::move(db)) {}
+
+    QCoro::Task<std::vector<AttendanceRecordsTableData>> getHistory(QDateTime from, QDateTime to, QString userId);
+    QCoro::Task<std::optional<AttendanceRecordsTableData>> getActiveRecord(QString siteId, QString userId);
+    QCoro::Task<AttendanceRecordsTableData> insertCheckIn(AttendanceRecordsTableCompanion values);
+    // The row and its "check_in" outbox entry, together or not at all.
+    QCoro::Task<AttendanceRecordsTableData> checkInTransaction(AttendanceRecordsTableCompanion values, QJsonObject payload);
+    QCoro::Task<AttendanceRecordsTableData> updateCheckOut(QDateTime checkOutAt, QString recordId);
+    // The check-out and its "check_out" outbox entry, together or not at all.
+    QCoro::Task<AttendanceRecordsTableData> checkOutTransaction(QDateTime checkOutAt, QString recordId);
+    QCoro::Task<> addToOutbox(QString operation, QJsonObject payload);
+
+    // The same steps inside a running transaction.
+    static AttendanceRecordsTableData insertCheckIn(Transaction &tx, const AttendanceRecordsTableCompanion &values);
+    static AttendanceRecordsTableData updateCheckOut(Transaction &tx, const QDateTime &checkOutAt, const QString &recordId);
+    static void addToOutbox(Transaction &tx, const QString &operation, const QJsonObject &payload);
+
+private:
+    std::shared_ptr<AppDatabase> m_db;
+};
+
+} // namespace brindle

@@ -1,0 +1,117 @@
+#include "features/attendance/data/attendance_remote_datasource.h"
+
+#include "core/error/exceptions.h"
+#include "core/network/api_paths.h"
+#include "core/util/iso_time.h"
+
+#include <QJsonArray>
+
+namespace brindle {
+
+void AttendanceRemoteDatasourceImpl::rethrowMapped(const HttpError &e)
+{
+    const QJsonObject body = e.body().toObject();
+    if (e.status() == 401)
+        throw AuthException(messages::sessionExpired);
+    if (e.status() == 422 && e.body().isObject() && body.value(QStringLiteral("code")) == QJsonValue(QStringLiteral("ERR_OUTSIDE_GEOFENCE")))
+        throw ServerException(outsideGeofenceMessage(), 422);
+    if (e.status() == 409)
+        throw ServerException(openRecordMessage(), 409);
+    if (!e.status())
+        throw NetworkException(messages::noConnection);
+    const QJsonValue message = body.value(QStringLiteral("message"));
+    throw ServerException(e.body().isObject() && message.isString() && !message.toString().isEmpty() ? message.toString()
+                                                                                                    : messages::serverError,
+                          e.status());
+}
+
+QCoro::Task<QJsonObject> AttendanceRemoteDatasourceImpl::postCheckIn(QJsonObject body)
+{
+    auto client = m_client;
+    HttpResponse response;
+    try {
+        response = co_await client->post(ApiPaths::checkIn, body);
+    } catch (const HttpError &e) {
+        rethrowMapped(e);
+    }
+    if (!response.body.isObject())
+        throw std::runtime_error("check-in answer is not an object");
+    const QJsonObject answer = response.body.toObject();
+    const QJsonValue data = answer.value(QStringLiteral("data"));
+    if (data.isUndefined() || data.isNull())
+        co_return answer;
+    if (!data.isObject())
+        throw std::runtime_error("check-in answer's data is not an object");
+    co_return data.toObject();
+}
+
+static QString recordId(const QJsonObject &record)
+{
+    QJsonValue id = record.value(QStringLiteral("id"));
+    if (id.isUndefined() || id.isNull())
+        id = record.value(QStringLiteral("record_id"));
+    if (id.isUndefined() || id.isNull())
+        throw ServerException(QStringLiteral("Respuesta de check-in sin id"));
+    if (id.isDouble()) {
+        const double d = id.toDouble();
+        return d == double(qint64(d)) ? QString::number(qint64(d)) : QString::number(d, 'g', 15);
+    }
+    return id.isString() ? id.toString() : id.toVariant().toString();
+}
+
+QCoro::Task<QString> AttendanceRemoteDatasourceImpl::checkIn(QJsonObject body)
+{
+    const QJsonObject record = co_await postCheckIn(std::move(body));
+    co_return recordId(record);
+}
+
+QCoro::Task<FaceCheckInAnswer> AttendanceRemoteDatasourceImpl::checkInWithFace(QJsonObject body)
+{
+    const QJsonObject record = co_await postCheckIn(std::move(body));
+    FaceCheckInAnswer answer;
+    answer.id = recordId(record);
+    const QJsonValue verified = record.value(QStringLiteral("face_verified"));
+    if (verified.isBool())
+        answer.faceVerified = verified.toBool();
+    const QJsonValue score = record.value(QStringLiteral("face_match_score"));
+    if (score.isDouble())
+        answer.faceMatchScore = score.toDouble();
+    co_return answer;
+}
+
+QCoro::Task<> AttendanceRemoteDatasourceImpl::checkOut(QDateTime checkOutAt, QString recordId)
+{
+    auto client = m_client;
+    QJsonObject body;
+    body.insert(QStringLiteral("record_id"), recordId);
+    body.insert(QStringLiteral("check_out_at"), isoUtcText(checkOutAt));
+    try {
+        co_await client->post(ApiPaths::checkOut, body);
+    } catch (const HttpError &e) {
+        rethrowMapped(e);
+    }
+}
+
+QCoro::Task<QList<QJsonObject>> AttendanceRemoteDatasourceImpl::getMyRecords(QDateTime from, int limit, QDateTime to)
+{
+    auto client = m_client;
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("from"), isoUtcText(from));
+    query.addQueryItem(QStringLiteral("to"), isoUtcText(to));
+    query.addQueryItem(QStringLiteral("limit"), QString::number(limit));
+    HttpResponse response;
+    try {
+        response = co_await client->get(ApiPaths::recordsMine, query);
+    } catch (const HttpError &e) {
+        rethrowMapped(e);
+    }
+    QList<QJsonObject> out;
+    const QJsonValue data = response.body.toObject().value(QStringLiteral("data"));
+    if (data.isArray())
+        for (const QJsonValue &item : data.toArray())
+            if (item.isObject())
+                out.append(item.toObject());
+    co_return out;
+}
+
+} // namespace brindle

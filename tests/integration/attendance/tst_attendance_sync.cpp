@@ -1,0 +1,265 @@
+#include "core/async/wait_for.h"
+#include "core/error/exceptions.h"
+#include "core/network/api_client.h"
+#include "core/platform/secure_keys.h"
+#include "core/sync/sync_engine.h"
+#include "core/util/iso_time.h"
+#include "dev_server.h"
+#include "features/attendance/data/attendance_local_datasource.h"
+#include "features/attendance/data/attendance_record_model.h"
+#include "support/fakes.h"
+
+#include <QJsonArray>
+#include <QUuid>
+#include <QtTest>
+
+using namespace brindle;
+
+namespace {
+
+// Real SQLite file, real HTTP client, the development back end in-process.
+struct Fixture {
+    dev::DevServer server{dev::DevServerSettings{}};
+    std::shared_ptr<test::InMemorySecureStore> store = std::make_shared<test::InMemorySecureStore>();
+    test::TempAppDataDirectory dir;
+    std::shared_ptr<AppDatabase> db;
+    std::shared_ptr<HttpClient> client;
+    std::shared_ptr<AttendanceRemoteDatasourceImpl> remote;
+    std::shared_ptr<AttendanceLocalDatasource> local;
+    std::shared_ptr<test::FakeConnectivity> connectivity = std::make_shared<test::FakeConnectivity>();
+    std::shared_ptr<SyncEngine> engine;
+
+    Fixture()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("brindle.devserver.info=false\nbrindle.sync.warning=false"));
+        server.start();
+        const QString path = dir.documentsPath();
+        db = std::make_shared<AppDatabase>(openConnection([path] { return path; }));
+        client = createApiClient(server.baseUrl(), store, [](const QString &) {});
+        const dev::User *u = server.store().userByName(QStringLiteral("trabajador"));
+        store->values.insert(keys::accessToken, server.issueToken(*u));
+        store->values.insert(keys::tenantId, u->tenantId);
+        remote = std::make_shared<AttendanceRemoteDatasourceImpl>(client);
+        local = std::make_shared<AttendanceLocalDatasource>(db);
+        engine = std::make_shared<SyncEngine>(db, remote, nullptr, connectivity);
+    }
+    ~Fixture()
+    {
+        waitForTask(engine->dispose());
+        waitForTask(db->close());
+    }
+
+    // An offline check-in as the repository stores it: the row and its outbox entry.
+    QString queueCheckIn(const QString &site = QStringLiteral("site-oficina-reforma"))
+    {
+        const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const QDateTime at = QDateTime::currentDateTime();
+        AttendanceRecordsTableCompanion row;
+        row.id = id;
+        row.tenantId = QStringLiteral("t-demo-001");
+        row.siteId = site;
+        row.userId = QStringLiteral("101");
+        row.checkInAt = at;
+        row.method = QStringLiteral("gps");
+        const QJsonObject payload{{"client_id", id}, {"site_id", site}, {"method", "gps"}, {"check_in_at", isoUtcText(at)}};
+        waitForTask(local->checkInTransaction(row, payload));
+        return id;
+    }
+    std::vector<OutboxTableData> outbox() { return waitForTask(db->outboxTable().select({}, OrderBy{QStringLiteral("id")})); }
+    AttendanceRecordsTableData row(const QString &id)
+    {
+        return waitForTask(db->attendanceRecordsTable().getSingle(Where().eq("id", id)));
+    }
+};
+
+} // namespace
+
+class TstAttendanceSync : public QObject {
+    Q_OBJECT
+private slots:
+    void queuedCheckInAndCheckOutDrainInOrder()
+    {
+        Fixture f;
+        const QString id = f.queueCheckIn();
+        waitForTask(f.local->checkOutTransaction(QDateTime::currentDateTime().addSecs(60), id));
+        QCOMPARE(f.outbox().size(), size_t(2));
+        waitForTask(f.engine->trigger());
+        QVERIFY(f.outbox().empty());
+        const auto r = f.row(id);
+        QVERIFY(r.isSynced);
+        QVERIFY(r.remoteId);
+        const auto records = f.server.store().allRecords();
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records.first().clientId, id);
+        QCOMPARE(records.first().status, QStringLiteral("closed"));
+        QCOMPARE(QString::number(records.first().id), *r.remoteId);
+    }
+
+    // Offline, nothing counts an attempt: entries wait, and drain once the network is back.
+    void offlineNeverUsesUpAttempts()
+    {
+        Fixture f;
+        const QString a = f.queueCheckIn();
+        f.server.setOffline(true);
+        f.engine->start();
+        QTRY_VERIFY(!f.engine->isRunning());
+        // a connectivity event that reports no network starts nothing
+        f.connectivity->set({ConnectionKind::None});
+        QVERIFY(!f.engine->isRunning());
+        for (int i = 0; i < 5; ++i)
+            waitForTask(f.engine->trigger());
+        auto entries = f.outbox();
+        QCOMPARE(entries.size(), size_t(1));
+        QCOMPARE(entries[0].attempts, 0);
+        QCOMPARE(entries[0].status, QStringLiteral("pending"));
+        QVERIFY(f.engine->retryDelay());
+        QVERIFY(*f.engine->retryDelay() <= std::chrono::seconds(60));
+
+        f.server.setOffline(false);
+        f.connectivity->set({ConnectionKind::Wifi}); // the network is back: a pass starts
+        QTRY_VERIFY(f.outbox().empty());
+        QVERIFY(f.row(a).isSynced);
+    }
+
+    void checkOutWaitsForItsCheckIn()
+    {
+        Fixture f;
+        const QString id = f.queueCheckIn();
+        waitForTask(f.local->checkOutTransaction(QDateTime::currentDateTime().addSecs(60), id));
+        f.server.forceStatus(QStringLiteral("/api/v1/attendance/records/check-in"), 500, 1);
+        waitForTask(f.engine->trigger());
+        auto entries = f.outbox();
+        QCOMPARE(entries.size(), size_t(2));
+        QCOMPARE(entries[0].attempts, 1); // the refused check-in
+        QCOMPARE(entries[1].attempts, 0); // the check-out stopped the pass untouched
+        QCOMPARE(*f.engine->retryDelay(), std::chrono::seconds(4));
+        QCOMPARE(f.server.requestCount("POST", QStringLiteral("/api/v1/attendance/records/check-out")), 0);
+        waitForTask(f.engine->trigger());
+        QVERIFY(f.outbox().empty());
+    }
+
+    void refusalsCountAndFlushResets()
+    {
+        Fixture f;
+        f.queueCheckIn();
+        f.server.forceStatus(QStringLiteral("/api/v1/attendance/records/check-in"), 500, 3);
+        for (int i = 0; i < 3; ++i)
+            waitForTask(f.engine->trigger());
+        auto entries = f.outbox();
+        QCOMPARE(entries[0].status, QStringLiteral("failed"));
+        QCOMPARE(entries[0].attempts, 3);
+        waitForTask(f.engine->trigger()); // failed entries are not sent
+        QCOMPARE(f.server.requestCount("POST", QStringLiteral("/api/v1/attendance/records/check-in")), 3);
+        QCOMPARE(waitForTask(f.engine->flush()), 0);
+        QCOMPARE(f.server.store().allRecords().size(), 1);
+    }
+
+    void unknownOperationsAndOrphansAreDropped()
+    {
+        Fixture f;
+        waitForTask(f.local->addToOutbox(QStringLiteral("mystery"), QJsonObject{{"x", 1}}));
+        waitForTask(f.local->addToOutbox(QStringLiteral("check_out"),
+                                         QJsonObject{{"record_id", "gone"}, {"check_out_at", "2026-01-01T10:00:00.000"}}));
+        waitForTask(f.local->addToOutbox(QStringLiteral("check_in"), QJsonObject{{"site_id", "x"}}));
+        QCOMPARE(waitForTask(f.engine->flush()), 0);
+        QCOMPARE(f.server.requestCount("POST", QStringLiteral("/api/v1/attendance/records/check-out")), 0);
+        QCOMPARE(f.server.requestCount("POST", QStringLiteral("/api/v1/attendance/records/check-in")), 0);
+    }
+
+    void malformedEntryEndsThePassAndStays()
+    {
+        Fixture f;
+        waitForTask(f.local->addToOutbox(QStringLiteral("check_out"), QJsonObject{{"record_id", "x"}}));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, waitForTask(f.engine->trigger()));
+        QCOMPARE(f.outbox().size(), size_t(1));
+        QVERIFY(!f.engine->retryDelay());
+        QVERIFY(!f.engine->isRunning());
+    }
+
+    void backoffTable()
+    {
+        QCOMPARE(SyncEngine::backoff(0), std::chrono::seconds(2));
+        QCOMPARE(SyncEngine::backoff(1), std::chrono::seconds(4));
+        QCOMPARE(SyncEngine::backoff(2), std::chrono::seconds(8));
+        QCOMPARE(SyncEngine::backoff(4), std::chrono::seconds(32));
+        QCOMPARE(SyncEngine::backoff(9), std::chrono::seconds(60));
+    }
+
+    void localStoreRules()
+    {
+        Fixture f;
+        // a check-out of an unknown record changes nothing
+        QVERIFY_THROWS_EXCEPTION(DatabaseException, waitForTask(f.local->checkOutTransaction(QDateTime::currentDateTime(), "nope")));
+        QVERIFY(f.outbox().empty());
+        // checking out a synced record clears its flag and queues one entry with the local id
+        const QString id = f.queueCheckIn();
+        waitForTask(f.engine->trigger());
+        QVERIFY(f.row(id).isSynced);
+        const QDateTime out = QDateTime::fromString(QStringLiteral("2026-03-01T18:30:15.250"), Qt::ISODateWithMs);
+        waitForTask(f.local->checkOutTransaction(out, id));
+        QVERIFY(!f.row(id).isSynced);
+        const auto entries = f.outbox();
+        QCOMPARE(entries.size(), size_t(1));
+        const QJsonObject payload = QJsonDocument::fromJson(entries[0].payload.toUtf8()).object();
+        QCOMPARE(payload.value("record_id").toString(), id);
+        QCOMPARE(payload.value("check_out_at").toString(), QStringLiteral("2026-03-01T18:30:15.250"));
+        // active record and history bounds
+        QVERIFY(!waitForTask(f.local->getActiveRecord("site-oficina-reforma", "101")));
+        const auto checkIn = f.row(id).checkInAt;
+        QCOMPARE(waitForTask(f.local->getHistory(checkIn, checkIn, "101")).size(), size_t(1));
+        QVERIFY(waitForTask(f.local->getHistory(checkIn.addSecs(1), checkIn.addSecs(5), "101")).empty());
+    }
+
+    void recordModel()
+    {
+        const auto r = AttendanceRecordModel::fromJson(QJsonObject{
+            {"id", 17}, {"check_in_at", "2026-03-01T15:00:00.000Z"}, {"check_in_method", "qr_code"},
+            {"check_in_location", QJsonObject{{"lat", 4.6}, {"lng", -74.1}}}});
+        QCOMPARE(r.id, QStringLiteral("17"));
+        QCOMPARE(r.remoteId, std::optional<QString>(QStringLiteral("17")));
+        QVERIFY(r.isSynced);
+        QCOMPARE(r.method, CheckInMethod::Qr);
+        QCOMPARE(r.checkInLat, std::optional<double>(4.6));
+        QCOMPARE(r.checkInLng, std::nullopt);
+        QCOMPARE(r.tenantId, QString());
+        QCOMPARE(r.checkInAt, QDateTime::fromString(QStringLiteral("2026-03-01T15:00:00Z"), Qt::ISODate));
+        QCOMPARE(r.checkInAt.timeSpec(), Qt::LocalTime);
+        QCOMPARE(AttendanceRecordModel::fromJson(QJsonObject{{"id", "a"}, {"check_in_at", "2026-03-01T15:00:00Z"},
+                                                             {"check_in_method", "face"}}).method,
+                 CheckInMethod::Gps);
+        QVERIFY_THROWS_EXCEPTION(RecordFormatError, AttendanceRecordModel::fromJson(QJsonObject{{"id", "a"}}));
+        QCOMPARE(isoUtcText(QDateTime::fromString(QStringLiteral("2026-03-01T15:00:00.25Z"), Qt::ISODateWithMs)),
+                 QStringLiteral("2026-03-01T15:00:00.250Z"));
+    }
+
+    void remoteErrorMapping()
+    {
+        Fixture f;
+        // outside the geofence, and a second open record
+        QJsonObject outside{{"client_id", "g1"}, {"site_id", "site-planta-vallejo"}, {"method", "gps"},
+                            {"check_in_at", isoUtcText(QDateTime::currentDateTime())},
+                            {"location", QJsonObject{{"lon", 0.0}, {"lat", 0.0}}}};
+        try {
+            waitForTask(f.remote->checkIn(outside));
+            QFAIL("expected a refusal");
+        } catch (const ServerException &e) {
+            QCOMPARE(e.message(), AttendanceRemoteDatasourceImpl::outsideGeofenceMessage());
+        }
+        QJsonObject ok{{"client_id", "g2"}, {"site_id", "site-oficina-reforma"}, {"method", "gps"},
+                       {"check_in_at", isoUtcText(QDateTime::currentDateTime())}};
+        QVERIFY(!waitForTask(f.remote->checkIn(ok)).isEmpty());
+        ok.insert("client_id", "g3");
+        try {
+            waitForTask(f.remote->checkIn(ok));
+            QFAIL("expected a refusal");
+        } catch (const ServerException &e) {
+            QCOMPARE(e.message(), AttendanceRemoteDatasourceImpl::openRecordMessage());
+        }
+        f.server.setOffline(true);
+        QVERIFY_THROWS_EXCEPTION(NetworkException, waitForTask(f.remote->getMyRecords(QDateTime::currentDateTime(), 200,
+                                                                                        QDateTime::currentDateTime())));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstAttendanceSync)
+#include "tst_attendance_sync.moc"
