@@ -4,9 +4,11 @@
 #include "core/platform/secure_keys.h"
 #include "core/sync/sync_engine.h"
 #include "core/util/iso_time.h"
+#include "dev_crypto.h"
 #include "dev_server.h"
 #include "features/attendance/data/attendance_local_datasource.h"
 #include "features/attendance/data/attendance_record_model.h"
+#include "features/attendance/data/attendance_repository_impl.h"
 #include "support/fakes.h"
 
 #include <QJsonArray>
@@ -28,6 +30,7 @@ struct Fixture {
     std::shared_ptr<AttendanceLocalDatasource> local;
     std::shared_ptr<test::FakeConnectivity> connectivity = std::make_shared<test::FakeConnectivity>();
     std::shared_ptr<SyncEngine> engine;
+    std::shared_ptr<AttendanceRepositoryImpl> repository;
 
     Fixture()
     {
@@ -42,6 +45,17 @@ struct Fixture {
         remote = std::make_shared<AttendanceRemoteDatasourceImpl>(client);
         local = std::make_shared<AttendanceLocalDatasource>(db);
         engine = std::make_shared<SyncEngine>(db, remote, nullptr, connectivity);
+        repository = std::make_shared<AttendanceRepositoryImpl>(local, remote, AttendanceRepositoryImpl::uuidV4());
+    }
+    CheckInRequest gps(const QString &site, double lat, double lng)
+    {
+        CheckInRequest r;
+        r.siteId = site;
+        r.tenantId = QStringLiteral("t-demo-001");
+        r.userId = QStringLiteral("101");
+        r.lat = lat;
+        r.lng = lng;
+        return r;
     }
     ~Fixture()
     {
@@ -174,6 +188,66 @@ private slots:
         QCOMPARE(f.outbox().size(), size_t(1));
         QVERIFY(!f.engine->retryDelay());
         QVERIFY(!f.engine->isRunning());
+    }
+
+    void repositoryOnlineOfflineAndRefusals()
+    {
+        Fixture f;
+        const QString checkInPath = QStringLiteral("/api/v1/attendance/records/check-in");
+        // online: one POST, a synced row, no outbox
+        auto online = waitForTask(f.repository->checkIn(f.gps("site-planta-vallejo", 19.4897, -99.1580)));
+        QVERIFY(online.isValue());
+        QVERIFY(online.valueOrThrow().isSynced);
+        QVERIFY(online.valueOrThrow().remoteId);
+        QCOMPARE(f.server.requestCount("POST", checkInPath), 1);
+        QVERIFY(f.outbox().empty());
+        // a second open record: refused, nothing stored
+        const auto conflict = waitForTask(f.repository->checkIn(f.gps("site-oficina-reforma", 0, 0)));
+        QCOMPARE(conflict.failureValue().message(), AttendanceRemoteDatasourceImpl::openRecordMessage());
+        // check-out is local first, then sent by the engine
+        const auto out = waitForTask(f.repository->checkOut(online.valueOrThrow().id));
+        QVERIFY(!out.valueOrThrow().isSynced);
+        QCOMPARE(f.outbox().size(), size_t(1));
+        waitForTask(f.engine->trigger());
+        QVERIFY(f.row(online.valueOrThrow().id).isSynced);
+        // outside the geofence: refused, nothing stored
+        const auto outside = waitForTask(f.repository->checkIn(f.gps("site-planta-vallejo", 0, 0)));
+        QCOMPARE(outside.failureValue().message(), AttendanceRemoteDatasourceImpl::outsideGeofenceMessage());
+        QCOMPARE(waitForTask(f.db->attendanceRecordsTable().select()).size(), size_t(1));
+
+        // offline: stored unsynced with its outbox entry, reported as success
+        f.server.setOffline(true);
+        CheckInRequest qr;
+        qr.method = CheckInMethod::Qr;
+        qr.siteId = QStringLiteral("site-cedis-tlalnepantla");
+        qr.checkInPointId = QStringLiteral("cp-cedis-anden");
+        qr.tenantId = QStringLiteral("t-demo-001");
+        qr.userId = QStringLiteral("101");
+        qr.qrToken = dev::qrToken(dev::qrWindow(QDateTime::currentDateTimeUtc()), f.server.settings().qrSecret);
+        const auto offline = waitForTask(f.repository->checkIn(qr));
+        QVERIFY(offline.isValue());
+        QVERIFY(!offline.valueOrThrow().isSynced);
+        QCOMPARE(offline.valueOrThrow().method, CheckInMethod::Qr);
+        const auto entries = f.outbox();
+        QCOMPARE(entries.size(), size_t(1));
+        const QJsonObject payload = QJsonDocument::fromJson(entries[0].payload.toUtf8()).object();
+        QCOMPARE(payload.value("method").toString(), QStringLiteral("qr_code"));
+        QVERIFY(payload.contains("qr_token"));
+        QVERIFY(!payload.contains("location"));
+        QCOMPARE(payload.value("client_id").toString(), offline.valueOrThrow().id);
+
+        // history offline: the device's own records
+        const QDateTime from = QDateTime::currentDateTime().addDays(-1), to = QDateTime::currentDateTime().addDays(1);
+        QCOMPARE(waitForTask(f.repository->getHistory(from, 200, to, "101")).valueOrThrow().size(), 2);
+        // network back: drained, and the history lists each record once
+        f.server.setOffline(false);
+        waitForTask(f.engine->trigger());
+        QVERIFY(f.outbox().empty());
+        QVERIFY(f.row(offline.valueOrThrow().id).remoteId);
+        const auto history = waitForTask(f.repository->getHistory(from, 200, to, "101")).valueOrThrow();
+        QCOMPARE(history.size(), 2);
+        QVERIFY(history[0].checkInAt >= history[1].checkInAt);
+        QCOMPARE(f.server.store().allRecords().size(), 2);
     }
 
     void backoffTable()

@@ -1,0 +1,224 @@
+#include "features/attendance/data/attendance_repository_impl.h"
+
+#include "core/error/exceptions.h"
+#include "core/network/geo_json.h"
+#include "core/util/iso_time.h"
+#include "features/attendance/data/attendance_record_model.h"
+
+#include <QUuid>
+
+namespace brindle {
+
+AttendanceRepositoryImpl::AttendanceRepositoryImpl(std::shared_ptr<AttendanceLocalDatasource> local,
+                                                   std::shared_ptr<AttendanceRemoteDatasource> remote, UuidGenerator uuid)
+    : m_local(std::move(local)), m_remote(std::move(remote)), m_uuid(std::move(uuid))
+{
+}
+
+AttendanceRepositoryImpl::UuidGenerator AttendanceRepositoryImpl::uuidV4()
+{
+    return [] { return QUuid::createUuid().toString(QUuid::WithoutBraces); };
+}
+
+static QString errorText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const AppException &e) {
+        return e.message();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("error desconocido");
+    }
+}
+
+QCoro::Task<Result<AttendanceRecord>> AttendanceRepositoryImpl::checkIn(CheckInRequest r)
+{
+    auto local = m_local;
+    auto remote = m_remote;
+    const QString clientId = m_uuid();
+    const QDateTime at = QDateTime::currentDateTime();
+
+    QJsonObject body;
+    body.insert(QStringLiteral("client_id"), clientId);
+    body.insert(QStringLiteral("site_id"), r.siteId);
+    if (r.checkInPointId)
+        body.insert(QStringLiteral("check_in_point_id"), *r.checkInPointId);
+    body.insert(QStringLiteral("method"), r.method == CheckInMethod::Qr ? QStringLiteral("qr_code") : QStringLiteral("gps"));
+    body.insert(QStringLiteral("check_in_at"), isoUtcText(at));
+    if (r.lat && r.lng)
+        body.insert(QStringLiteral("location"), GeoJson::position(*r.lat, *r.lng));
+    if (r.qrToken)
+        body.insert(QStringLiteral("qr_token"), *r.qrToken);
+
+    AttendanceRecordsTableCompanion row;
+    row.id = clientId;
+    row.tenantId = r.tenantId;
+    row.siteId = r.siteId;
+    row.checkInPointId = r.checkInPointId;
+    row.userId = r.userId;
+    row.checkInAt = at;
+    row.method = methodName(r.method);
+    row.checkInLat = r.lat;
+    row.checkInLng = r.lng;
+
+    bool offline = false;
+    std::optional<Failure> failure;
+    try {
+        const QString remoteId = co_await remote->checkIn(body);
+        row.remoteId = std::optional<QString>(remoteId);
+        row.isSynced = true;
+        const auto stored = co_await local->insertCheckIn(row);
+        co_return Result<AttendanceRecord>::value(AttendanceRecordModel::fromRow(stored));
+    } catch (const AuthException &e) {
+        failure = Failure::auth(e.message());
+    } catch (const NetworkException &) {
+        offline = true;
+    } catch (const AppException &e) {
+        failure = Failure::server(e.message());
+    }
+    if (failure)
+        co_return Result<AttendanceRecord>::failure(*failure);
+    Q_ASSERT(offline);
+    // No answer: keep it, with the very body to send later, in one transaction.
+    row.remoteId = std::optional<QString>();
+    row.isSynced = false;
+    std::exception_ptr error;
+    try {
+        const auto stored = co_await local->checkInTransaction(row, body);
+        co_return Result<AttendanceRecord>::value(AttendanceRecordModel::fromRow(stored));
+    } catch (...) {
+        error = std::current_exception();
+    }
+    co_return Result<AttendanceRecord>::failure(Failure::cache(errorText(error)));
+}
+
+QCoro::Task<Result<AttendanceRecord>> AttendanceRepositoryImpl::checkInWithFace(FaceCheckInRequest r)
+{
+    auto local = m_local;
+    auto remote = m_remote;
+    const QString clientId = m_uuid();
+    const QDateTime at = QDateTime::currentDateTime();
+    QJsonObject body;
+    body.insert(QStringLiteral("client_id"), clientId);
+    body.insert(QStringLiteral("site_id"), r.siteId);
+    if (r.checkInPointId)
+        body.insert(QStringLiteral("check_in_point_id"), *r.checkInPointId);
+    body.insert(QStringLiteral("method"), QStringLiteral("gps"));
+    body.insert(QStringLiteral("check_in_at"), isoUtcText(at));
+    body.insert(QStringLiteral("location"), GeoJson::position(r.lat, r.lng));
+    body.insert(QStringLiteral("selfie_base64"), r.selfieBase64);
+    body.insert(QStringLiteral("liveness_passed"), r.livenessPassed);
+
+    bool offline = false;
+    std::optional<Failure> failure;
+    try {
+        const FaceCheckInAnswer answer = co_await remote->checkInWithFace(body);
+        AttendanceRecordsTableCompanion row;
+        row.id = clientId;
+        row.tenantId = r.tenantId;
+        row.siteId = r.siteId;
+        row.checkInPointId = r.checkInPointId;
+        row.userId = r.userId;
+        row.checkInAt = at;
+        row.method = QStringLiteral("gps");
+        row.checkInLat = std::optional<double>(r.lat);
+        row.checkInLng = std::optional<double>(r.lng);
+        row.livenessPassed = std::optional<bool>(r.livenessPassed);
+        row.faceVerified = answer.faceVerified;
+        row.faceMatchScore = answer.faceMatchScore;
+        row.remoteId = std::optional<QString>(answer.id);
+        row.isSynced = true;
+        const auto stored = co_await local->insertCheckIn(row);
+        co_return Result<AttendanceRecord>::value(AttendanceRecordModel::fromRow(stored));
+    } catch (const AuthException &e) {
+        failure = Failure::auth(e.message());
+    } catch (const NetworkException &) {
+        offline = true;
+    } catch (const AppException &e) {
+        failure = Failure::server(e.message());
+    } catch (const std::exception &e) {
+        failure = Failure::server(QString::fromUtf8(e.what()));
+    }
+    if (failure)
+        co_return Result<AttendanceRecord>::failure(*failure);
+    // Offline: a plain GPS check-in; the selfie is not kept.
+    CheckInRequest plain;
+    plain.checkInPointId = r.checkInPointId;
+    plain.siteId = r.siteId;
+    plain.tenantId = r.tenantId;
+    plain.userId = r.userId;
+    plain.lat = r.lat;
+    plain.lng = r.lng;
+    co_return co_await checkIn(plain);
+}
+
+QCoro::Task<Result<AttendanceRecord>> AttendanceRepositoryImpl::checkOut(QString recordId)
+{
+    auto local = m_local;
+    std::exception_ptr error;
+    try {
+        const auto row = co_await local->checkOutTransaction(QDateTime::currentDateTime(), recordId);
+        co_return Result<AttendanceRecord>::value(AttendanceRecordModel::fromRow(row));
+    } catch (...) {
+        error = std::current_exception();
+    }
+    co_return Result<AttendanceRecord>::failure(Failure::cache(errorText(error)));
+}
+
+QCoro::Task<Result<std::optional<AttendanceRecord>>> AttendanceRepositoryImpl::getActiveRecord(QString siteId,
+                                                                                              QString userId)
+{
+    auto local = m_local;
+    std::optional<Failure> failure;
+    try {
+        const auto row = co_await local->getActiveRecord(siteId, userId);
+        std::optional<AttendanceRecord> record;
+        if (row)
+            record = AttendanceRecordModel::fromRow(*row);
+        co_return Result<std::optional<AttendanceRecord>>::value(record);
+    } catch (const AppException &e) {
+        failure = Failure::cache(e.message());
+    } catch (const DatabaseException &e) {
+        failure = Failure::cache(QString::fromUtf8(e.what()));
+    }
+    co_return Result<std::optional<AttendanceRecord>>::failure(*failure);
+}
+
+QCoro::Task<Result<QList<AttendanceRecord>>> AttendanceRepositoryImpl::getHistory(QDateTime from, int limit, QDateTime to,
+                                                                                QString userId)
+{
+    auto local = m_local;
+    auto remote = m_remote;
+    QList<AttendanceRecord> localRecords;
+    std::optional<Failure> failure;
+    try {
+        const auto rows = co_await local->getHistory(from, to, userId);
+        for (const auto &row : rows)
+            localRecords.append(AttendanceRecordModel::fromRow(row));
+    } catch (const AppException &e) {
+        failure = Failure::cache(e.message());
+    } catch (const DatabaseException &e) {
+        failure = Failure::cache(QString::fromUtf8(e.what()));
+    }
+    if (failure)
+        co_return Result<QList<AttendanceRecord>>::failure(*failure);
+
+    QList<AttendanceRecord> merged;
+    try {
+        const QList<QJsonObject> items = co_await remote->getMyRecords(from, limit, to);
+        for (const QJsonObject &item : items)
+            merged.append(AttendanceRecordModel::fromJson(item));
+    } catch (const AppException &) {
+        co_return Result<QList<AttendanceRecord>>::value(localRecords); // offline: the device's own
+    }
+    for (const auto &r : localRecords)
+        if (!r.isSynced)
+            merged.append(r);
+    std::stable_sort(merged.begin(), merged.end(),
+                     [](const AttendanceRecord &a, const AttendanceRecord &b) { return a.checkInAt > b.checkInAt; });
+    co_return Result<QList<AttendanceRecord>>::value(merged);
+}
+
+} // namespace brindle

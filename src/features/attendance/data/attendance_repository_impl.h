@@ -1,0 +1,34 @@
+#pragma once
+
+#include "features/attendance/data/attendance_local_datasource.h"
+#include "features/attendance/data/attendance_remote_datasource.h"
+#include "features/attendance/domain/attendance_repository.h"
+
+#include <functional>
+
+namespace brindle {
+
+// Check-in online first with an offline fallback; check-out always local first; history merged.
+class AttendanceRepositoryImpl final : public AttendanceRepository {
+public:
+    using UuidGenerator = std::function<QString()>;
+
+    AttendanceRepositoryImpl(std::shared_ptr<AttendanceLocalDatasource> local,
+                             std::shared_ptr<AttendanceRemoteDatasource> remote, UuidGenerator uuid);
+
+    QCoro::Task<Result<AttendanceRecord>> checkIn(CheckInRequest request) override;
+    QCoro::Task<Result<AttendanceRecord>> checkInWithFace(FaceCheckInRequest request) override;
+    QCoro::Task<Result<AttendanceRecord>> checkOut(QString recordId) override;
+    QCoro::Task<Result<std::optional<AttendanceRecord>>> getActiveRecord(QString siteId, QString userId) override;
+    QCoro::Task<Result<QList<AttendanceRecord>>> getHistory(QDateTime from, int limit, QDateTime to,
+                                                            QString userId) override;
+
+    static UuidGenerator uuidV4();
+
+private:
+    std::shared_ptr<AttendanceLocalDatasource> m_local;
+    std::shared_ptr<AttendanceRemoteDatasource> m_remote;
+    UuidGenerator m_uuid;
+};
+
+} // namespace brindle

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/error/result.h"
+#include "features/attendance/domain/attendance_record.h"
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+
+namespace brindle {
+
+struct CheckInRequest {
+    std::optional<QString> checkInPointId;
+    CheckInMethod method = CheckInMethod::Gps;
+    QString siteId;
+    QString tenantId;
+    QString userId;
+    std::optional<double> lat;
+    std::optional<double> lng;
+    std::optional<QString> qrToken;
+};
+
+struct FaceCheckInRequest {
+    std::optional<QString> checkInPointId;
+    bool livenessPassed = false;
+    QString selfieBase64;
+    QString siteId;
+    QString tenantId;
+    double lat = 0;
+    double lng = 0;
+    QString userId;
+};
+
+class AttendanceRepository {
+public:
+    virtual ~AttendanceRepository() = default;
+    virtual QCoro::Task<Result<AttendanceRecord>> checkIn(CheckInRequest request) = 0;
+    virtual QCoro::Task<Result<AttendanceRecord>> checkInWithFace(FaceCheckInRequest request) = 0;
+    virtual QCoro::Task<Result<AttendanceRecord>> checkOut(QString recordId) = 0;
+    virtual QCoro::Task<Result<std::optional<AttendanceRecord>>> getActiveRecord(QString siteId, QString userId) = 0;
+    virtual QCoro::Task<Result<QList<AttendanceRecord>>> getHistory(QDateTime from, int limit, QDateTime to,
+                                                                    QString userId) = 0;
+};
+
+} // namespace brindle
