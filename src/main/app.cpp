@@ -128,7 +128,7 @@ void App::rebuild()
         leaving = std::move(m_sessionRoot);
     if (next == RootScreen::Session && !m_sessionRoot) {
         const auto &session = std::get<AuthAuthenticated>(state).session;
-        m_sessionRoot = std::make_unique<AuthenticatedApp>(_db.get(), session);
+        m_sessionRoot = std::make_unique<AuthenticatedApp>(_db.get(), _apiClient.get(), session, m_services.connectivity);
         m_sessionRoot->initialise();
     }
     m_screen = next;

@@ -4,14 +4,28 @@
 
 namespace brindle {
 
-AuthenticatedApp::AuthenticatedApp(std::shared_ptr<AppDatabase> db, Session session, QObject *parent)
-    : QObject(parent), m_db(std::move(db)), m_session(std::move(session))
+AuthenticatedApp::AuthenticatedApp(std::shared_ptr<AppDatabase> db, std::shared_ptr<HttpClient> apiClient,
+                                   Session session, std::shared_ptr<ConnectivityMonitor> connectivity, QObject *parent)
+    : QObject(parent), m_db(std::move(db)), m_apiClient(std::move(apiClient)), m_session(std::move(session)),
+      m_connectivity(std::move(connectivity))
 {
 }
 
 void AuthenticatedApp::initialise()
 {
-    // The feature stacks of the session are built here as they are added.
+    // Attendance: one remote data source, shared by the repository and the sync engine.
+    auto remote = std::make_shared<AttendanceRemoteDatasourceImpl>(m_apiClient);
+    auto local = std::make_shared<AttendanceLocalDatasource>(m_db);
+    _attendanceRepository.set(std::make_shared<AttendanceRepositoryImpl>(local, remote, AttendanceRepositoryImpl::uuidV4()));
+
+    // The sync engine drains what earlier sessions left too; its first pass overlaps the first screens.
+    _syncEngine.set(std::make_shared<SyncEngine>(m_db, remote, nullptr, m_connectivity));
+    _syncEngine.get()->start();
+}
+
+void AuthenticatedApp::sync()
+{
+    _syncEngine.get()->trigger();
 }
 
 QVariantList AuthenticatedApp::apps() const
@@ -32,7 +46,10 @@ void AuthenticatedApp::openApp(const QString &id)
 
 QCoro::Task<> AuthenticatedApp::dispose()
 {
-    co_return;
+    if (_syncEngine.isSet()) {
+        auto engine = _syncEngine.get();
+        co_await engine->dispose();
+    }
 }
 
 } // namespace brindle

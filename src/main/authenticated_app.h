@@ -1,6 +1,11 @@
 #pragma once
 
 #include "core/database/app_database.h"
+#include "core/network/http_client.h"
+#include "core/platform/connectivity_monitor.h"
+#include "core/sync/sync_engine.h"
+#include "features/attendance/data/attendance_repository_impl.h"
+#include "core/util/assign_once.h"
 #include "features/auth/domain/session.h"
 
 #include <QObject>
@@ -18,7 +23,8 @@ class AuthenticatedApp : public QObject {
     Q_PROPERTY(QString displayName READ displayName CONSTANT)
     Q_PROPERTY(QVariantList apps READ apps CONSTANT)
 public:
-    AuthenticatedApp(std::shared_ptr<AppDatabase> db, Session session, QObject *parent = nullptr);
+    AuthenticatedApp(std::shared_ptr<AppDatabase> db, std::shared_ptr<HttpClient> apiClient, Session session,
+                     std::shared_ptr<ConnectivityMonitor> connectivity, QObject *parent = nullptr);
 
     void initialise();
     QCoro::Task<> dispose();
@@ -26,6 +32,12 @@ public:
     const Session &session() const { return m_session; }
     QString displayName() const { return m_session.displayName; }
     QVariantList apps() const;
+
+    const std::shared_ptr<SyncEngine> &syncEngine() const { return _syncEngine.get(); }
+    const std::shared_ptr<AttendanceRepository> &attendanceRepository() const { return _attendanceRepository.get(); }
+
+    // The launcher's on-sync callback: a sync pass now.
+    Q_INVOKABLE void sync();
 
     // A launcher card was tapped.
     Q_INVOKABLE void openApp(const QString &id);
@@ -35,7 +47,11 @@ signals:
 
 private:
     std::shared_ptr<AppDatabase> m_db;
+    std::shared_ptr<HttpClient> m_apiClient;
     Session m_session;
+    std::shared_ptr<ConnectivityMonitor> m_connectivity;
+    AssignOnce<std::shared_ptr<AttendanceRepository>> _attendanceRepository{"_attendanceRepository"};
+    AssignOnce<std::shared_ptr<SyncEngine>> _syncEngine{"_syncEngine"};
 };
 
 } // namespace brindle

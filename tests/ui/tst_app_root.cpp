@@ -56,6 +56,15 @@ struct Platform {
 };
 
 // The screen once the splash is gone (or "splash" when it never goes within 5 s).
+// Nothing here talks to a back end; a loopback address keeps it that way.
+AppSettings loopbackSettings()
+{
+    AppSettings s;
+    s.apiBaseUrl = QUrl(QStringLiteral("http://127.0.0.1:9"));
+    s.logSink = [](const QString &) {};
+    return s;
+}
+
 QString settledScreen(App &app)
 {
     QDeadlineTimer deadline(5000);
@@ -136,7 +145,7 @@ private slots:
         if (session)
             p.storeSession(session == 2);
         p.biometrics->canCheck = biometricsAvailable;
-        App app(p.services());
+        App app(p.services(), loopbackSettings());
         app.initialise();
         QCOMPARE(settledScreen(app), screen);
         if (screen == QLatin1String("lock"))
@@ -149,7 +158,7 @@ private slots:
     {
         Platform p;
         auto slow = std::make_shared<SlowTenantStore>();
-        App app(p.services(slow));
+        App app(p.services(slow), loopbackSettings());
         app.initialise();
         QTRY_VERIFY(std::holds_alternative<AuthUnauthenticated>(app.authBloc()->state()));
         QCOMPARE(app.screen(), QStringLiteral("splash"));
@@ -164,7 +173,7 @@ private slots:
         Platform p;
         p.store->values.insert(keys::tenantSlug, QStringLiteral("demo"));
         p.storeSession(false);
-        App app(p.services());
+        App app(p.services(), loopbackSettings());
         app.initialise();
         QCOMPARE(settledScreen(app), QStringLiteral("session"));
         QPointer<AuthenticatedApp> root = app.sessionRoot();
@@ -181,7 +190,7 @@ private slots:
     {
         Platform p;
         p.store->failing = true;
-        App app(p.services());
+        App app(p.services(), loopbackSettings());
         app.initialise();
         QCOMPARE(settledScreen(app), QStringLiteral("tenantEntry"));
         waitForTask(app.dispose());
@@ -190,7 +199,7 @@ private slots:
     void tenantCheckAfterDisposalChangesNothing()
     {
         Platform p;
-        auto app = std::make_unique<App>(p.services());
+        auto app = std::make_unique<App>(p.services(), loopbackSettings());
         app->initialise();
         app.reset(); // gone before the tenant lookup answers
         QTest::qWait(50);
@@ -208,7 +217,7 @@ private slots:
         member.set(1);
         QVERIFY_THROWS_EXCEPTION(std::logic_error, member.set(2));
         Platform p;
-        App app(p.services());
+        App app(p.services(), loopbackSettings());
         app.initialise();
         QVERIFY_THROWS_EXCEPTION(std::logic_error, app.initialise());
         waitForTask(app.dispose());
@@ -218,7 +227,7 @@ private slots:
     {
         Platform p;
         p.store->values.insert(keys::accessToken, QStringLiteral("from an old install"));
-        auto rt = AppRuntime::start(p.services());
+        auto rt = AppRuntime::start(p.services(), loopbackSettings());
         QCOMPARE(p.store->values.value(keys::appVersion), QStringLiteral("1.0.0+1"));
         QVERIFY(!p.store->values.contains(keys::accessToken));
         QQuickWindow *window = rt->window();
@@ -237,10 +246,10 @@ private slots:
     {
         Platform p;
         p.store->failing = true;
-        QVERIFY_THROWS_EXCEPTION(StartupError, AppRuntime::start(p.services()));
+        QVERIFY_THROWS_EXCEPTION(StartupError, AppRuntime::start(p.services(), loopbackSettings()));
         PlatformServices none = p.services();
         none.secureStore.reset();
-        QVERIFY_THROWS_EXCEPTION(StartupError, AppRuntime::start(none));
+        QVERIFY_THROWS_EXCEPTION(StartupError, AppRuntime::start(none, loopbackSettings()));
     }
 };
 
