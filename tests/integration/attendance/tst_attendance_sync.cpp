@@ -9,6 +9,7 @@
 #include "features/attendance/data/attendance_local_datasource.h"
 #include "features/attendance/data/attendance_record_model.h"
 #include "features/attendance/data/attendance_repository_impl.h"
+#include "features/attendance/data/geofence_status_api.h"
 #include "support/fakes.h"
 
 #include <QJsonArray>
@@ -248,6 +249,20 @@ private slots:
         QCOMPARE(history.size(), 2);
         QVERIFY(history[0].checkInAt >= history[1].checkInAt);
         QCOMPARE(f.server.store().allRecords().size(), 2);
+    }
+
+    void geofenceStatus()
+    {
+        Fixture f;
+        GeofenceStatusApi api(f.client);
+        const auto inside = waitForTask(api.check("site-planta-vallejo", 19.4897, -99.1580));
+        QVERIFY(inside && inside->inside && inside->hasGeofences);
+        QCOMPARE(inside->geofenceName, std::optional<QString>(QStringLiteral("Perímetro planta")));
+        const auto outside = waitForTask(api.check("site-planta-vallejo", 19.50, -99.1580));
+        QVERIFY(outside && !outside->inside);
+        QCOMPARE(waitForTask(api.check("no-such-site", 0, 0)), std::nullopt);
+        f.server.setOffline(true);
+        QCOMPARE(waitForTask(api.check("site-planta-vallejo", 19.4897, -99.1580)), std::nullopt);
     }
 
     void backoffTable()
