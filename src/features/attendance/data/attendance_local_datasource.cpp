@@ -84,6 +84,56 @@ QCoro::Task<AttendanceRecordsTableData> AttendanceLocalDatasource::checkInTransa
     co_return co_await db->transaction(work);
 }
 
+// The queued "check_in" entry of one client id, if it is still there.
+static std::optional<qint64> checkInEntryOf(Transaction &tx, const QString &clientId)
+{
+    const auto entries = tx.select<OutboxTable>(Where().eq("feature", "attendance").eq("operation", "check_in"));
+    for (const auto &e : entries)
+        if (QJsonDocument::fromJson(e.payload.toUtf8()).object().value(QStringLiteral("client_id")).toString() == clientId)
+            return e.id;
+    return std::nullopt;
+}
+
+QCoro::Task<AttendanceRecordsTableData> AttendanceLocalDatasource::markCheckInAccepted(QString clientId, QString remoteId)
+{
+    auto db = m_db;
+    std::function<AttendanceRecordsTableData(Transaction &)> work = [clientId, remoteId](Transaction &tx) {
+        AttendanceRecordsTableCompanion change;
+        change.remoteId = std::optional<QString>(remoteId);
+        change.isSynced = true;
+        tx.update<AttendanceRecordsTable>(Where().eq("id", clientId), change);
+        if (const auto entry = checkInEntryOf(tx, clientId))
+            tx.remove<OutboxTable>(Where().eq("id", *entry));
+        auto row = tx.selectOne<AttendanceRecordsTable>(Where().eq("id", clientId));
+        if (!row)
+            throw DatabaseException("no element: no attendance record " + clientId.toStdString());
+        return *row;
+    };
+    co_return co_await db->transaction(work);
+}
+
+QCoro::Task<bool> AttendanceLocalDatasource::hasQueuedChanges(QString exceptClientId)
+{
+    auto db = m_db;
+    std::function<bool(Transaction &)> work = [exceptClientId](Transaction &tx) {
+        const auto own = checkInEntryOf(tx, exceptClientId);
+        const auto entries = tx.select<OutboxTable>(Where().eq("feature", "attendance").eq("status", "pending"));
+        return std::any_of(entries.begin(), entries.end(), [&](const OutboxTableData &e) { return !own || e.id != *own; });
+    };
+    co_return co_await db->transaction(work);
+}
+
+QCoro::Task<> AttendanceLocalDatasource::dropRefusedCheckIn(QString clientId)
+{
+    auto db = m_db;
+    std::function<void(Transaction &)> work = [clientId](Transaction &tx) {
+        tx.remove<AttendanceRecordsTable>(Where().eq("id", clientId));
+        if (const auto entry = checkInEntryOf(tx, clientId))
+            tx.remove<OutboxTable>(Where().eq("id", *entry));
+    };
+    co_await db->transaction(work);
+}
+
 QCoro::Task<AttendanceRecordsTableData> AttendanceLocalDatasource::updateCheckOut(QDateTime checkOutAt, QString recordId)
 {
     auto db = m_db;

@@ -18,7 +18,14 @@ public:
     QCoro::Task<AttendanceRecordsTableData> insertCheckIn(AttendanceRecordsTableCompanion values);
     // The row and its "check_in" outbox entry, together or not at all.
     QCoro::Task<AttendanceRecordsTableData> checkInTransaction(AttendanceRecordsTableCompanion values, QJsonObject payload);
+    // The back end took a check-in that was written ahead: the row is synced and its queued entry
+    // goes, together.
+    QCoro::Task<AttendanceRecordsTableData> markCheckInAccepted(QString clientId, QString remoteId);
+    // The back end refused a check-in that was written ahead: the row and its entry go, together.
+    QCoro::Task<> dropRefusedCheckIn(QString clientId);
     QCoro::Task<AttendanceRecordsTableData> updateCheckOut(QDateTime checkOutAt, QString recordId);
+    // Whether pending attendance changes other than `exceptClientId`'s check-in still wait in the outbox.
+    QCoro::Task<bool> hasQueuedChanges(QString exceptClientId);
     // The check-out and its "check_out" outbox entry, together or not at all.
     QCoro::Task<AttendanceRecordsTableData> checkOutTransaction(QDateTime checkOutAt, QString recordId);
     QCoro::Task<> addToOutbox(QString operation, QJsonObject payload);

@@ -63,35 +63,42 @@ QCoro::Task<Result<AttendanceRecord>> AttendanceRepositoryImpl::checkIn(CheckInR
     row.checkInLat = r.lat;
     row.checkInLng = r.lng;
 
-    bool offline = false;
+    // Written ahead of the request: if the process dies after the back end has taken the
+    // check-in, the queued entry replays it (idempotent by client id) and nothing is lost.
+    row.remoteId = std::optional<QString>();
+    row.isSynced = false;
+    std::exception_ptr error;
+    std::optional<AttendanceRecordsTableData> pending;
+    try {
+        pending = co_await local->checkInTransaction(row, body);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!pending)
+        co_return Result<AttendanceRecord>::failure(Failure::cache(errorText(error)));
+
+    // Older changes still queued go first: sent directly, this check-in could overtake them and
+    // make the back end refuse them (an open record blocks an earlier one). It waits its turn.
+    const bool queued = co_await local->hasQueuedChanges(clientId);
+    if (queued)
+        co_return Result<AttendanceRecord>::value(AttendanceRecordModel::fromRow(*pending));
+
     std::optional<Failure> failure;
     try {
         const QString remoteId = co_await remote->checkIn(body);
-        row.remoteId = std::optional<QString>(remoteId);
-        row.isSynced = true;
-        const auto stored = co_await local->insertCheckIn(row);
+        const auto stored = co_await local->markCheckInAccepted(clientId, remoteId);
         co_return Result<AttendanceRecord>::value(AttendanceRecordModel::fromRow(stored));
     } catch (const AuthException &e) {
         failure = Failure::auth(e.message());
     } catch (const NetworkException &) {
-        offline = true;
+        // No answer: it stays stored and queued, and counts as done.
+        co_return Result<AttendanceRecord>::value(AttendanceRecordModel::fromRow(*pending));
     } catch (const AppException &e) {
         failure = Failure::server(e.message());
     }
-    if (failure)
-        co_return Result<AttendanceRecord>::failure(*failure);
-    Q_ASSERT(offline);
-    // No answer: keep it, with the very body to send later, in one transaction.
-    row.remoteId = std::optional<QString>();
-    row.isSynced = false;
-    std::exception_ptr error;
-    try {
-        const auto stored = co_await local->checkInTransaction(row, body);
-        co_return Result<AttendanceRecord>::value(AttendanceRecordModel::fromRow(stored));
-    } catch (...) {
-        error = std::current_exception();
-    }
-    co_return Result<AttendanceRecord>::failure(Failure::cache(errorText(error)));
+    // Refused: nothing of it stays.
+    co_await local->dropRefusedCheckIn(clientId);
+    co_return Result<AttendanceRecord>::failure(*failure);
 }
 
 QCoro::Task<Result<AttendanceRecord>> AttendanceRepositoryImpl::checkInWithFace(FaceCheckInRequest r)

@@ -1,0 +1,95 @@
+// A child process for the crash test: makes check-ins and check-outs against the back end at
+// BRINDLE_API_BASE_URL with a real database in BRINDLE_DATA_DIR, and prints a line for every
+// change the app has reported as stored. Killed at random moments by the parent.
+#include "core/async/wait_for.h"
+#include "core/network/api_client.h"
+#include "core/platform/secure_keys.h"
+#include "core/sync/sync_engine.h"
+#include "features/attendance/data/attendance_local_datasource.h"
+#include "features/attendance/data/attendance_repository_impl.h"
+#include "support/fakes.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace brindle;
+
+static void say(const QString &line)
+{
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+static QCoro::Task<> work(std::shared_ptr<AppDatabase> database, std::shared_ptr<AttendanceRepositoryImpl> repo,
+                         std::shared_ptr<SyncEngine> engine, bool drain)
+{
+    const QString site = QStringLiteral("site-oficina-reforma");
+    if (drain) {
+        for (int i = 0; i < 200; ++i) {
+            int left = -1;
+            try {
+                left = co_await engine->flush();
+            } catch (const std::exception &e) {
+                say(QStringLiteral("FLUSH ERROR ") + QString::fromUtf8(e.what()));
+            }
+            if (left == 0) {
+                say(QStringLiteral("DRAINED"));
+                QCoreApplication::exit(0);
+                co_return;
+            }
+            QTimer t;
+            t.setSingleShot(true);
+            t.start(100);
+            co_await t;
+        }
+        const auto left = co_await database->outboxTable().select();
+        for (const auto &e : left)
+            say(QStringLiteral("LEFT %1 %2 %3 %4").arg(e.operation, e.status).arg(e.attempts).arg(e.payload));
+        QCoreApplication::exit(3);
+        co_return;
+    }
+    for (;;) {
+        // Close what an earlier run left open, then a new check-in and, usually, its check-out.
+        const auto open = co_await repo->getActiveRecord(site, QStringLiteral("101"));
+        if (open.isValue() && open.valueOrThrow()) {
+            const QString id = open.valueOrThrow()->id;
+            const auto out = co_await repo->checkOut(id);
+            if (out.isValue())
+                say(QStringLiteral("CHECKED_OUT ") + id);
+            continue;
+        }
+        CheckInRequest r;
+        r.siteId = site;
+        r.tenantId = QStringLiteral("t-demo-001");
+        r.userId = QStringLiteral("101");
+        const auto in = co_await repo->checkIn(r);
+        if (in.isValue())
+            say(QStringLiteral("STORED ") + in.valueOrThrow().id);
+        QTimer t;
+        t.setSingleShot(true);
+        t.start(20);
+        co_await t;
+    }
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const bool drain = app.arguments().contains(QStringLiteral("--drain"));
+    const QString dir = qEnvironmentVariable("BRINDLE_DATA_DIR");
+    auto db = std::make_shared<AppDatabase>(openConnection([dir] { return dir; }));
+    auto store = std::make_shared<test::InMemorySecureStore>();
+    store->values.insert(keys::accessToken, qEnvironmentVariable("BRINDLE_TOKEN"));
+    store->values.insert(keys::tenantId, QStringLiteral("t-demo-001"));
+    auto client = createApiClient(QUrl(qEnvironmentVariable("BRINDLE_API_BASE_URL")), store, [](const QString &) {});
+    auto remote = std::make_shared<AttendanceRemoteDatasourceImpl>(client);
+    auto local = std::make_shared<AttendanceLocalDatasource>(db);
+    auto repo = std::make_shared<AttendanceRepositoryImpl>(local, remote, AttendanceRepositoryImpl::uuidV4());
+    auto engine = std::make_shared<SyncEngine>(db, remote, nullptr, std::make_shared<test::FakeConnectivity>());
+    if (!drain)
+        engine->start();
+    auto task = work(db, repo, engine, drain);
+    return app.exec();
+}
