@@ -1,0 +1,145 @@
+// Sync engine throughput against the development back end on loopback (a separate process):
+// entries drained per second, the same client's raw serial request rate, their ratio, and the
+// longest stall of the event loop while 10,000 entries drain.
+#include "core/async/wait_for.h"
+#include "core/network/api_client.h"
+#include "core/platform/secure_keys.h"
+#include "core/sync/sync_engine.h"
+#include "core/util/iso_time.h"
+#include "features/attendance/data/attendance_local_datasource.h"
+#include "support/fakes.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QUuid>
+
+#include <cstdio>
+
+using namespace brindle;
+
+namespace {
+
+QCoro::Task<QString> signIn(std::shared_ptr<HttpClient> client)
+{
+    QJsonObject body;
+    body.insert(QStringLiteral("username"), QStringLiteral("trabajador"));
+    body.insert(QStringLiteral("password"), QStringLiteral("Trabajo-2026"));
+    const HttpResponse r = co_await client->post(QStringLiteral("/api/v1/platform-administration/auth/login"), body);
+    co_return r.body.toObject().value(QStringLiteral("access_token")).toString();
+}
+
+QJsonObject checkInBody(const QString &id, const QDateTime &at)
+{
+    QJsonObject b;
+    b.insert(QStringLiteral("client_id"), id);
+    b.insert(QStringLiteral("site_id"), QStringLiteral("site-oficina-reforma"));
+    b.insert(QStringLiteral("method"), QStringLiteral("gps"));
+    b.insert(QStringLiteral("check_in_at"), isoUtcText(at));
+    return b;
+}
+
+// N check-in/check-out pairs sent one request at a time, straight through the client.
+QCoro::Task<double> rawRate(std::shared_ptr<AttendanceRemoteDatasourceImpl> remote, int pairs)
+{
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < pairs; ++i) {
+        const QDateTime at = QDateTime::currentDateTime();
+        const QString remoteId = co_await remote->checkIn(checkInBody(QUuid::createUuid().toString(QUuid::WithoutBraces), at));
+        co_await remote->checkOut(at.addSecs(1), remoteId);
+    }
+    co_return 2.0 * pairs / (double(t.nsecsElapsed()) / 1e9);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int entries = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 10000;
+
+    QProcess server;
+    server.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../devserver/brindle-devserver"),
+                 {QStringLiteral("--port"), QStringLiteral("0")});
+    server.setProcessChannelMode(QProcess::MergedChannels);
+    QUrl base;
+    QElapsedTimer wait;
+    wait.start();
+    while (base.isEmpty() && wait.elapsed() < 10000) {
+        server.waitForReadyRead(200);
+        const auto m = QRegularExpression(QStringLiteral("listening on (http://[^ ]+)")).match(QString::fromUtf8(server.readAll()));
+        if (m.hasMatch())
+            base = QUrl(m.captured(1));
+    }
+    if (base.isEmpty()) {
+        std::fprintf(stderr, "bench: the development back end did not start\n");
+        return 1;
+    }
+
+    auto store = std::make_shared<test::InMemorySecureStore>();
+    auto client = createApiClient(base, store, [](const QString &) {});
+    store->values.insert(keys::accessToken, waitForTask(signIn(client)));
+    store->values.insert(keys::tenantId, QStringLiteral("t-demo-001"));
+    auto remote = std::make_shared<AttendanceRemoteDatasourceImpl>(client);
+
+    const double raw = waitForTask(rawRate(remote, 1000));
+
+    test::TempAppDataDirectory dir;
+    const QString path = dir.documentsPath();
+    auto db = std::make_shared<AppDatabase>(openConnection([path] { return path; }));
+    auto local = std::make_shared<AttendanceLocalDatasource>(db);
+    // entries/2 offline check-ins, each with its check-out, queued as the app queues them.
+    std::function<void(Transaction &)> fill = [entries](Transaction &tx) {
+        const QDateTime start = QDateTime::currentDateTime().addSecs(-entries);
+        for (int i = 0; i < entries / 2; ++i) {
+            const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            const QDateTime at = start.addSecs(i * 2);
+            AttendanceRecordsTableCompanion row;
+            row.id = id;
+            row.tenantId = QStringLiteral("t-demo-001");
+            row.siteId = QStringLiteral("site-oficina-reforma");
+            row.userId = QStringLiteral("101");
+            row.checkInAt = at;
+            row.method = QStringLiteral("gps");
+            AttendanceLocalDatasource::insertCheckIn(tx, row);
+            AttendanceLocalDatasource::addToOutbox(tx, QStringLiteral("check_in"), checkInBody(id, at));
+            AttendanceLocalDatasource::updateCheckOut(tx, at.addSecs(1), id);
+            AttendanceLocalDatasource::addToOutbox(
+                tx, QStringLiteral("check_out"),
+                QJsonObject{{QStringLiteral("record_id"), id}, {QStringLiteral("check_out_at"), isoLocalText(at.addSecs(1))}});
+        }
+    };
+    waitForTask(db->transaction(fill));
+
+    auto engine = std::make_shared<SyncEngine>(db, remote, nullptr, std::make_shared<test::FakeConnectivity>());
+    // The event loop's longest gap while the drain runs.
+    QElapsedTimer tick;
+    qint64 longestStallNs = 0;
+    QTimer probe;
+    probe.setInterval(1);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        longestStallNs = std::max(longestStallNs, tick.nsecsElapsed());
+        tick.restart();
+    });
+    tick.start();
+    probe.start();
+    QElapsedTimer drain;
+    drain.start();
+    const int left = waitForTask(engine->flush());
+    const double seconds = double(drain.nsecsElapsed()) / 1e9;
+    probe.stop();
+
+    const double drained = (entries - left) / seconds;
+    std::printf("raw serial requests/s: %.0f\n", raw);
+    std::printf("outbox entries drained/s: %.0f (%d entries in %.2f s, %d left)\n", drained, entries, seconds, left);
+    std::printf("drain/raw ratio: %.2f\n", drained / raw);
+    std::printf("longest event-loop stall during the drain: %.1f ms\n", double(longestStallNs) / 1e6);
+    waitForTask(db->close());
+    server.kill();
+    server.waitForFinished();
+    return left == 0 ? 0 : 1;
+}
