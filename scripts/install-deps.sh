@@ -12,7 +12,7 @@ PACKAGES=(
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtqml-workerscript
   qml6-module-qtquick-dialogs qml6-module-qtcore qml6-module-qtpositioning
-  libqt6svg6 qt6-qpa-plugins
+  libqt6svg6 qt6-qpa-plugins libqt6positioning6-plugins
   # async, storage, key chain
   qcoro-qt6-dev libsqlite3-dev sqlite3 libsecret-1-dev libglib2.0-dev
   # secret service for the demo and the key-store tests (private session bus)

@@ -251,6 +251,52 @@ private slots:
         QCOMPARE(f.server.store().allRecords().size(), 2);
     }
 
+    void faceCheckIn()
+    {
+        Fixture f;
+        FaceCheckInRequest face;
+        face.siteId = QStringLiteral("site-oficina-reforma");
+        face.tenantId = QStringLiteral("t-demo-001");
+        face.userId = QStringLiteral("101");
+        face.lat = 19.427;
+        face.lng = -99.1677;
+        face.livenessPassed = true;
+        face.selfieBase64 = QStringLiteral("aGVsbG8=");
+        const auto online = waitForTask(f.repository->checkInWithFace(face));
+        QVERIFY(online.isValue());
+        QCOMPARE(online.valueOrThrow().livenessPassed, std::optional<bool>(true));
+        QCOMPARE(online.valueOrThrow().faceVerified, std::optional<bool>(false)); // not enrolled
+        waitForTask(f.repository->checkOut(online.valueOrThrow().id));
+        waitForTask(f.engine->trigger());
+
+        // offline: a plain GPS check-in under a new client id; the selfie is not kept
+        f.server.setOffline(true);
+        const auto offline = waitForTask(f.repository->checkInWithFace(face));
+        QVERIFY(offline.isValue());
+        QVERIFY(offline.valueOrThrow().id != online.valueOrThrow().id);
+        QCOMPARE(offline.valueOrThrow().livenessPassed, std::nullopt);
+        QCOMPARE(offline.valueOrThrow().faceVerified, std::nullopt);
+        const auto entries = f.outbox();
+        QCOMPARE(entries.size(), size_t(1));
+        QVERIFY(!entries[0].payload.contains(QLatin1String("selfie_base64")));
+    }
+
+    void queuedChangesGoFirst()
+    {
+        Fixture f;
+        const QString first = f.queueCheckIn();
+        waitForTask(f.local->checkOutTransaction(QDateTime::currentDateTime(), first));
+        // online, but older changes wait: the new check-in queues behind them
+        const auto next = waitForTask(f.repository->checkIn(f.gps("site-oficina-reforma", 0, 0)));
+        QVERIFY(next.isValue());
+        QVERIFY(!next.valueOrThrow().isSynced);
+        QCOMPARE(f.server.requestCount("POST", QStringLiteral("/api/v1/attendance/records/check-in")), 0);
+        QCOMPARE(f.outbox().size(), size_t(3));
+        waitForTask(f.engine->trigger());
+        QVERIFY(f.outbox().empty());
+        QCOMPARE(f.server.store().allRecords().size(), 2);
+    }
+
     void geofenceStatus()
     {
         Fixture f;
