@@ -17,6 +17,7 @@ void AuthenticatedApp::initialise()
     auto remote = std::make_shared<AttendanceRemoteDatasourceImpl>(m_apiClient);
     auto local = std::make_shared<AttendanceLocalDatasource>(m_db);
     _attendanceRepository.set(std::make_shared<AttendanceRepositoryImpl>(local, remote, AttendanceRepositoryImpl::uuidV4()));
+    _attendanceUseCases.set(std::make_shared<AttendanceUseCases>(_attendanceRepository.get()));
 
     // The sync engine drains what earlier sessions left too; its first pass overlaps the first screens.
     _syncEngine.set(std::make_shared<SyncEngine>(m_db, remote, nullptr, m_connectivity));

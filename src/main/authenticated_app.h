@@ -5,6 +5,7 @@
 #include "core/platform/connectivity_monitor.h"
 #include "core/sync/sync_engine.h"
 #include "features/attendance/data/attendance_repository_impl.h"
+#include "features/attendance/domain/attendance_use_cases.h"
 #include "core/util/assign_once.h"
 #include "features/auth/domain/session.h"
 
@@ -35,6 +36,7 @@ public:
 
     const std::shared_ptr<SyncEngine> &syncEngine() const { return _syncEngine.get(); }
     const std::shared_ptr<AttendanceRepository> &attendanceRepository() const { return _attendanceRepository.get(); }
+    const std::shared_ptr<AttendanceUseCases> &attendanceUseCases() const { return _attendanceUseCases.get(); }
 
     // The launcher's on-sync callback: a sync pass now.
     Q_INVOKABLE void sync();
@@ -51,6 +53,7 @@ private:
     Session m_session;
     std::shared_ptr<ConnectivityMonitor> m_connectivity;
     AssignOnce<std::shared_ptr<AttendanceRepository>> _attendanceRepository{"_attendanceRepository"};
+    AssignOnce<std::shared_ptr<AttendanceUseCases>> _attendanceUseCases{"_attendanceUseCases"};
     AssignOnce<std::shared_ptr<SyncEngine>> _syncEngine{"_syncEngine"};
 };
 

@@ -10,6 +10,7 @@
 #include "features/attendance/data/attendance_record_model.h"
 #include "features/attendance/data/attendance_repository_impl.h"
 #include "features/attendance/data/geofence_status_api.h"
+#include "features/attendance/domain/attendance_use_cases.h"
 #include "support/fakes.h"
 
 #include <QJsonArray>
@@ -254,6 +255,13 @@ private slots:
     void faceCheckIn()
     {
         Fixture f;
+        // the use case picks the face path only when there is a selfie
+        AttendanceUseCases useCases(f.repository);
+        const auto plain = waitForTask(useCases.checkInWithGps(std::nullopt, std::nullopt, std::nullopt,
+                                                               "site-oficina-reforma", "t-demo-001", 19.427, -99.1677, "101"));
+        QCOMPARE(plain.valueOrThrow().livenessPassed, std::nullopt);
+        waitForTask(useCases.checkOut(plain.valueOrThrow().id));
+        waitForTask(f.engine->trigger());
         FaceCheckInRequest face;
         face.siteId = QStringLiteral("site-oficina-reforma");
         face.tenantId = QStringLiteral("t-demo-001");
