@@ -33,6 +33,20 @@ static QString errorText(std::exception_ptr error)
     }
 }
 
+// The members every check-in body starts with, in the back end's order.
+static QJsonObject checkInBody(const QString &clientId, const QString &siteId, const std::optional<QString> &pointId,
+                               CheckInMethod method, const QDateTime &at)
+{
+    QJsonObject body;
+    body.insert(QStringLiteral("client_id"), clientId);
+    body.insert(QStringLiteral("site_id"), siteId);
+    if (pointId)
+        body.insert(QStringLiteral("check_in_point_id"), *pointId);
+    body.insert(QStringLiteral("method"), method == CheckInMethod::Qr ? QStringLiteral("qr_code") : QStringLiteral("gps"));
+    body.insert(QStringLiteral("check_in_at"), isoUtcText(at));
+    return body;
+}
+
 QCoro::Task<Result<AttendanceRecord>> AttendanceRepositoryImpl::checkIn(CheckInRequest r)
 {
     auto local = m_local;
@@ -40,13 +54,7 @@ QCoro::Task<Result<AttendanceRecord>> AttendanceRepositoryImpl::checkIn(CheckInR
     const QString clientId = m_uuid();
     const QDateTime at = QDateTime::currentDateTime();
 
-    QJsonObject body;
-    body.insert(QStringLiteral("client_id"), clientId);
-    body.insert(QStringLiteral("site_id"), r.siteId);
-    if (r.checkInPointId)
-        body.insert(QStringLiteral("check_in_point_id"), *r.checkInPointId);
-    body.insert(QStringLiteral("method"), r.method == CheckInMethod::Qr ? QStringLiteral("qr_code") : QStringLiteral("gps"));
-    body.insert(QStringLiteral("check_in_at"), isoUtcText(at));
+    QJsonObject body = checkInBody(clientId, r.siteId, r.checkInPointId, r.method, at);
     if (r.lat && r.lng)
         body.insert(QStringLiteral("location"), GeoJson::position(*r.lat, *r.lng));
     if (r.qrToken)
@@ -107,13 +115,7 @@ QCoro::Task<Result<AttendanceRecord>> AttendanceRepositoryImpl::checkInWithFace(
     auto remote = m_remote;
     const QString clientId = m_uuid();
     const QDateTime at = QDateTime::currentDateTime();
-    QJsonObject body;
-    body.insert(QStringLiteral("client_id"), clientId);
-    body.insert(QStringLiteral("site_id"), r.siteId);
-    if (r.checkInPointId)
-        body.insert(QStringLiteral("check_in_point_id"), *r.checkInPointId);
-    body.insert(QStringLiteral("method"), QStringLiteral("gps"));
-    body.insert(QStringLiteral("check_in_at"), isoUtcText(at));
+    QJsonObject body = checkInBody(clientId, r.siteId, r.checkInPointId, CheckInMethod::Gps, at);
     body.insert(QStringLiteral("location"), GeoJson::position(r.lat, r.lng));
     body.insert(QStringLiteral("selfie_base64"), r.selfieBase64);
     body.insert(QStringLiteral("liveness_passed"), r.livenessPassed);
