@@ -47,6 +47,18 @@ static QJsonObject checkInBody(const QString &clientId, const QString &siteId, c
     return body;
 }
 
+// A failure of the device's own store becomes a cache failure; anything else goes on to the caller.
+static Failure localStoreFailure(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const AppException &e) {
+        return Failure::cache(e.message());
+    } catch (const DatabaseException &e) {
+        return Failure::cache(QString::fromUtf8(e.what()));
+    }
+}
+
 QCoro::Task<Result<AttendanceRecord>> AttendanceRepositoryImpl::checkIn(CheckInRequest r)
 {
     auto local = m_local;
@@ -180,19 +192,17 @@ QCoro::Task<Result<std::optional<AttendanceRecord>>> AttendanceRepositoryImpl::g
                                                                                               QString userId)
 {
     auto local = m_local;
-    std::optional<Failure> failure;
+    std::exception_ptr error;
     try {
         const auto row = co_await local->getActiveRecord(siteId, userId);
         std::optional<AttendanceRecord> record;
         if (row)
             record = AttendanceRecordModel::fromRow(*row);
         co_return Result<std::optional<AttendanceRecord>>::value(record);
-    } catch (const AppException &e) {
-        failure = Failure::cache(e.message());
-    } catch (const DatabaseException &e) {
-        failure = Failure::cache(QString::fromUtf8(e.what()));
+    } catch (...) {
+        error = std::current_exception();
     }
-    co_return Result<std::optional<AttendanceRecord>>::failure(*failure);
+    co_return Result<std::optional<AttendanceRecord>>::failure(localStoreFailure(error));
 }
 
 QCoro::Task<Result<QList<AttendanceRecord>>> AttendanceRepositoryImpl::getHistory(QDateTime from, int limit, QDateTime to,
@@ -201,18 +211,16 @@ QCoro::Task<Result<QList<AttendanceRecord>>> AttendanceRepositoryImpl::getHistor
     auto local = m_local;
     auto remote = m_remote;
     QList<AttendanceRecord> localRecords;
-    std::optional<Failure> failure;
+    std::exception_ptr error;
     try {
         const auto rows = co_await local->getHistory(from, to, userId);
         for (const auto &row : rows)
             localRecords.append(AttendanceRecordModel::fromRow(row));
-    } catch (const AppException &e) {
-        failure = Failure::cache(e.message());
-    } catch (const DatabaseException &e) {
-        failure = Failure::cache(QString::fromUtf8(e.what()));
+    } catch (...) {
+        error = std::current_exception();
     }
-    if (failure)
-        co_return Result<QList<AttendanceRecord>>::failure(*failure);
+    if (error)
+        co_return Result<QList<AttendanceRecord>>::failure(localStoreFailure(error));
 
     QList<AttendanceRecord> merged;
     try {
