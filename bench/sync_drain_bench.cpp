@@ -2,11 +2,12 @@
 // entries drained per second, the same client's raw serial request rate, their ratio, and the
 // longest stall of the event loop while 10,000 entries drain.
 #include "core/async/wait_for.h"
-#include "core/network/api_client.h"
+#include "core/network/api_hooks.h"
 #include "core/platform/secure_keys.h"
 #include "core/sync/sync_engine.h"
 #include "core/util/iso_time.h"
 #include "features/attendance/data/attendance_local_datasource.h"
+#include "support/attendance_engine.h"
 #include "support/fakes.h"
 
 #include <QCoreApplication>
@@ -115,7 +116,7 @@ int main(int argc, char *argv[])
     };
     waitForTask(db->transaction(fill));
 
-    auto engine = std::make_shared<SyncEngine>(db, remote, nullptr, std::make_shared<test::FakeConnectivity>());
+    auto engine = test::attendanceEngine(db, remote, std::make_shared<test::FakeConnectivity>());
     // The event loop's longest gap while the drain runs.
     QElapsedTimer tick;
     qint64 longestStallNs = 0;

@@ -58,7 +58,7 @@ int main(int argc, char *argv[])
     if (parser.isSet(selfTest)) {
         // Done once the first screen after the splash has been drawn.
         auto check = [&] {
-            if (runtime->app()->rootScreen() != RootScreen::Splash) {
+            if (runtime->app()->screen() != RootScreen::Splash) {
                 QObject::connect(window, &QQuickWindow::frameSwapped, &application,
                                  [] { QCoreApplication::exit(0); }, Qt::SingleShotConnection);
                 window->update();
@@ -75,6 +75,6 @@ int main(int argc, char *argv[])
     const int rc = application.exec();
     waitForTask(runtime->shutdown());
     if (parser.isSet(selfTest) && rc == 0)
-        std::printf("self-test: first screen '%s' shown\n", qPrintable(runtime->app()->screen()));
+        std::printf("self-test: first screen '%s' shown\n", qPrintable(screenName(runtime->app()->screen())));
     return rc;
 }

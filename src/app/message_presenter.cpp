@@ -1,5 +1,9 @@
 #include "app/message_presenter.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPointer>
+
 namespace brindle {
 
 MessagePresenter::MessagePresenter(QObject *parent) : QObject(parent)
@@ -29,6 +33,38 @@ void MessagePresenter::showText(const QString &text, const QString &kind)
     else if (kind == QLatin1String("success"))
         bar.background = QColor(0x16A34A);
     show(std::move(bar));
+}
+
+void MessagePresenter::showRequestError(const QString &text)
+{
+    if (!m_attached)
+        return;
+    Bar bar;
+    bar.text = text;
+    bar.fontSize = 12;
+    bar.background = QColor(0x1E293B); // dark navy
+    bar.durationMs = 60000;
+    bar.persistent = true;
+    bar.actionText = QStringLiteral("Copiar");
+    QPointer<MessagePresenter> self(this);
+    bar.action = [self, text] {
+        if (auto *clipboard = QGuiApplication::clipboard())
+            clipboard->setText(text);
+        if (!self)
+            return;
+        self->dismiss();
+        Bar copied;
+        copied.text = QStringLiteral("Error copiado al portapapeles");
+        copied.durationMs = 2000;
+        self->show(copied);
+    };
+    show(std::move(bar));
+}
+
+void MessagePresenter::showError(const QString &text)
+{
+    if (m_attached)
+        showText(text, QStringLiteral("error"));
 }
 
 void MessagePresenter::dismiss()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/error/user_error_sink.h"
+
 #include <QColor>
 #include <QObject>
 #include <QTimer>
@@ -11,7 +13,7 @@ namespace brindle {
 
 // The app-wide message presenter: one floating message bar at a time, shown over every screen.
 // C++ (the HTTP error hook) and QML both show bars through it.
-class MessagePresenter : public QObject {
+class MessagePresenter : public QObject, public UserErrorSink {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("owned by the App root")
@@ -46,6 +48,10 @@ public:
     QColor background() const { return m_bar.background; }
     int fontSize() const { return m_bar.fontSize; }
     bool isPersistent() const { return m_bar.persistent; }
+
+    // A failed request: a dark, persistent bar with "Copiar".
+    void showRequestError(const QString &text) override;
+    void showError(const QString &text) override;
 
     // Whether a screen is mounted to show bars on (no bar is shown before).
     void setAttached(bool attached) { m_attached = attached; }

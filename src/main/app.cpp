@@ -4,6 +4,8 @@
 #include "features/auth/data/auth_remote_datasource.h"
 #include "features/auth/data/auth_repository_impl.h"
 
+#include "core/async/detached.h"
+
 #include <QLoggingCategory>
 #include <QPointer>
 
@@ -26,13 +28,13 @@ void App::initialise()
 
     // 1. The database; it opens on its first statement.
     auto dataDir = m_services.appDataDirectory;
-    _db.set(std::make_shared<AppDatabase>(openConnection([dataDir] {
+    m_db.set(std::make_shared<AppDatabase>(openConnection([dataDir] {
         return dataDir ? dataDir->documentsPath() : QString();
     })));
 
     // 2. The API client.
     auto api = createApiClient(m_settings.apiBaseUrl, m_services.secureStore, m_settings.logSink);
-    _apiClient.set(api);
+    m_apiClient.set(api);
 
     // 3. The sign-in stack, started at once with the session check.
     auto remote = std::make_shared<AuthRemoteDatasourceImpl>(api);
@@ -40,34 +42,35 @@ void App::initialise()
     auto biometric = std::make_shared<BiometricService>(m_services.biometrics);
     auto repository = std::make_shared<AuthRepositoryImpl>(remote, local, biometric);
     auto bloc = std::make_shared<AuthBloc>(std::make_shared<AuthUseCases>(repository));
-    _authBloc.set(bloc);
-    m_authFacade = std::make_unique<AuthFacade>(bloc);
+    m_authBloc.set(bloc);
+    m_authFacade = std::make_unique<AuthFacade>(bloc, m_messages);
+    bloc->setErrorSink(m_messages);
     connect(bloc.get(), &BlocBase::stateChanged, this, &App::onAuthStateChanged);
     bloc->add(AuthSessionChecked{});
 
     // 4, 5. A 401 anywhere signs out; other failures show in the message bar.
     std::weak_ptr<AuthBloc> weakBloc = bloc;
-    attachUnauthorizedInterceptor(*api, [weakBloc] {
+    attachUnauthorizedHook(*api, [weakBloc] {
         if (auto b = weakBloc.lock())
             b->add(AuthLogoutRequested{});
     });
-    attachErrorToastInterceptor(*api, m_messages.get());
+    attachRequestErrorHook(*api, m_messages);
 
     // 6, 7. A bare client for the brand lookup, and the tenant service on it.
     HttpClientOptions bare;
     auto brandApi = std::make_shared<BrandApi>(std::make_shared<HttpClient>(bare), m_settings.apiBaseUrl);
-    _tenantConfig.set(std::make_shared<TenantConfigService>(m_services.secureStore, brandApi));
-    m_tenantController = std::make_unique<TenantController>(_tenantConfig.get(), m_messages.get());
+    m_tenantConfig.set(std::make_shared<TenantConfigService>(m_services.secureStore, brandApi));
+    m_tenantController = std::make_unique<TenantController>(m_tenantConfig.get(), m_messages);
     connect(m_tenantController.get(), &TenantController::entryCompleted, this, &App::tenantEntryCompleted);
 
     // 8.
-    checkTenant(); // runs on; the splash stays until it ends
+    runDetached(checkTenant(), this, m_messages); // the splash stays until it ends
 }
 
 QCoro::Task<> App::checkTenant()
 {
     QPointer<App> self(this);
-    auto tenant = _tenantConfig.get();
+    auto tenant = m_tenantConfig.get();
     bool present = false;
     try {
         present = co_await tenant->hasTenant();
@@ -90,16 +93,7 @@ void App::tenantEntryCompleted()
 
 void App::signOut()
 {
-    _authBloc.get()->add(AuthLogoutRequested{});
-}
-
-QString App::lockedDisplayName() const
-{
-    if (!_authBloc.isSet())
-        return {};
-    if (const auto *locked = std::get_if<AuthLocked>(&_authBloc.get()->state()))
-        return locked->session.displayName;
-    return {};
+    m_authBloc.get()->add(AuthLogoutRequested{});
 }
 
 static QCoro::Task<> disposeLater(std::unique_ptr<AuthenticatedApp> root)
@@ -110,7 +104,7 @@ static QCoro::Task<> disposeLater(std::unique_ptr<AuthenticatedApp> root)
 
 void App::onAuthStateChanged()
 {
-    const AuthState &state = _authBloc.get()->state();
+    const AuthState &state = m_authBloc.get()->state();
     if (std::holds_alternative<AuthUnauthenticated>(state) || std::holds_alternative<AuthError>(state))
         Q_EMIT popToRoot();
     rebuild();
@@ -118,35 +112,36 @@ void App::onAuthStateChanged()
 
 void App::rebuild()
 {
-    const AuthState &state = _authBloc.get()->state();
-    const RootScreen next = selectScreen(state, m_tenantChecked, m_tenantPresent);
+    const AuthState &state = m_authBloc.get()->state();
+    const RootScreen::Value next = selectScreen(state, m_tenantChecked, m_tenantPresent);
 
     // The session root lives exactly while the state is authenticated; the old one goes once
     // the screens have moved on.
     std::unique_ptr<AuthenticatedApp> leaving;
-    if (next != RootScreen::Session && m_sessionRoot)
-        leaving = std::move(m_sessionRoot);
-    if (next == RootScreen::Session && !m_sessionRoot) {
+    if (next != RootScreen::Authenticated && m_authenticatedApp)
+        leaving = std::move(m_authenticatedApp);
+    if (next == RootScreen::Authenticated && !m_authenticatedApp) {
         const auto &session = std::get<AuthAuthenticated>(state).session;
-        m_sessionRoot = std::make_unique<AuthenticatedApp>(_db.get(), _apiClient.get(), session, m_services.connectivity);
-        m_sessionRoot->initialise();
+        m_authenticatedApp = std::make_unique<AuthenticatedApp>(m_db.get(), m_apiClient.get(), session,
+                                                                m_services.connectivity, m_messages);
+        m_authenticatedApp->initialise();
     }
     m_screen = next;
     Q_EMIT screenChanged();
     if (leaving)
-        disposeLater(std::move(leaving));
+        runDetached(disposeLater(std::move(leaving)), this, m_messages);
 }
 
 QCoro::Task<> App::dispose()
 {
-    if (m_sessionRoot) {
-        auto root = std::move(m_sessionRoot);
+    if (m_authenticatedApp) {
+        auto root = std::move(m_authenticatedApp);
         co_await root->dispose();
     }
-    if (_authBloc.isSet())
-        co_await _authBloc.get()->close();
-    if (_db.isSet())
-        co_await _db.get()->close();
+    if (m_authBloc.isSet())
+        co_await m_authBloc.get()->close();
+    if (m_db.isSet())
+        co_await m_db.get()->close();
 }
 
 } // namespace brindle

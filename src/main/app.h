@@ -2,13 +2,13 @@
 
 #include "app/message_presenter.h"
 #include "core/database/app_database.h"
-#include "core/network/api_client.h"
-#include "core/tenant/tenant_controller.h"
-#include "features/auth/presentation/auth_facade.h"
+#include "core/network/api_hooks.h"
 #include "core/platform/platform_services.h"
-#include "core/tenant/tenant_config_service.h"
 #include "core/util/assign_once.h"
 #include "features/auth/presentation/auth_bloc.h"
+#include "features/auth/presentation/auth_facade.h"
+#include "features/tenant/data/tenant_config_service.h"
+#include "features/tenant/presentation/tenant_controller.h"
 #include "main/authenticated_app.h"
 #include "main/screen_selection.h"
 
@@ -21,7 +21,7 @@ namespace brindle {
 
 struct AppSettings {
     QUrl apiBaseUrl = QUrl(QStringLiteral("https://api.brindle-go.app"));
-    LoggingInterceptor::Sink logSink; // empty: standard output
+    LoggingHook::Sink logSink; // empty: standard output
 };
 
 // The application root: lives as long as the process, owns the database, the sign-in state
@@ -30,9 +30,8 @@ class App : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("built by the host")
-    Q_PROPERTY(QString screen READ screen NOTIFY screenChanged)
-    Q_PROPERTY(QString lockedDisplayName READ lockedDisplayName NOTIFY screenChanged)
-    Q_PROPERTY(brindle::AuthenticatedApp *sessionRoot READ sessionRoot NOTIFY screenChanged)
+    Q_PROPERTY(brindle::RootScreen::Value screen READ screen NOTIFY screenChanged)
+    Q_PROPERTY(brindle::AuthenticatedApp *authenticatedApp READ authenticatedApp NOTIFY screenChanged)
     Q_PROPERTY(brindle::AuthFacade *auth READ auth CONSTANT)
     Q_PROPERTY(brindle::TenantController *tenant READ tenant CONSTANT)
     Q_PROPERTY(brindle::MessagePresenter *messages READ messages CONSTANT)
@@ -45,15 +44,13 @@ public:
     // Closes what the root created: the sign-in state machine, then the database.
     QCoro::Task<> dispose();
 
-    QString screen() const { return screenName(m_screen); }
-    RootScreen rootScreen() const { return m_screen; }
-    QString lockedDisplayName() const;
-    AuthenticatedApp *sessionRoot() const { return m_sessionRoot.get(); }
+    RootScreen::Value screen() const { return m_screen; }
+    AuthenticatedApp *authenticatedApp() const { return m_authenticatedApp.get(); }
 
-    const std::shared_ptr<AppDatabase> &database() const { return _db.get(); }
-    const std::shared_ptr<AuthBloc> &authBloc() const { return _authBloc.get(); }
-    const std::shared_ptr<TenantConfigService> &tenantConfig() const { return _tenantConfig.get(); }
-    const std::shared_ptr<HttpClient> &apiClient() const { return _apiClient.get(); }
+    const std::shared_ptr<AppDatabase> &database() const { return m_db.get(); }
+    const std::shared_ptr<AuthBloc> &authBloc() const { return m_authBloc.get(); }
+    const std::shared_ptr<TenantConfigService> &tenantConfig() const { return m_tenantConfig.get(); }
+    const std::shared_ptr<HttpClient> &apiClient() const { return m_apiClient.get(); }
     AuthFacade *auth() const { return m_authFacade.get(); }
     TenantController *tenant() const { return m_tenantController.get(); }
     MessagePresenter *messages() const { return m_messages.get(); }
@@ -75,15 +72,15 @@ private:
 
     PlatformServices m_services;
     AppSettings m_settings;
-    std::unique_ptr<MessagePresenter> m_messages = std::make_unique<MessagePresenter>();
-    AssignOnce<std::shared_ptr<AppDatabase>> _db{"_db"};
-    AssignOnce<std::shared_ptr<HttpClient>> _apiClient{"_apiClient"};
-    AssignOnce<std::shared_ptr<AuthBloc>> _authBloc{"_authBloc"};
-    AssignOnce<std::shared_ptr<TenantConfigService>> _tenantConfig{"_tenantConfig"};
+    std::shared_ptr<MessagePresenter> m_messages = std::make_shared<MessagePresenter>();
+    AssignOnce<std::shared_ptr<AppDatabase>> m_db{"m_db"};
+    AssignOnce<std::shared_ptr<HttpClient>> m_apiClient{"m_apiClient"};
+    AssignOnce<std::shared_ptr<AuthBloc>> m_authBloc{"m_authBloc"};
+    AssignOnce<std::shared_ptr<TenantConfigService>> m_tenantConfig{"m_tenantConfig"};
     bool m_tenantChecked = false;
     bool m_tenantPresent = false;
-    RootScreen m_screen = RootScreen::Splash;
-    std::unique_ptr<AuthenticatedApp> m_sessionRoot;
+    RootScreen::Value m_screen = RootScreen::Splash;
+    std::unique_ptr<AuthenticatedApp> m_authenticatedApp;
     std::unique_ptr<AuthFacade> m_authFacade;
     std::unique_ptr<TenantController> m_tenantController;
     bool m_initialised = false;

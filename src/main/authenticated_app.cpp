@@ -1,13 +1,16 @@
 #include "main/authenticated_app.h"
 
 #include "app/app_launcher.h"
+#include "core/async/detached.h"
+#include "features/attendance/data/attendance_outbox_handler.h"
 
 namespace brindle {
 
 AuthenticatedApp::AuthenticatedApp(std::shared_ptr<AppDatabase> db, std::shared_ptr<HttpClient> apiClient,
-                                   Session session, std::shared_ptr<ConnectivityMonitor> connectivity, QObject *parent)
+                                   Session session, std::shared_ptr<ConnectivityMonitor> connectivity,
+                                   std::weak_ptr<UserErrorSink> errors, QObject *parent)
     : QObject(parent), m_db(std::move(db)), m_apiClient(std::move(apiClient)), m_session(std::move(session)),
-      m_connectivity(std::move(connectivity))
+      m_connectivity(std::move(connectivity)), m_errors(std::move(errors))
 {
 }
 
@@ -16,17 +19,19 @@ void AuthenticatedApp::initialise()
     // Attendance: one remote data source, shared by the repository and the sync engine.
     auto remote = std::make_shared<AttendanceRemoteDatasourceImpl>(m_apiClient);
     auto local = std::make_shared<AttendanceLocalDatasource>(m_db);
-    _attendanceRepository.set(std::make_shared<AttendanceRepositoryImpl>(local, remote, AttendanceRepositoryImpl::uuidV4()));
-    _attendanceUseCases.set(std::make_shared<AttendanceUseCases>(_attendanceRepository.get()));
+    m_attendanceRepository.set(std::make_shared<AttendanceRepositoryImpl>(local, remote, AttendanceRepositoryImpl::uuidV4()));
+    m_attendanceUseCases.set(std::make_shared<AttendanceUseCases>(m_attendanceRepository.get()));
 
     // The sync engine drains what earlier sessions left too; its first pass overlaps the first screens.
-    _syncEngine.set(std::make_shared<SyncEngine>(m_db, remote, nullptr, m_connectivity));
-    _syncEngine.get()->start();
+    auto engine = std::make_shared<SyncEngine>(m_db, m_connectivity, m_errors);
+    engine->setHandler(AttendanceOutboxHandler::feature, std::make_shared<AttendanceOutboxHandler>(local, remote));
+    m_syncEngine.set(engine);
+    engine->start();
 }
 
 void AuthenticatedApp::sync()
 {
-    _syncEngine.get()->trigger();
+    runDetached(m_syncEngine.get()->trigger(), this, m_errors);
 }
 
 QVariantList AuthenticatedApp::apps() const
@@ -47,8 +52,8 @@ void AuthenticatedApp::openApp(const QString &id)
 
 QCoro::Task<> AuthenticatedApp::dispose()
 {
-    if (_syncEngine.isSet()) {
-        auto engine = _syncEngine.get();
+    if (m_syncEngine.isSet()) {
+        auto engine = m_syncEngine.get();
         co_await engine->dispose();
     }
 }

@@ -2,12 +2,21 @@
 
 #include "features/auth/presentation/auth_bloc.h"
 
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
 namespace brindle {
 
-enum class RootScreen { Splash, TenantEntry, Login, Lock, Session };
+// The top-level screens, as QML sees them (RootScreen.Login, …).
+namespace RootScreen {
+Q_NAMESPACE
+QML_ELEMENT
+enum Value { Splash, TenantEntry, Login, Lock, Authenticated };
+Q_ENUM_NS(Value)
+} // namespace RootScreen
 
 // The top-level screen for a sign-in state and what is known of the stored tenant.
-RootScreen selectScreen(const AuthState &state, bool tenantChecked, bool tenantPresent);
-QString screenName(RootScreen screen);
+RootScreen::Value selectScreen(const AuthState &state, bool tenantChecked, bool tenantPresent);
+QString screenName(RootScreen::Value screen);
 
 } // namespace brindle

@@ -65,12 +65,27 @@ AppSettings loopbackSettings()
     return s;
 }
 
-QString settledScreen(App &app)
+RootScreen::Value settledScreen(App &app)
 {
     QDeadlineTimer deadline(5000);
-    while (app.rootScreen() == RootScreen::Splash && !deadline.hasExpired())
+    while (app.screen() == RootScreen::Splash && !deadline.hasExpired())
         QTest::qWait(10);
     return app.screen();
+}
+
+AuthState stateNamed(const QString &name)
+{
+    if (name == QLatin1String("loading"))
+        return AuthLoading{};
+    if (name == QLatin1String("authenticated"))
+        return AuthAuthenticated{Session{}};
+    if (name == QLatin1String("locked"))
+        return AuthLocked{Session{}, std::nullopt};
+    if (name == QLatin1String("unauthenticated"))
+        return AuthUnauthenticated{};
+    if (name == QLatin1String("error"))
+        return AuthError{"x"};
+    return AuthInitial{};
 }
 
 // Searches the visual tree: pages pushed on a StackView are not its QObject children.
@@ -96,61 +111,58 @@ class TstAppRoot : public QObject {
 private slots:
     void screenSelection_data()
     {
-        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("state");
         QTest::addColumn<bool>("checked");
         QTest::addColumn<bool>("present");
-        QTest::addColumn<QString>("screen");
-        // 0 initial, 1 loading, 2 authenticated, 3 locked, 4 unauthenticated, 5 error
-        QTest::newRow("initial") << 0 << true << true << "splash";
-        QTest::newRow("loading") << 1 << true << false << "splash";
-        QTest::newRow("signed out, tenant unknown yet") << 4 << false << false << "splash";
-        QTest::newRow("signed out, no tenant") << 4 << true << false << "tenantEntry";
-        QTest::newRow("signed out, tenant") << 4 << true << true << "login";
-        QTest::newRow("error, tenant") << 5 << true << true << "login";
-        QTest::newRow("locked") << 3 << false << false << "lock";
-        QTest::newRow("authenticated") << 2 << false << false << "session";
+        QTest::addColumn<RootScreen::Value>("screen");
+        QTest::newRow("initial") << "initial" << true << true << RootScreen::Splash;
+        QTest::newRow("loading") << "loading" << true << false << RootScreen::Splash;
+        QTest::newRow("signed out, tenant unknown yet") << "unauthenticated" << false << false << RootScreen::Splash;
+        QTest::newRow("signed out, no tenant") << "unauthenticated" << true << false << RootScreen::TenantEntry;
+        QTest::newRow("signed out, tenant") << "unauthenticated" << true << true << RootScreen::Login;
+        QTest::newRow("error, tenant") << "error" << true << true << RootScreen::Login;
+        QTest::newRow("locked") << "locked" << false << false << RootScreen::Lock;
+        QTest::newRow("authenticated") << "authenticated" << false << false << RootScreen::Authenticated;
     }
     void screenSelection()
     {
-        QFETCH(int, state);
+        QFETCH(QString, state);
         QFETCH(bool, checked);
         QFETCH(bool, present);
-        QFETCH(QString, screen);
-        const AuthState states[] = {AuthInitial{}, AuthLoading{}, AuthAuthenticated{Session{}},
-                                    AuthLocked{Session{}, std::nullopt}, AuthUnauthenticated{}, AuthError{"x"}};
-        QCOMPARE(screenName(selectScreen(states[state], checked, present)), screen);
+        QFETCH(RootScreen::Value, screen);
+        QCOMPARE(selectScreen(stateNamed(state), checked, present), screen);
     }
 
     void startupScreens_data()
     {
         QTest::addColumn<bool>("tenant");
-        QTest::addColumn<int>("session"); // 0 none, 1 stored, 2 stored with biometric lock
+        QTest::addColumn<QString>("session"); // "none", "stored", or "locked" (behind the biometric lock)
         QTest::addColumn<bool>("biometricsAvailable");
-        QTest::addColumn<QString>("screen");
-        QTest::newRow("fresh install") << false << 0 << true << "tenantEntry";
-        QTest::newRow("tenant stored") << true << 0 << true << "login";
-        QTest::newRow("session, lock on") << true << 2 << true << "lock";
-        QTest::newRow("session, biometrics gone") << true << 2 << false << "session";
-        QTest::newRow("session, lock off") << true << 1 << true << "session";
+        QTest::addColumn<RootScreen::Value>("screen");
+        QTest::newRow("fresh install") << false << "none" << true << RootScreen::TenantEntry;
+        QTest::newRow("tenant stored") << true << "none" << true << RootScreen::Login;
+        QTest::newRow("session, lock on") << true << "locked" << true << RootScreen::Lock;
+        QTest::newRow("session, biometrics gone") << true << "locked" << false << RootScreen::Authenticated;
+        QTest::newRow("session, lock off") << true << "stored" << true << RootScreen::Authenticated;
     }
     void startupScreens()
     {
         QFETCH(bool, tenant);
-        QFETCH(int, session);
+        QFETCH(QString, session);
         QFETCH(bool, biometricsAvailable);
-        QFETCH(QString, screen);
+        QFETCH(RootScreen::Value, screen);
         Platform p;
         if (tenant)
             p.store->values.insert(keys::tenantSlug, QStringLiteral("demo"));
-        if (session)
-            p.storeSession(session == 2);
+        if (session != QLatin1String("none"))
+            p.storeSession(session == QLatin1String("locked"));
         p.biometrics->canCheck = biometricsAvailable;
         App app(p.services(), loopbackSettings());
         app.initialise();
         QCOMPARE(settledScreen(app), screen);
-        if (screen == QLatin1String("lock"))
-            QCOMPARE(app.lockedDisplayName(), QStringLiteral("Luis"));
-        QCOMPARE(app.sessionRoot() != nullptr, screen == QLatin1String("session"));
+        if (screen == RootScreen::Lock)
+            QCOMPARE(app.auth()->displayName(), QStringLiteral("Luis"));
+        QCOMPARE(app.authenticatedApp() != nullptr, screen == RootScreen::Authenticated);
         waitForTask(app.dispose());
     }
 
@@ -161,10 +173,10 @@ private slots:
         App app(p.services(slow), loopbackSettings());
         app.initialise();
         QTRY_VERIFY(std::holds_alternative<AuthUnauthenticated>(app.authBloc()->state()));
-        QCOMPARE(app.screen(), QStringLiteral("splash"));
-        QCOMPARE(settledScreen(app), QStringLiteral("tenantEntry"));
+        QCOMPARE(app.screen(), RootScreen::Splash);
+        QCOMPARE(settledScreen(app), RootScreen::TenantEntry);
         app.tenantEntryCompleted();
-        QCOMPARE(app.screen(), QStringLiteral("login"));
+        QCOMPARE(app.screen(), RootScreen::Login);
         waitForTask(app.dispose());
     }
 
@@ -175,11 +187,11 @@ private slots:
         p.storeSession(false);
         App app(p.services(), loopbackSettings());
         app.initialise();
-        QCOMPARE(settledScreen(app), QStringLiteral("session"));
-        QPointer<AuthenticatedApp> root = app.sessionRoot();
+        QCOMPARE(settledScreen(app), RootScreen::Authenticated);
+        QPointer<AuthenticatedApp> root = app.authenticatedApp();
         QSignalSpy pops(&app, &App::popToRoot);
         app.signOut();
-        QTRY_COMPARE(app.screen(), QStringLiteral("login"));
+        QTRY_COMPARE(app.screen(), RootScreen::Login);
         QCOMPARE(pops.count(), 1);
         QCOMPARE(p.store->values.keys(), QStringList{keys::appVersion});
         QTRY_VERIFY(root.isNull()); // the session root is disposed
@@ -192,7 +204,7 @@ private slots:
         p.store->failing = true;
         App app(p.services(), loopbackSettings());
         app.initialise();
-        QCOMPARE(settledScreen(app), QStringLiteral("tenantEntry"));
+        QCOMPARE(settledScreen(app), RootScreen::TenantEntry);
         waitForTask(app.dispose());
     }
 

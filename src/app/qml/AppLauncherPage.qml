@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -6,9 +7,9 @@ import Brindle
 // The signed-in home: the apps this session may open.
 Rectangle {
     id: page
-    required property App app
-    required property AuthenticatedApp session
-    readonly property var apps: session ? session.apps : []
+    required property AuthFacade auth
+    required property AuthenticatedApp authenticatedApp
+    readonly property var apps: authenticatedApp ? authenticatedApp.apps : []
     objectName: "appLauncherPage"
     color: "white"
 
@@ -33,14 +34,14 @@ Rectangle {
                 ToolTip.text: "Cerrar sesión"
                 ToolTip.visible: hovered
                 contentItem: AppIcon { icon: Theme.iconLogout }
-                onClicked: page.app.auth.logout()
+                onClicked: page.auth.logout()
             }
         }
         Text {
             objectName: "greeting"
             Layout.leftMargin: 16
             Layout.topMargin: 8
-            text: "Hola, " + (page.session ? page.session.displayName : "")
+            text: "Hola, " + (page.authenticatedApp ? page.authenticatedApp.displayName : "")
             font.family: Theme.font
             font.pixelSize: 24
             font.bold: true
@@ -71,7 +72,7 @@ Rectangle {
                     descriptor: modelData
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
-                    onOpened: id => page.session.openApp(id)
+                    onOpened: id => page.authenticatedApp.openApp(id)
                 }
             }
         }

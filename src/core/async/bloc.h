@@ -1,17 +1,15 @@
 #pragma once
 
+#include "core/async/detached.h"
+
 #include <QCoro/QCoroTask>
-#include <QLoggingCategory>
 #include <QObject>
 #include <QString>
-#include <QVariantMap>
 
-#include <functional>
 #include <memory>
 #include <utility>
 #include <variant>
 
-Q_DECLARE_LOGGING_CATEGORY(lcBloc)
 
 namespace brindle {
 
@@ -21,6 +19,8 @@ class BlocBase : public QObject {
     Q_OBJECT
 public:
     bool isClosed() const noexcept { return m_closed; }
+    // Where an error that escapes a handler is shown, besides the log.
+    void setErrorSink(std::weak_ptr<UserErrorSink> sink) { m_errors = std::move(sink); }
 
 signals:
     void stateChanged();
@@ -28,6 +28,7 @@ signals:
 protected:
     explicit BlocBase(QObject *parent = nullptr) : QObject(parent) {}
     bool m_closed = false;
+    std::weak_ptr<UserErrorSink> m_errors;
 };
 
 // A state machine: events in, immutable states out.
@@ -48,7 +49,7 @@ public:
     {
         if (m_closed)
             return;
-        dispatch(this->shared_from_this(), std::move(event));
+        runDetached(dispatch(this->shared_from_this(), std::move(event)), this, m_errors);
     }
 
     // Closing is immediate; it is a task so owners can await it like every other disposal step.
@@ -75,11 +76,7 @@ protected:
 private:
     static QCoro::Task<> dispatch(std::shared_ptr<Bloc> self, Event event)
     {
-        try {
-            co_await self->onEvent(std::move(event));
-        } catch (const std::exception &e) {
-            qCWarning(lcBloc) << "unhandled error in a bloc handler:" << e.what();
-        }
+        co_await self->onEvent(std::move(event));
     }
 
     State m_state;
@@ -98,53 +95,5 @@ QString kindOf(const std::variant<Ts...> &v)
 {
     return std::visit([](const auto &alt) { return QString::fromLatin1(std::decay_t<decltype(alt)>::kind); }, v);
 }
-
-// What QML sees of a bloc: the state's kind, its data as a map and its text form. A feature's
-// facade derives from it and adds Q_INVOKABLE methods that add events.
-class BlocFacade : public QObject {
-    Q_OBJECT
-    Q_PROPERTY(QString kind READ kind NOTIFY changed)
-    Q_PROPERTY(QVariantMap data READ data NOTIFY changed)
-    Q_PROPERTY(QString text READ text NOTIFY changed)
-public:
-    explicit BlocFacade(QObject *parent = nullptr) : QObject(parent) {}
-
-    QString kind() const { return m_kind; }
-    QVariantMap data() const { return m_data; }
-    QString text() const { return m_text; }
-
-    // Follows `bloc`; `toData` turns a state into the map QML reads.
-    template<typename B>
-    void follow(std::shared_ptr<B> bloc,
-                std::function<QVariantMap(const typename B::StateType &)> toData)
-    {
-        disconnect(m_connection);
-        auto refresh = [this, weak = std::weak_ptr<B>(bloc), toData = std::move(toData)] {
-            if (auto b = weak.lock())
-                update(kindOf(b->state()), toData(b->state()), toString(b->state()));
-        };
-        m_connection = connect(bloc.get(), &BlocBase::stateChanged, this, refresh);
-        refresh();
-    }
-
-signals:
-    void changed();
-
-private:
-    void update(QString kind, QVariantMap data, QString text)
-    {
-        if (kind == m_kind && data == m_data && text == m_text)
-            return;
-        m_kind = std::move(kind);
-        m_data = std::move(data);
-        m_text = std::move(text);
-        Q_EMIT changed();
-    }
-
-    QString m_kind;
-    QVariantMap m_data;
-    QString m_text;
-    QMetaObject::Connection m_connection;
-};
 
 } // namespace brindle

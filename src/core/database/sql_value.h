@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/error/exceptions.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -10,17 +12,6 @@
 #include <vector>
 
 namespace brindle {
-
-// An error of the local database (SQLite, or a refused typed operation).
-class DatabaseException : public std::runtime_error {
-public:
-    explicit DatabaseException(const std::string &what, int code = 0)
-        : std::runtime_error(what), m_code(code) {}
-    int code() const noexcept { return m_code; }
-
-private:
-    int m_code;
-};
 
 // One SQLite value: NULL, INTEGER, REAL or TEXT.
 using SqlValue = std::variant<std::monostate, qint64, double, QString>;

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <exception>
+#include <stdexcept>
 #include <optional>
 #include <string>
 
@@ -43,11 +44,22 @@ public:
     explicit AuthException(QString message) : AppException(std::move(message)) {}
 };
 
+// An error of the local database (SQLite, or a refused typed operation).
+// Not an AppException: a broken store is no answer of the back end.
+class DatabaseException : public std::runtime_error {
+public:
+    explicit DatabaseException(const std::string &what, int code = 0)
+        : std::runtime_error(what), m_code(code) {}
+    int code() const noexcept { return m_code; }
+
+private:
+    int m_code;
+};
+
 namespace messages {
 inline const QString noConnection = QStringLiteral("Sin conexión a internet");
 inline const QString serverError = QStringLiteral("Error del servidor");
 inline const QString sessionExpired = QStringLiteral("Sesión expirada");
-inline const QString badCredentials = QStringLiteral("Usuario o contraseña incorrectos");
 } // namespace messages
 
 } // namespace brindle

@@ -17,6 +17,8 @@ Failure mapExceptionToFailure(std::exception_ptr error, Origin origin)
                                         : Failure::cache(e.message());
     } catch (const AppException &e) {
         return origin == Origin::Remote ? Failure::server(e.message()) : Failure::cache(e.message());
+    } catch (const DatabaseException &e) {
+        return Failure::cache(QString::fromUtf8(e.what()));
     }
     __builtin_unreachable(); // anything else has left the function as an exception
 }

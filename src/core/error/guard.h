@@ -13,8 +13,8 @@ namespace brindle {
 // Which store an operation goes to decides what a generic AppException maps to.
 enum class Origin { Remote, Device };
 
-// The common mapping: data-layer exceptions become failures. Anything that is not an
-// AppException is a programming error and is rethrown to the caller.
+// The common mapping: data-layer exceptions become failures, and a database error a cache
+// failure. Anything else is a programming error and is rethrown to the caller.
 Failure mapExceptionToFailure(std::exception_ptr error, Origin origin);
 
 namespace detail {

@@ -5,6 +5,8 @@
 #include <QJsonObject>
 #include <QStringList>
 
+#include <cmath>
+
 namespace brindle {
 
 QString GeoPoint::toString() const
@@ -167,6 +169,17 @@ Geofence geofenceFromStored(const std::optional<QString> &text)
         return Geofence::polygon(points);
     }
     return Geofence::none();
+}
+
+double distanceBetween(double lat1, double lng1, double lat2, double lng2)
+{
+    constexpr double earthRadius = 6371000.0;
+    constexpr double rad = M_PI / 180.0;
+    const double dLat = (lat2 - lat1) * rad;
+    const double dLng = (lng2 - lng1) * rad;
+    const double a = std::sin(dLat / 2) * std::sin(dLat / 2) +
+                     std::cos(lat1 * rad) * std::cos(lat2 * rad) * std::sin(dLng / 2) * std::sin(dLng / 2);
+    return earthRadius * 2 * std::atan2(std::sqrt(a), std::sqrt(1 - a));
 }
 
 } // namespace brindle

@@ -49,6 +49,9 @@ std::optional<GeoPoint> readPoint(const QJsonValue &value);
 QList<GeoPoint> readPolygon(const QJsonValue &value);
 } // namespace GeoJson
 
+// Great-circle distance in metres (haversine, mean earth radius).
+double distanceBetween(double lat1, double lng1, double lat2, double lng2);
+
 Geofence geofenceFromBackend(const QJsonValue &site);
 std::optional<QString> geofenceToStored(const Geofence &geofence);
 Geofence geofenceFromStored(const std::optional<QString> &text);

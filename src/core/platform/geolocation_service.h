@@ -26,7 +26,4 @@ public:
     virtual QCoro::Task<GeoPosition> currentPosition() = 0;
 };
 
-// Great-circle distance in metres (haversine, mean earth radius).
-double distanceBetween(double lat1, double lng1, double lat2, double lng2);
-
 } // namespace brindle

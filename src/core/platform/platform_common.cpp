@@ -4,7 +4,6 @@
 #include <QLoggingCategory>
 #include <QStandardPaths>
 
-#include <cmath>
 
 Q_LOGGING_CATEGORY(lcPlatform, "brindle.platform")
 
@@ -28,17 +27,6 @@ QString connectionKindName(ConnectionKind kind)
 bool hasConnection(const QList<ConnectionKind> &kinds)
 {
     return std::any_of(kinds.begin(), kinds.end(), [](ConnectionKind k) { return k != ConnectionKind::None; });
-}
-
-double distanceBetween(double lat1, double lng1, double lat2, double lng2)
-{
-    constexpr double earthRadius = 6371000.0;
-    constexpr double rad = M_PI / 180.0;
-    const double dLat = (lat2 - lat1) * rad;
-    const double dLng = (lng2 - lng1) * rad;
-    const double a = std::sin(dLat / 2) * std::sin(dLat / 2) +
-                     std::cos(lat1 * rad) * std::cos(lat2 * rad) * std::sin(dLng / 2) * std::sin(dLng / 2);
-    return earthRadius * 2 * std::atan2(std::sqrt(a), std::sqrt(1 - a));
 }
 
 QString BuildPackageInfo::version() const

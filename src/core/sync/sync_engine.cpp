@@ -1,40 +1,32 @@
 #include "core/sync/sync_engine.h"
 
+#include "core/async/detached.h"
 #include "core/error/exceptions.h"
-#include "core/util/iso_time.h"
 
 #include <QJsonDocument>
-#include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcSync, "brindle.sync")
 
 namespace brindle {
 
-namespace {
-// Stops the pass without counting a failure.
-struct SkipForNow {};
-// No answer from the back end: also stops the pass without counting.
-struct Unreachable {};
-
-QString requiredText(const QJsonObject &payload, const char *key)
+QCoro::Task<> OutboxHandler::recordRefused(OutboxTableData, bool)
 {
-    const QJsonValue v = payload.value(QLatin1String(key));
-    if (!v.isString())
-        throw std::runtime_error(std::string("outbox payload without ") + key);
-    return v.toString();
+    co_return;
 }
-} // namespace
 
-SyncEngine::SyncEngine(std::shared_ptr<AppDatabase> db, std::shared_ptr<AttendanceRemoteDatasource> attendance,
-                       std::shared_ptr<WorkOrderBackend> workOrders, std::shared_ptr<ConnectivityMonitor> connectivity)
-    : m_db(std::move(db)), m_attendance(std::move(attendance)), m_workOrders(std::move(workOrders)),
-      m_connectivity(std::move(connectivity))
+SyncEngine::SyncEngine(std::shared_ptr<AppDatabase> db, std::shared_ptr<ConnectivityMonitor> connectivity,
+                       std::weak_ptr<UserErrorSink> errors)
+    : m_db(std::move(db)), m_connectivity(std::move(connectivity)), m_errors(std::move(errors))
 {
     m_retry.setSingleShot(true);
-    connect(&m_retry, &QTimer::timeout, this, [this] { trigger(); });
+    connect(&m_retry, &QTimer::timeout, this, &SyncEngine::triggerDetached);
 }
 
 SyncEngine::~SyncEngine() = default;
+
+void SyncEngine::setHandler(const QString &feature, std::shared_ptr<OutboxHandler> handler)
+{
+    m_handlers.insert(feature, std::move(handler));
+}
 
 std::chrono::seconds SyncEngine::backoff(int highestAttempts)
 {
@@ -49,6 +41,11 @@ std::optional<std::chrono::seconds> SyncEngine::retryDelay() const
     return std::chrono::duration_cast<std::chrono::seconds>(m_retry.intervalAsDuration());
 }
 
+void SyncEngine::triggerDetached()
+{
+    runDetached(trigger(), this, m_errors);
+}
+
 void SyncEngine::start()
 {
     if (!m_subscribed && m_connectivity) {
@@ -56,10 +53,10 @@ void SyncEngine::start()
         m_subscription = connect(m_connectivity.get(), &ConnectivityMonitor::changed, this,
                                  [this](const QList<ConnectionKind> &kinds) {
                                      if (hasConnection(kinds))
-                                         trigger();
+                                         triggerDetached();
                                  });
     }
-    trigger();
+    triggerDetached();
 }
 
 QCoro::Task<> SyncEngine::trigger()
@@ -76,14 +73,8 @@ QCoro::Task<> SyncEngine::trigger()
     }
     m_running = false;
     Q_EMIT passFinished();
-    if (error) {
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception &e) {
-            qCWarning(lcSync) << "sync pass ended with an error:" << e.what();
-        }
+    if (error)
         std::rethrow_exception(error);
-    }
 }
 
 QCoro::Task<> SyncEngine::pass()
@@ -95,27 +86,21 @@ QCoro::Task<> SyncEngine::pass()
     int highest = 0;
     bool unreachable = false;
     for (const OutboxTableData &entry : entries) {
-        bool skipped = false;
-        bool refused = false;
-        try {
-            co_await process(entry);
-        } catch (const SkipForNow &) {
-            skipped = true;
-        } catch (const Unreachable &) {
-            unreachable = true;
-        } catch (const AppException &) {
-            refused = true;
-        }
-        if (skipped || unreachable) {
+        const Step step = co_await process(entry);
+        if (step == Step::NotYet || step == Step::Unreachable) {
+            unreachable = step == Step::Unreachable;
             retry = true;
             break;
         }
-        if (refused) {
+        if (step == Step::Refused) {
             const qint64 n = entry.attempts + 1;
             OutboxTableCompanion change;
             change.attempts = n;
             change.status = n < maxAttempts ? QStringLiteral("pending") : QStringLiteral("failed");
             co_await db->outboxTable().update(Where().eq("id", entry.id), change);
+            const std::shared_ptr<OutboxHandler> handler = m_handlers.value(entry.feature);
+            const bool givenUp = n >= maxAttempts;
+            co_await handler->recordRefused(entry, givenUp);
             if (n < maxAttempts) {
                 retry = true;
                 highest = std::max<int>(highest, int(n));
@@ -129,68 +114,25 @@ QCoro::Task<> SyncEngine::pass()
         scheduleRetry(std::max(highest, m_offlineStreak));
 }
 
-QCoro::Task<> SyncEngine::process(const OutboxTableData &entry)
+QCoro::Task<SyncEngine::Step> SyncEngine::process(const OutboxTableData &entry)
 {
-    auto db = m_db;
-    auto attendance = m_attendance;
-    auto workOrders = m_workOrders;
+    const std::shared_ptr<OutboxHandler> handler = m_handlers.value(entry.feature);
+    if (!handler)
+        throw std::runtime_error("no outbox handler for the feature " + entry.feature.toStdString());
     const QJsonDocument doc = QJsonDocument::fromJson(entry.payload.toUtf8());
     if (!doc.isObject())
         throw std::runtime_error("outbox payload is not a JSON object");
     const QJsonObject payload = doc.object();
+    Step step = Step::Sent;
     try {
-        if (entry.feature == QLatin1String("work_orders")) {
-            if (!workOrders)
-                throw std::runtime_error("no work-order back end");
-            // Arguments are read into locals before each await (see GCC 12 note in the database layer).
-            if (entry.operation == QLatin1String("start")) {
-                const QString id = requiredText(payload, "id");
-                co_await workOrders->startOrder(id);
-            } else if (entry.operation == QLatin1String("complete_item")) {
-                const QString itemId = requiredText(payload, "item_id");
-                const QJsonValue notesValue = payload.value(QStringLiteral("notes"));
-                std::optional<QString> notes;
-                if (notesValue.isString())
-                    notes = notesValue.toString();
-                co_await workOrders->completeItem(itemId, notes);
-            } else if (entry.operation == QLatin1String("complete_order")) {
-                const QString id = requiredText(payload, "id");
-                co_await workOrders->completeOrder(id);
-            } else if (entry.operation == QLatin1String("report_blockage")) {
-                const QString id = requiredText(payload, "id");
-                const QString reason = requiredText(payload, "reason");
-                co_await workOrders->reportBlockage(id, reason);
-            }
-            co_return;
-        }
-        if (entry.operation == QLatin1String("check_in")) {
-            const QJsonValue clientId = payload.value(QStringLiteral("client_id"));
-            if (!clientId.isString())
-                co_return; // dropped without a send
-            const QString remoteId = co_await attendance->checkIn(payload);
-            AttendanceRecordsTableCompanion change;
-            change.remoteId = std::optional<QString>(remoteId);
-            change.isSynced = true;
-            co_await db->attendanceRecordsTable().update(Where().eq("id", clientId.toString()), change);
-        } else if (entry.operation == QLatin1String("check_out")) {
-            const QString recordId = requiredText(payload, "record_id");
-            const QString at = requiredText(payload, "check_out_at");
-            const auto row = co_await db->attendanceRecordsTable().getSingleOrNull(Where().eq("id", recordId));
-            if (!row)
-                co_return; // the record is gone: nothing to send
-            if (!row->remoteId)
-                throw SkipForNow{}; // its check-in has not reached the back end yet
-            const QDateTime checkOutAt = parseIsoToLocal(at);
-            if (!checkOutAt.isValid())
-                throw std::runtime_error("outbox check_out_at is not a time");
-            co_await attendance->checkOut(checkOutAt, *row->remoteId);
-            AttendanceRecordsTableCompanion change;
-            change.isSynced = true;
-            co_await db->attendanceRecordsTable().update(Where().eq("id", recordId), change);
-        }
+        const OutboxHandler::Outcome outcome = co_await handler->send(entry, payload);
+        step = outcome == OutboxHandler::Outcome::NotYet ? Step::NotYet : Step::Sent;
     } catch (const NetworkException &) {
-        throw Unreachable{};
+        step = Step::Unreachable;
+    } catch (const AppException &) {
+        step = Step::Refused;
     }
+    co_return step;
 }
 
 void SyncEngine::scheduleRetry(int highestAttempts)

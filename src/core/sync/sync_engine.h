@@ -2,11 +2,10 @@
 
 #include "core/database/app_database.h"
 #include "core/platform/connectivity_monitor.h"
-#include "core/sync/work_order_backend.h"
-#include "features/attendance/data/attendance_remote_datasource.h"
+#include "core/sync/outbox_handler.h"
 
+#include <QHash>
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 
 #include <chrono>
@@ -14,7 +13,10 @@
 
 namespace brindle {
 
-// Sends the outbox to the back end in the order it was written, one entry at a time.
+class UserErrorSink;
+
+// Sends the outbox to the back end in the order it was written, one entry at a time, through
+// the handler that the entry's feature registered.
 //
 // A back-end answer that refuses an entry counts an attempt (three and it is "failed"). No answer
 // at all (offline, timeout) counts nothing: the pass stops there and is retried with back-off,
@@ -24,9 +26,12 @@ class SyncEngine : public QObject, public std::enable_shared_from_this<SyncEngin
 public:
     static constexpr int maxAttempts = 3;
 
-    SyncEngine(std::shared_ptr<AppDatabase> db, std::shared_ptr<AttendanceRemoteDatasource> attendance,
-               std::shared_ptr<WorkOrderBackend> workOrders, std::shared_ptr<ConnectivityMonitor> connectivity);
+    SyncEngine(std::shared_ptr<AppDatabase> db, std::shared_ptr<ConnectivityMonitor> connectivity,
+               std::weak_ptr<UserErrorSink> errors = {});
     ~SyncEngine() override;
+
+    // Entries of `feature` go to `handler`. An entry of a feature without one ends the pass with an error.
+    void setHandler(const QString &feature, std::shared_ptr<OutboxHandler> handler);
 
     void start();
     QCoro::Task<> trigger();
@@ -44,14 +49,17 @@ signals:
     void passFinished();
 
 private:
+    enum class Step { Sent, NotYet, Unreachable, Refused };
+
     QCoro::Task<> pass();
-    QCoro::Task<> process(const OutboxTableData &entry);
+    QCoro::Task<Step> process(const OutboxTableData &entry);
+    void triggerDetached();
     void scheduleRetry(int highestAttempts);
 
     std::shared_ptr<AppDatabase> m_db;
-    std::shared_ptr<AttendanceRemoteDatasource> m_attendance;
-    std::shared_ptr<WorkOrderBackend> m_workOrders;
     std::shared_ptr<ConnectivityMonitor> m_connectivity;
+    std::weak_ptr<UserErrorSink> m_errors;
+    QHash<QString, std::shared_ptr<OutboxHandler>> m_handlers;
     QMetaObject::Connection m_subscription;
     bool m_subscribed = false;
     bool m_disposed = false;

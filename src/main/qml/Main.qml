@@ -46,10 +46,10 @@ Window {
             objectName: "homeRoute"
             sourceComponent: {
                 switch (root.app.screen) {
-                case "tenantEntry": return tenantEntryScreen
-                case "login": return loginScreen
-                case "lock": return lockScreen
-                case "session": return sessionScreen
+                case RootScreen.TenantEntry: return tenantEntryScreen
+                case RootScreen.Login: return loginScreen
+                case RootScreen.Lock: return lockScreen
+                case RootScreen.Authenticated: return launcherScreen
                 default: return splashScreen
                 }
             }
@@ -57,10 +57,13 @@ Window {
     }
 
     Component { id: splashScreen; SplashScreen {} }
-    Component { id: tenantEntryScreen; TenantEntryPage { app: root.app } }
-    Component { id: loginScreen; LoginPage { app: root.app } }
-    Component { id: lockScreen; LockScreen { app: root.app } }
-    Component { id: sessionScreen; AppLauncherPage { app: root.app; session: root.app.sessionRoot } }
+    Component { id: tenantEntryScreen; TenantEntryPage { tenant: root.app.tenant } }
+    Component { id: loginScreen; LoginPage { auth: root.app.auth; tenant: root.app.tenant } }
+    Component { id: lockScreen; LockScreen { auth: root.app.auth } }
+    Component {
+        id: launcherScreen
+        AppLauncherPage { auth: root.app.auth; authenticatedApp: root.app.authenticatedApp }
+    }
 
     // Message bars float over every screen.
     MessageBar {

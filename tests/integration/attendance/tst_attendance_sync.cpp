@@ -1,6 +1,6 @@
 #include "core/async/wait_for.h"
 #include "core/error/exceptions.h"
-#include "core/network/api_client.h"
+#include "core/network/api_hooks.h"
 #include "core/platform/secure_keys.h"
 #include "core/sync/sync_engine.h"
 #include "core/util/iso_time.h"
@@ -11,6 +11,7 @@
 #include "features/attendance/data/attendance_repository_impl.h"
 #include "features/attendance/data/geofence_status_api.h"
 #include "features/attendance/domain/attendance_use_cases.h"
+#include "support/attendance_engine.h"
 #include "support/fakes.h"
 
 #include <QJsonArray>
@@ -46,7 +47,7 @@ struct Fixture {
         store->values.insert(keys::tenantId, u->tenantId);
         remote = std::make_shared<AttendanceRemoteDatasourceImpl>(client);
         local = std::make_shared<AttendanceLocalDatasource>(db);
-        engine = std::make_shared<SyncEngine>(db, remote, nullptr, connectivity);
+        engine = test::attendanceEngine(db, remote, connectivity);
         repository = std::make_shared<AttendanceRepositoryImpl>(local, remote, AttendanceRepositoryImpl::uuidV4());
     }
     CheckInRequest gps(const QString &site, double lat, double lng)
@@ -257,8 +258,7 @@ private slots:
         Fixture f;
         // the use case picks the face path only when there is a selfie
         AttendanceUseCases useCases(f.repository);
-        const auto plain = waitForTask(useCases.checkInWithGps(std::nullopt, std::nullopt, std::nullopt,
-                                                               "site-oficina-reforma", "t-demo-001", 19.427, -99.1677, "101"));
+        const auto plain = waitForTask(useCases.checkInWithGps(std::nullopt, "site-oficina-reforma", "t-demo-001", 19.427, -99.1677, "101"));
         QCOMPARE(plain.valueOrThrow().livenessPassed, std::nullopt);
         waitForTask(useCases.checkOut(plain.valueOrThrow().id));
         waitForTask(f.engine->trigger());

@@ -2,11 +2,12 @@
 // BRINDLE_API_BASE_URL with a real database in BRINDLE_DATA_DIR, and prints a line for every
 // change the app has reported as stored. Killed at random moments by the parent.
 #include "core/async/wait_for.h"
-#include "core/network/api_client.h"
+#include "core/network/api_hooks.h"
 #include "core/platform/secure_keys.h"
 #include "core/sync/sync_engine.h"
 #include "features/attendance/data/attendance_local_datasource.h"
 #include "features/attendance/data/attendance_repository_impl.h"
+#include "support/attendance_engine.h"
 #include "support/fakes.h"
 
 #include <QCoreApplication>
@@ -87,7 +88,7 @@ int main(int argc, char *argv[])
     auto remote = std::make_shared<AttendanceRemoteDatasourceImpl>(client);
     auto local = std::make_shared<AttendanceLocalDatasource>(db);
     auto repo = std::make_shared<AttendanceRepositoryImpl>(local, remote, AttendanceRepositoryImpl::uuidV4());
-    auto engine = std::make_shared<SyncEngine>(db, remote, nullptr, std::make_shared<test::FakeConnectivity>());
+    auto engine = test::attendanceEngine(db, remote, std::make_shared<test::FakeConnectivity>());
     if (!drain)
         engine->start();
     auto task = work(db, repo, engine, drain);

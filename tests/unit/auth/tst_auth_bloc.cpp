@@ -108,7 +108,7 @@ private slots:
     void refusedSignInRacesTheSignOut()
     {
         Machine m;
-        AuthFacade facade(m.bloc);
+        AuthFacade facade(m.bloc, {});
         m.repo->loginResult = Result<Session>::failure(Failure::auth(QStringLiteral("Usuario o contraseña incorrectos")));
         m.repo->duringLogin = [&m] { m.bloc->add(AuthLogoutRequested{}); };
         QVERIFY(facade.submitLogin(QStringLiteral("  ana "), QStringLiteral(" pw ")));
@@ -122,7 +122,7 @@ private slots:
     void submitRules()
     {
         Machine m;
-        AuthFacade facade(m.bloc);
+        AuthFacade facade(m.bloc, {});
         QVERIFY(!facade.submitLogin(QStringLiteral("   "), QStringLiteral("pw")));
         QVERIFY(!facade.submitLogin(QStringLiteral("ana"), QString()));
         QVERIFY(m.states.isEmpty());
@@ -144,7 +144,7 @@ private slots:
     void biometricUnlock()
     {
         Machine m;
-        AuthFacade facade(m.bloc);
+        AuthFacade facade(m.bloc, {});
         QSignalSpy failures(&facade, &AuthFacade::lockFailed);
         m.repo->stored = session();
         m.repo->lockEnabled = true;

@@ -112,23 +112,6 @@ private slots:
         QTRY_COMPARE(TestBloc::destroyed, 1);
         QVERIFY(watch.isNull());
     }
-
-    void facadeFollowsTheBloc()
-    {
-        auto bloc = std::make_shared<TestBloc>();
-        BlocFacade facade;
-        facade.follow<TestBloc>(bloc, [](const TestState &s) {
-            QVariantMap m;
-            if (const auto *d = std::get_if<Done>(&s))
-                m[QStringLiteral("label")] = d->label;
-            return m;
-        });
-        QCOMPARE(facade.kind(), QStringLiteral("idle"));
-        bloc->add(Finish{"x", 0});
-        QTRY_COMPARE(facade.kind(), QStringLiteral("done"));
-        QCOMPARE(facade.data().value(QStringLiteral("label")).toString(), QStringLiteral("x"));
-        QCOMPARE(facade.text(), QStringLiteral("TestState.done(label: x)"));
-    }
 };
 
 QTEST_GUILESS_MAIN(TstBloc)

@@ -63,6 +63,22 @@ QCoro::Task<std::optional<AttendanceRecordsTableData>> AttendanceLocalDatasource
     co_return rows.front();
 }
 
+QCoro::Task<std::optional<AttendanceRecordsTableData>> AttendanceLocalDatasource::getRecord(QString id)
+{
+    auto db = m_db;
+    co_return co_await db->attendanceRecordsTable().getSingleOrNull(Where().eq("id", id));
+}
+
+QCoro::Task<> AttendanceLocalDatasource::markSynced(QString id, std::optional<QString> remoteId)
+{
+    auto db = m_db;
+    AttendanceRecordsTableCompanion change;
+    if (remoteId)
+        change.remoteId = std::optional<QString>(*remoteId);
+    change.isSynced = true;
+    co_await db->attendanceRecordsTable().update(Where().eq("id", id), change);
+}
+
 QCoro::Task<AttendanceRecordsTableData> AttendanceLocalDatasource::insertCheckIn(AttendanceRecordsTableCompanion values)
 {
     auto db = m_db;

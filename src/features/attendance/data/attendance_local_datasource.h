@@ -15,6 +15,10 @@ public:
 
     QCoro::Task<std::vector<AttendanceRecordsTableData>> getHistory(QDateTime from, QDateTime to, QString userId);
     QCoro::Task<std::optional<AttendanceRecordsTableData>> getActiveRecord(QString siteId, QString userId);
+    QCoro::Task<std::optional<AttendanceRecordsTableData>> getRecord(QString id);
+    // The back end holds the row's change: it is synced, and its back-end id is set when given.
+    // A row that is gone is left alone.
+    QCoro::Task<> markSynced(QString id, std::optional<QString> remoteId);
     QCoro::Task<AttendanceRecordsTableData> insertCheckIn(AttendanceRecordsTableCompanion values);
     // The row and its "check_in" outbox entry, together or not at all.
     QCoro::Task<AttendanceRecordsTableData> checkInTransaction(AttendanceRecordsTableCompanion values, QJsonObject payload);

@@ -2,6 +2,7 @@
 
 #include "core/error/exceptions.h"
 #include "core/network/api_paths.h"
+#include "core/network/http_error_mapping.h"
 #include "core/util/iso_time.h"
 
 #include <QJsonArray>
@@ -10,19 +11,9 @@ namespace brindle {
 
 void AttendanceRemoteDatasourceImpl::rethrowMapped(const HttpError &e)
 {
-    const QJsonObject body = e.body().toObject();
-    if (e.status() == 401)
-        throw AuthException(messages::sessionExpired);
-    if (e.status() == 422 && e.body().isObject() && body.value(QStringLiteral("code")) == QJsonValue(QStringLiteral("ERR_OUTSIDE_GEOFENCE")))
-        throw ServerException(outsideGeofenceMessage(), 422);
-    if (e.status() == 409)
-        throw ServerException(openRecordMessage(), 409);
-    if (!e.status())
-        throw NetworkException(messages::noConnection);
-    const QJsonValue message = body.value(QStringLiteral("message"));
-    throw ServerException(e.body().isObject() && message.isString() && !message.toString().isEmpty() ? message.toString()
-                                                                                                    : messages::serverError,
-                          e.status());
+    static const HttpErrorTable table{
+        .rules = {{422, QStringLiteral("ERR_OUTSIDE_GEOFENCE"), outsideGeofenceMessage()}, {409, {}, openRecordMessage()}}};
+    throwDataLayerException(e, table);
 }
 
 QCoro::Task<QJsonObject> AttendanceRemoteDatasourceImpl::postCheckIn(QJsonObject body)

@@ -1,6 +1,6 @@
 #include "features/attendance/data/attendance_repository_impl.h"
 
-#include "core/error/exceptions.h"
+#include "core/error/guard.h"
 #include "core/network/geo_json.h"
 #include "core/util/iso_time.h"
 #include "features/attendance/data/attendance_record_model.h"
@@ -20,58 +20,24 @@ AttendanceRepositoryImpl::UuidGenerator AttendanceRepositoryImpl::uuidV4()
     return [] { return QUuid::createUuid().toString(QUuid::WithoutBraces); };
 }
 
-static QString errorText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const AppException &e) {
-        return e.message();
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("error desconocido");
-    }
-}
-
 // The members every check-in body starts with, in the back end's order.
-static QJsonObject checkInBody(const QString &clientId, const QString &siteId, const std::optional<QString> &pointId,
-                               CheckInMethod method, const QDateTime &at)
+static QJsonObject checkInBody(const QString &clientId, const CheckInRequest &r, const QDateTime &at)
 {
     QJsonObject body;
     body.insert(QStringLiteral("client_id"), clientId);
-    body.insert(QStringLiteral("site_id"), siteId);
-    if (pointId)
-        body.insert(QStringLiteral("check_in_point_id"), *pointId);
-    body.insert(QStringLiteral("method"), method == CheckInMethod::Qr ? QStringLiteral("qr_code") : QStringLiteral("gps"));
+    body.insert(QStringLiteral("site_id"), r.siteId);
+    if (r.checkInPointId)
+        body.insert(QStringLiteral("check_in_point_id"), *r.checkInPointId);
+    body.insert(QStringLiteral("method"), r.method == CheckInMethod::Qr ? QStringLiteral("qr_code") : QStringLiteral("gps"));
     body.insert(QStringLiteral("check_in_at"), isoUtcText(at));
+    if (r.lat && r.lng)
+        body.insert(QStringLiteral("location"), GeoJson::position(*r.lat, *r.lng));
     return body;
 }
 
-// A failure of the device's own store becomes a cache failure; anything else goes on to the caller.
-static Failure localStoreFailure(std::exception_ptr error)
+// The one builder of a check-in row; it starts unsynced and without a back-end id.
+static AttendanceRecordsTableCompanion checkInRow(const QString &clientId, const CheckInRequest &r, const QDateTime &at)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const AppException &e) {
-        return Failure::cache(e.message());
-    } catch (const DatabaseException &e) {
-        return Failure::cache(QString::fromUtf8(e.what()));
-    }
-}
-
-QCoro::Task<Result<AttendanceRecord>> AttendanceRepositoryImpl::checkIn(CheckInRequest r)
-{
-    auto local = m_local;
-    auto remote = m_remote;
-    const QString clientId = m_uuid();
-    const QDateTime at = QDateTime::currentDateTime();
-
-    QJsonObject body = checkInBody(clientId, r.siteId, r.checkInPointId, r.method, at);
-    if (r.lat && r.lng)
-        body.insert(QStringLiteral("location"), GeoJson::position(*r.lat, *r.lng));
-    if (r.qrToken)
-        body.insert(QStringLiteral("qr_token"), *r.qrToken);
-
     AttendanceRecordsTableCompanion row;
     row.id = clientId;
     row.tenantId = r.tenantId;
@@ -82,43 +48,70 @@ QCoro::Task<Result<AttendanceRecord>> AttendanceRepositoryImpl::checkIn(CheckInR
     row.method = methodName(r.method);
     row.checkInLat = r.lat;
     row.checkInLng = r.lng;
+    row.remoteId = std::optional<QString>();
+    row.isSynced = false;
+    return row;
+}
+
+static CheckInRequest gpsRequestOf(const FaceCheckInRequest &r)
+{
+    CheckInRequest plain;
+    plain.checkInPointId = r.checkInPointId;
+    plain.siteId = r.siteId;
+    plain.tenantId = r.tenantId;
+    plain.userId = r.userId;
+    plain.lat = r.lat;
+    plain.lng = r.lng;
+    return plain;
+}
+
+// Lambdas are named before each await: GCC 12 destroys temporaries of a co_await expression twice.
+
+QCoro::Task<Result<AttendanceRecord>> AttendanceRepositoryImpl::checkIn(CheckInRequest r)
+{
+    auto local = m_local;
+    auto remote = m_remote;
+    const QString clientId = m_uuid();
+    const QDateTime at = QDateTime::currentDateTime();
+    QJsonObject body = checkInBody(clientId, r, at);
+    if (r.qrToken)
+        body.insert(QStringLiteral("qr_token"), *r.qrToken);
+    const AttendanceRecordsTableCompanion row = checkInRow(clientId, r, at);
 
     // Written ahead of the request: if the process dies after the back end has taken the
     // check-in, the queued entry replays it (idempotent by client id) and nothing is lost.
-    row.remoteId = std::optional<QString>();
-    row.isSynced = false;
-    std::exception_ptr error;
-    std::optional<AttendanceRecordsTableData> pending;
-    try {
-        pending = co_await local->checkInTransaction(row, body);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (!pending)
-        co_return Result<AttendanceRecord>::failure(Failure::cache(errorText(error)));
+    auto writeAhead = [local, row, body] { return local->checkInTransaction(row, body); };
+    const Result<AttendanceRecordsTableData> written = co_await guard(writeAhead, Origin::Device);
+    if (written.isFailure())
+        co_return Result<AttendanceRecord>::failure(written.failureValue());
+    const AttendanceRecord pending = AttendanceRecordModel::fromRow(written.valueOrThrow());
 
     // Older changes still queued go first: sent directly, this check-in could overtake them and
-    // make the back end refuse them (an open record blocks an earlier one). It waits its turn.
-    const bool queued = co_await local->hasQueuedChanges(clientId);
-    if (queued)
-        co_return Result<AttendanceRecord>::value(AttendanceRecordModel::fromRow(*pending));
+    // make the back end refuse them (an open record blocks an earlier one). It waits its turn,
+    // as it does when that cannot be told: it is stored either way.
+    auto queuedCheck = [local, clientId] { return local->hasQueuedChanges(clientId); };
+    const Result<bool> queued = co_await guard(queuedCheck, Origin::Device);
+    if (queued.isFailure() || queued.valueOrThrow())
+        co_return Result<AttendanceRecord>::value(pending);
 
-    std::optional<Failure> failure;
-    try {
-        const QString remoteId = co_await remote->checkIn(body);
-        const auto stored = co_await local->markCheckInAccepted(clientId, remoteId);
-        co_return Result<AttendanceRecord>::value(AttendanceRecordModel::fromRow(stored));
-    } catch (const AuthException &e) {
-        failure = Failure::auth(e.message());
-    } catch (const NetworkException &) {
-        // No answer: it stays stored and queued, and counts as done.
-        co_return Result<AttendanceRecord>::value(AttendanceRecordModel::fromRow(*pending));
-    } catch (const AppException &e) {
-        failure = Failure::server(e.message());
+    auto post = [remote, body] { return remote->checkIn(body); };
+    const Result<QString> sent = co_await guard(post, Origin::Remote);
+    if (sent.isValue()) {
+        const QString remoteId = sent.valueOrThrow();
+        auto accept = [local, clientId, remoteId] { return local->markCheckInAccepted(clientId, remoteId); };
+        const Result<AttendanceRecordsTableData> stored = co_await guard(accept, Origin::Device);
+        // Not marked: it stays queued and the replay, idempotent by client id, marks it.
+        if (stored.isFailure())
+            co_return Result<AttendanceRecord>::value(pending);
+        co_return Result<AttendanceRecord>::value(AttendanceRecordModel::fromRow(stored.valueOrThrow()));
     }
-    // Refused: nothing of it stays.
-    co_await local->dropRefusedCheckIn(clientId);
-    co_return Result<AttendanceRecord>::failure(*failure);
+    // No answer: it stays stored and queued, and counts as done.
+    if (sent.failureValue().kind() == Failure::Kind::Network)
+        co_return Result<AttendanceRecord>::value(pending);
+    // Refused: nothing of it stays (if the store refuses too, the engine meets the refusal again).
+    auto drop = [local, clientId] { return local->dropRefusedCheckIn(clientId); };
+    co_await guard(drop, Origin::Device);
+    co_return Result<AttendanceRecord>::failure(sent.failureValue());
 }
 
 QCoro::Task<Result<AttendanceRecord>> AttendanceRepositoryImpl::checkInWithFace(FaceCheckInRequest r)
@@ -127,82 +120,56 @@ QCoro::Task<Result<AttendanceRecord>> AttendanceRepositoryImpl::checkInWithFace(
     auto remote = m_remote;
     const QString clientId = m_uuid();
     const QDateTime at = QDateTime::currentDateTime();
-    QJsonObject body = checkInBody(clientId, r.siteId, r.checkInPointId, CheckInMethod::Gps, at);
-    body.insert(QStringLiteral("location"), GeoJson::position(r.lat, r.lng));
+    const CheckInRequest plain = gpsRequestOf(r);
+    QJsonObject body = checkInBody(clientId, plain, at);
     body.insert(QStringLiteral("selfie_base64"), r.selfieBase64);
     body.insert(QStringLiteral("liveness_passed"), r.livenessPassed);
 
-    bool offline = false;
-    std::optional<Failure> failure;
-    try {
-        const FaceCheckInAnswer answer = co_await remote->checkInWithFace(body);
-        AttendanceRecordsTableCompanion row;
-        row.id = clientId;
-        row.tenantId = r.tenantId;
-        row.siteId = r.siteId;
-        row.checkInPointId = r.checkInPointId;
-        row.userId = r.userId;
-        row.checkInAt = at;
-        row.method = QStringLiteral("gps");
-        row.checkInLat = std::optional<double>(r.lat);
-        row.checkInLng = std::optional<double>(r.lng);
-        row.livenessPassed = std::optional<bool>(r.livenessPassed);
-        row.faceVerified = answer.faceVerified;
-        row.faceMatchScore = answer.faceMatchScore;
-        row.remoteId = std::optional<QString>(answer.id);
-        row.isSynced = true;
-        const auto stored = co_await local->insertCheckIn(row);
-        co_return Result<AttendanceRecord>::value(AttendanceRecordModel::fromRow(stored));
-    } catch (const AuthException &e) {
-        failure = Failure::auth(e.message());
-    } catch (const NetworkException &) {
-        offline = true;
-    } catch (const AppException &e) {
-        failure = Failure::server(e.message());
-    } catch (const std::exception &e) {
-        failure = Failure::server(QString::fromUtf8(e.what()));
+    auto post = [remote, body] { return remote->checkInWithFace(body); };
+    const Result<FaceCheckInAnswer> sent = co_await guard(post, Origin::Remote);
+    if (sent.isFailure()) {
+        if (sent.failureValue().kind() != Failure::Kind::Network)
+            co_return Result<AttendanceRecord>::failure(sent.failureValue());
+        // Offline: a plain GPS check-in; the selfie is not kept.
+        co_return co_await checkIn(plain);
     }
-    if (failure)
-        co_return Result<AttendanceRecord>::failure(*failure);
-    // Offline: a plain GPS check-in; the selfie is not kept.
-    CheckInRequest plain;
-    plain.checkInPointId = r.checkInPointId;
-    plain.siteId = r.siteId;
-    plain.tenantId = r.tenantId;
-    plain.userId = r.userId;
-    plain.lat = r.lat;
-    plain.lng = r.lng;
-    co_return co_await checkIn(plain);
+    const FaceCheckInAnswer answer = sent.valueOrThrow();
+    AttendanceRecordsTableCompanion row = checkInRow(clientId, plain, at);
+    row.livenessPassed = std::optional<bool>(r.livenessPassed);
+    row.faceVerified = answer.faceVerified;
+    row.faceMatchScore = answer.faceMatchScore;
+    row.remoteId = std::optional<QString>(answer.id);
+    row.isSynced = true;
+    auto store = [local, row] { return local->insertCheckIn(row); };
+    const Result<AttendanceRecordsTableData> stored = co_await guard(store, Origin::Device);
+    co_return stored.fold([](const Failure &f) { return Result<AttendanceRecord>::failure(f); },
+                          [](const AttendanceRecordsTableData &d) {
+                              return Result<AttendanceRecord>::value(AttendanceRecordModel::fromRow(d));
+                          });
 }
 
 QCoro::Task<Result<AttendanceRecord>> AttendanceRepositoryImpl::checkOut(QString recordId)
 {
     auto local = m_local;
-    std::exception_ptr error;
-    try {
-        const auto row = co_await local->checkOutTransaction(QDateTime::currentDateTime(), recordId);
-        co_return Result<AttendanceRecord>::value(AttendanceRecordModel::fromRow(row));
-    } catch (...) {
-        error = std::current_exception();
-    }
-    co_return Result<AttendanceRecord>::failure(Failure::cache(errorText(error)));
+    const QDateTime at = QDateTime::currentDateTime();
+    auto op = [local, at, recordId]() -> QCoro::Task<AttendanceRecord> {
+        const auto row = co_await local->checkOutTransaction(at, recordId);
+        co_return AttendanceRecordModel::fromRow(row);
+    };
+    co_return co_await guard(op, Origin::Device);
 }
 
 QCoro::Task<Result<std::optional<AttendanceRecord>>> AttendanceRepositoryImpl::getActiveRecord(QString siteId,
                                                                                               QString userId)
 {
     auto local = m_local;
-    std::exception_ptr error;
-    try {
+    auto op = [local, siteId, userId]() -> QCoro::Task<std::optional<AttendanceRecord>> {
         const auto row = co_await local->getActiveRecord(siteId, userId);
-        std::optional<AttendanceRecord> record;
-        if (row)
-            record = AttendanceRecordModel::fromRow(*row);
-        co_return Result<std::optional<AttendanceRecord>>::value(record);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    co_return Result<std::optional<AttendanceRecord>>::failure(localStoreFailure(error));
+        if (!row)
+            co_return std::nullopt;
+        co_return AttendanceRecordModel::fromRow(*row);
+    };
+    co_return co_await guard(op, Origin::Device);
 }
 
 QCoro::Task<Result<QList<AttendanceRecord>>> AttendanceRepositoryImpl::getHistory(QDateTime from, int limit, QDateTime to,
@@ -210,26 +177,29 @@ QCoro::Task<Result<QList<AttendanceRecord>>> AttendanceRepositoryImpl::getHistor
 {
     auto local = m_local;
     auto remote = m_remote;
-    QList<AttendanceRecord> localRecords;
-    std::exception_ptr error;
-    try {
+    auto readLocal = [local, from, to, userId]() -> QCoro::Task<QList<AttendanceRecord>> {
         const auto rows = co_await local->getHistory(from, to, userId);
+        QList<AttendanceRecord> records;
         for (const auto &row : rows)
-            localRecords.append(AttendanceRecordModel::fromRow(row));
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (error)
-        co_return Result<QList<AttendanceRecord>>::failure(localStoreFailure(error));
+            records.append(AttendanceRecordModel::fromRow(row));
+        co_return records;
+    };
+    const Result<QList<AttendanceRecord>> own = co_await guard(readLocal, Origin::Device);
+    if (own.isFailure())
+        co_return own;
+    const QList<AttendanceRecord> localRecords = own.valueOrThrow();
 
-    QList<AttendanceRecord> merged;
-    try {
+    auto readRemote = [remote, from, limit, to]() -> QCoro::Task<QList<AttendanceRecord>> {
         const QList<QJsonObject> items = co_await remote->getMyRecords(from, limit, to);
+        QList<AttendanceRecord> records;
         for (const QJsonObject &item : items)
-            merged.append(AttendanceRecordModel::fromJson(item));
-    } catch (const AppException &) {
-        co_return Result<QList<AttendanceRecord>>::value(localRecords); // offline: the device's own
-    }
+            records.append(AttendanceRecordModel::fromJson(item));
+        co_return records;
+    };
+    const Result<QList<AttendanceRecord>> theirs = co_await guard(readRemote, Origin::Remote);
+    if (theirs.isFailure())
+        co_return own; // offline: the device's own
+    QList<AttendanceRecord> merged = theirs.valueOrThrow();
     for (const auto &r : localRecords)
         if (!r.isSynced)
             merged.append(r);

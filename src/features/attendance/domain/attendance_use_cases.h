@@ -9,26 +9,29 @@ class AttendanceUseCases {
 public:
     explicit AttendanceUseCases(std::shared_ptr<AttendanceRepository> repository) : m_repo(std::move(repository)) {}
 
-    // Without a selfie a plain GPS check-in; with one a face check-in (liveness false when absent).
-    QCoro::Task<Result<AttendanceRecord>> checkInWithGps(std::optional<QString> checkInPointId,
-                                                         std::optional<bool> livenessPassed,
-                                                         std::optional<QString> selfieBase64, QString siteId,
+    QCoro::Task<Result<AttendanceRecord>> checkInWithGps(std::optional<QString> checkInPointId, QString siteId,
                                                          QString tenantId, double lat, double lng, QString userId)
     {
-        if (!selfieBase64) {
-            CheckInRequest r;
-            r.checkInPointId = std::move(checkInPointId);
-            r.siteId = std::move(siteId);
-            r.tenantId = std::move(tenantId);
-            r.userId = std::move(userId);
-            r.lat = lat;
-            r.lng = lng;
-            return m_repo->checkIn(std::move(r));
-        }
+        CheckInRequest r;
+        r.checkInPointId = std::move(checkInPointId);
+        r.siteId = std::move(siteId);
+        r.tenantId = std::move(tenantId);
+        r.userId = std::move(userId);
+        r.lat = lat;
+        r.lng = lng;
+        return m_repo->checkIn(std::move(r));
+    }
+
+    // A GPS check-in that carries a selfie; liveness false when not known.
+    QCoro::Task<Result<AttendanceRecord>> checkInWithFace(std::optional<QString> checkInPointId,
+                                                          std::optional<bool> livenessPassed, QString selfieBase64,
+                                                          QString siteId, QString tenantId, double lat, double lng,
+                                                          QString userId)
+    {
         FaceCheckInRequest f;
         f.checkInPointId = std::move(checkInPointId);
         f.livenessPassed = livenessPassed.value_or(false);
-        f.selfieBase64 = std::move(*selfieBase64);
+        f.selfieBase64 = std::move(selfieBase64);
         f.siteId = std::move(siteId);
         f.tenantId = std::move(tenantId);
         f.lat = lat;

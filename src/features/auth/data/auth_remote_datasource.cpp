@@ -2,6 +2,7 @@
 
 #include "core/error/exceptions.h"
 #include "core/network/api_paths.h"
+#include "core/network/http_error_mapping.h"
 #include "features/auth/data/session_model.h"
 
 #include <QJsonArray>
@@ -14,11 +15,11 @@ namespace {
 // connection; 500 and above as a server error.
 [[noreturn]] void rethrowMapped(const HttpError &e, const QString &unauthorized)
 {
-    if (e.status() == 401)
-        throw AuthException(unauthorized);
-    if (!e.status() || *e.status() < 500)
-        throw NetworkException(messages::noConnection);
-    throw ServerException(messages::serverError, e.status());
+    HttpErrorTable table;
+    table.unauthorized = unauthorized;
+    table.clientErrorsAsOffline = true;
+    table.serverMessage = false;
+    throwDataLayerException(e, table);
 }
 
 QStringList textList(const QJsonValue &v)
@@ -42,7 +43,7 @@ QCoro::Task<Session> AuthRemoteDatasourceImpl::login(QString username, QString p
     try {
         response = co_await client->post(ApiPaths::login, credentials);
     } catch (const HttpError &e) {
-        rethrowMapped(e, messages::badCredentials);
+        rethrowMapped(e, badCredentialsMessage());
     }
     if (!response.body.isObject())
         throw SessionFormatError("sign-in answer is not an object");

@@ -7,6 +7,11 @@
 
 namespace brindle {
 
+inline QString badCredentialsMessage()
+{
+    return QStringLiteral("Usuario o contraseña incorrectos");
+}
+
 struct AppsAndPermissions {
     QStringList apps;
     QStringList permissions;

@@ -1,5 +1,7 @@
 #include "features/auth/presentation/auth_bloc.h"
 
+#include <QLoggingCategory>
+
 Q_LOGGING_CATEGORY(lcAuth, "brindle.auth")
 
 namespace brindle {

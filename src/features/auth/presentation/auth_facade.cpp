@@ -2,7 +2,8 @@
 
 namespace brindle {
 
-AuthFacade::AuthFacade(std::shared_ptr<AuthBloc> bloc, QObject *parent) : QObject(parent), m_bloc(std::move(bloc))
+AuthFacade::AuthFacade(std::shared_ptr<AuthBloc> bloc, std::weak_ptr<UserErrorSink> errors, QObject *parent)
+    : QObject(parent), m_bloc(std::move(bloc)), m_errors(std::move(errors))
 {
     connect(m_bloc.get(), &BlocBase::stateChanged, this, &AuthFacade::onState);
 }
@@ -21,8 +22,11 @@ void AuthFacade::onState()
     const AuthState &s = m_bloc->state();
     if (const auto *e = std::get_if<AuthError>(&s))
         m_loginError = e->message;
-    if (const auto *l = std::get_if<AuthLocked>(&s); l && l->error)
+    if (const auto *l = std::get_if<AuthLocked>(&s); l && l->error) {
+        if (auto errors = m_errors.lock())
+            errors->showError(*l->error);
         Q_EMIT lockFailed(*l->error);
+    }
     Q_EMIT changed();
 }
 

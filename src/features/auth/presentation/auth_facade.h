@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/error/user_error_sink.h"
 #include "features/auth/presentation/auth_bloc.h"
 
 #include <QObject>
@@ -17,7 +18,7 @@ class AuthFacade : public QObject {
     Q_PROPERTY(QString loginError READ loginError NOTIFY changed)
     Q_PROPERTY(QString displayName READ displayName NOTIFY changed)
 public:
-    explicit AuthFacade(std::shared_ptr<AuthBloc> bloc, QObject *parent = nullptr);
+    AuthFacade(std::shared_ptr<AuthBloc> bloc, std::weak_ptr<UserErrorSink> errors, QObject *parent = nullptr);
 
     QString kind() const { return kindOf(m_bloc->state()); }
     bool isLoading() const { return std::holds_alternative<AuthLoading>(m_bloc->state()); }
@@ -32,13 +33,14 @@ public:
 
 signals:
     void changed();
-    // A locked state with an error was published (once per publication).
+    // A locked state with an error was published (once per publication); the facade has shown it.
     void lockFailed(const QString &message);
 
 private:
     void onState();
 
     std::shared_ptr<AuthBloc> m_bloc;
+    std::weak_ptr<UserErrorSink> m_errors;
     QString m_loginError; // kept until the next submit, whatever the sign-out that follows does
 };
 

@@ -6,16 +6,11 @@ import Brindle
 // A stored session behind the biometric lock.
 Rectangle {
     id: page
-    required property App app
+    required property AuthFacade auth
     objectName: "lockScreen"
     color: "white"
 
-    Component.onCompleted: Qt.callLater(app.auth.unlock) // the prompt opens as the screen shows
-
-    Connections {
-        target: page.app.auth
-        function onLockFailed(message) { page.app.messages.showText(message, "error") }
-    }
+    Component.onCompleted: Qt.callLater(auth.unlock) // the prompt opens as the screen shows
 
     ColumnLayout {
         anchors.centerIn: parent
@@ -25,7 +20,7 @@ Rectangle {
         Text {
             objectName: "lockGreeting"
             Layout.alignment: Qt.AlignHCenter
-            text: "Hola, " + page.app.lockedDisplayName
+            text: "Hola, " + page.auth.displayName
             font.family: Theme.font
             font.pixelSize: 22
             font.bold: true
@@ -42,7 +37,7 @@ Rectangle {
             objectName: "unlockButton"
             Layout.fillWidth: true
             text: Theme.iconFingerprint + "  Desbloquear"
-            onClicked: page.app.auth.unlock()
+            onClicked: page.auth.unlock()
         }
         Button {
             objectName: "usePasswordButton"
@@ -50,7 +45,7 @@ Rectangle {
             flat: true
             text: "Usar contraseña"
             font.family: Theme.font
-            onClicked: page.app.auth.logout()
+            onClicked: page.auth.logout()
         }
     }
 }

@@ -6,12 +6,13 @@ import Brindle
 // Sign-in with the tenant's brand.
 Rectangle {
     id: page
-    required property App app
+    required property AuthFacade auth
+    required property TenantController tenant
     property bool passwordHidden: true
     objectName: "loginPage"
     color: Theme.pageGrey
 
-    Component.onCompleted: app.tenant.loadAssets()
+    Component.onCompleted: tenant.loadAssets()
 
     ToolButton {
         objectName: "settingsButton"
@@ -41,8 +42,8 @@ Rectangle {
             TenantLogoWidget {
                 objectName: "loginTenantLogo"
                 Layout.alignment: Qt.AlignHCenter
-                logoUrl: page.app.tenant.logoUrl
-                tenantName: page.app.tenant.tenantName
+                logoUrl: page.tenant.logoUrl
+                tenantName: page.tenant.tenantName
             }
             Text { text: "Usuario"; font.family: Theme.font; font.pixelSize: 14; color: Theme.text }
             AppTextField {
@@ -62,7 +63,7 @@ Rectangle {
                 echoMode: page.passwordHidden ? TextInput.Password : TextInput.Normal
                 rightPadding: 48
                 EnterKey.type: Qt.EnterKeyDone
-                onAccepted: page.app.auth.submitLogin(userField.text, text)
+                onAccepted: page.auth.submitLogin(userField.text, text)
                 ToolButton {
                     objectName: "passwordToggle"
                     anchors.right: parent.right
@@ -77,7 +78,7 @@ Rectangle {
             Rectangle {
                 objectName: "loginErrorBox"
                 Layout.fillWidth: true
-                visible: page.app.auth.loginError.length > 0
+                visible: page.auth.loginError.length > 0
                 implicitHeight: errorRow.implicitHeight + 20
                 radius: 8
                 color: "#FEE2E2"
@@ -91,7 +92,7 @@ Rectangle {
                     Text {
                         objectName: "loginError"
                         Layout.fillWidth: true
-                        text: page.app.auth.loginError
+                        text: page.auth.loginError
                         color: "#B91C1C"
                         wrapMode: Text.Wrap
                         font.family: Theme.font
@@ -104,15 +105,15 @@ Rectangle {
                 Layout.fillWidth: true
                 Layout.topMargin: 6
                 text: "Iniciar sesión"
-                busy: page.app.auth.loading
-                onClicked: page.app.auth.submitLogin(userField.text, passwordField.text)
+                busy: page.auth.loading
+                onClicked: page.auth.submitLogin(userField.text, passwordField.text)
             }
         }
     }
 
     TenantSettingsSheet {
         id: settings
-        app: page.app
+        tenant: page.tenant
         parent: page
     }
 }

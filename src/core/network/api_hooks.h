@@ -1,22 +1,19 @@
 #pragma once
 
-#include "app/message_presenter.h"
+#include "core/error/user_error_sink.h"
 #include "core/network/http_client.h"
 #include "core/platform/secure_store.h"
 
-#include <QPointer>
 #include <QString>
 
 #include <functional>
 
 namespace brindle {
 
-
-
 // Adds the bearer token and the tenant header, one request at a time.
-class AuthInterceptor final : public HttpHook {
+class AuthHook final : public HttpHook {
 public:
-    explicit AuthInterceptor(std::shared_ptr<SecureStore> store) : m_store(std::move(store)) {}
+    explicit AuthHook(std::shared_ptr<SecureStore> store) : m_store(std::move(store)) {}
     QCoro::Task<> onRequest(HttpRequest &request) override;
 
 private:
@@ -25,33 +22,33 @@ private:
 };
 
 // Turns any 401 answer into a sign-out.
-class UnauthorizedInterceptor final : public HttpHook {
+class UnauthorizedHook final : public HttpHook {
 public:
-    explicit UnauthorizedInterceptor(std::function<void()> onUnauthorized) : m_callback(std::move(onUnauthorized)) {}
+    explicit UnauthorizedHook(std::function<void()> onUnauthorized) : m_callback(std::move(onUnauthorized)) {}
     void onError(const HttpRequest &, const HttpError &error) override;
 
 private:
     std::function<void()> m_callback;
 };
 
-// Shows every failed request other than a 401 in a copyable message bar.
-class ErrorToastInterceptor final : public HttpHook {
+// Reports every failed request other than a 401 to the user.
+class RequestErrorHook final : public HttpHook {
 public:
-    explicit ErrorToastInterceptor(MessagePresenter *presenter) : m_presenter(presenter) {}
+    explicit RequestErrorHook(std::weak_ptr<UserErrorSink> sink) : m_sink(std::move(sink)) {}
     void onError(const HttpRequest &request, const HttpError &error) override;
 
     // "{path} → {status or kind}[ · {server message}]"
     static QString errorText(const HttpError &error);
 
 private:
-    QPointer<MessagePresenter> m_presenter;
+    std::weak_ptr<UserErrorSink> m_sink;
 };
 
 // Writes every exchange to the log with secrets masked.
-class LoggingInterceptor final : public HttpHook {
+class LoggingHook final : public HttpHook {
 public:
     using Sink = std::function<void(const QString &)>;
-    LoggingInterceptor(QUrl baseUrl, Sink sink = {});
+    LoggingHook(QUrl baseUrl, Sink sink = {});
     QCoro::Task<> onRequest(HttpRequest &request) override;
     void onResponse(const HttpRequest &request, const HttpResponse &response) override;
     void onError(const HttpRequest &request, const HttpError &error) override;
@@ -68,8 +65,8 @@ private:
 // The API client: base URL, JSON, 10 s connect and 30 s receive timeouts, the token and logging
 // hooks. Throws std::invalid_argument for a base URL that is not https (or http on loopback).
 std::shared_ptr<HttpClient> createApiClient(const QUrl &baseUrl, std::shared_ptr<SecureStore> store,
-                                            LoggingInterceptor::Sink logSink = {});
-void attachUnauthorizedInterceptor(HttpClient &client, std::function<void()> callback);
-void attachErrorToastInterceptor(HttpClient &client, MessagePresenter *presenter);
+                                            LoggingHook::Sink logSink = {});
+void attachUnauthorizedHook(HttpClient &client, std::function<void()> callback);
+void attachRequestErrorHook(HttpClient &client, std::weak_ptr<UserErrorSink> sink);
 
 } // namespace brindle

@@ -1,10 +1,10 @@
 #include "app/message_presenter.h"
 #include "core/async/wait_for.h"
-#include "core/network/api_client.h"
+#include "core/network/api_hooks.h"
 #include "core/platform/secure_keys.h"
-#include "core/tenant/brand_api.h"
-#include "core/tenant/tenant_config_service.h"
-#include "core/tenant/tenant_controller.h"
+#include "features/tenant/data/brand_api.h"
+#include "features/tenant/data/tenant_config_service.h"
+#include "features/tenant/presentation/tenant_controller.h"
 #include "dev_server.h"
 #include "support/fakes.h"
 
@@ -46,7 +46,7 @@ public:
 struct Fixture {
     dev::DevServer server{dev::DevServerSettings{}};
     std::shared_ptr<TracingStore> store = std::make_shared<TracingStore>();
-    MessagePresenter presenter;
+    std::shared_ptr<MessagePresenter> presenter = std::make_shared<MessagePresenter>();
     QStringList log;
     int signOuts = 0;
     std::shared_ptr<HttpClient> client;
@@ -56,10 +56,10 @@ struct Fixture {
     {
         QLoggingCategory::setFilterRules(QStringLiteral("brindle.devserver.info=false"));
         server.start();
-        presenter.setAttached(true);
+        presenter->setAttached(true);
         client = createApiClient(server.baseUrl(), store, [this](const QString &l) { log << l; });
-        attachUnauthorizedInterceptor(*client, [this] { ++signOuts; });
-        attachErrorToastInterceptor(*client, &presenter);
+        attachUnauthorizedHook(*client, [this] { ++signOuts; });
+        attachRequestErrorHook(*client, presenter);
         client->insertBeforeLast(capture);
     }
     void signIn()
@@ -89,22 +89,22 @@ QByteArray header(const Headers &headers, const QByteArray &name)
 
 } // namespace
 
-class TstApiClient : public QObject {
+class TstApiHooks : public QObject {
     Q_OBJECT
 private slots:
     void hookOrder()
     {
         auto store = std::make_shared<test::InMemorySecureStore>();
         auto client = createApiClient(QUrl(QStringLiteral("https://api.example.test")), store);
-        MessagePresenter presenter;
-        attachUnauthorizedInterceptor(*client, [] {});
-        attachErrorToastInterceptor(*client, &presenter);
+        auto presenter = std::make_shared<MessagePresenter>();
+        attachUnauthorizedHook(*client, [] {});
+        attachRequestErrorHook(*client, presenter);
         const auto &hooks = client->hooks();
         QCOMPARE(hooks.size(), size_t(4));
-        QVERIFY(dynamic_cast<AuthInterceptor *>(hooks[0].get()));
-        QVERIFY(dynamic_cast<UnauthorizedInterceptor *>(hooks[1].get()));
-        QVERIFY(dynamic_cast<ErrorToastInterceptor *>(hooks[2].get()));
-        QVERIFY(dynamic_cast<LoggingInterceptor *>(hooks[3].get()));
+        QVERIFY(dynamic_cast<AuthHook *>(hooks[0].get()));
+        QVERIFY(dynamic_cast<UnauthorizedHook *>(hooks[1].get()));
+        QVERIFY(dynamic_cast<RequestErrorHook *>(hooks[2].get()));
+        QVERIFY(dynamic_cast<LoggingHook *>(hooks[3].get()));
         // plain http only for loopback
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, createApiClient(QUrl("http://api.example.test"), store));
         QVERIFY(isAcceptableBaseUrl(QUrl("http://127.0.0.1:8787")));
@@ -148,7 +148,7 @@ private slots:
         const auto e = f.get(QStringLiteral("/api/v1/attendance/sites/mine"));
         QVERIFY(e && e->status() == 401);
         QCOMPARE(f.signOuts, 1);
-        QVERIFY(!f.presenter.isVisible());
+        QVERIFY(!f.presenter->isVisible());
     }
 
     void messageBarTexts_data()
@@ -165,7 +165,7 @@ private slots:
         QFETCH(QJsonObject, body);
         QFETCH(int, status);
         QFETCH(QString, text);
-        QCOMPARE(ErrorToastInterceptor::errorText(HttpError(HttpError::Kind::BadResponse, "/p", "m", status, body)), text);
+        QCOMPARE(RequestErrorHook::errorText(HttpError(HttpError::Kind::BadResponse, "/p", "m", status, body)), text);
     }
 
     void failuresShowInTheMessageBarAndTheLog()
@@ -174,17 +174,17 @@ private slots:
         f.signIn();
         f.server.forceStatus(QStringLiteral("/api/v1/attendance/sites/mine"), 500, 1);
         f.get(QStringLiteral("/api/v1/attendance/sites/mine"));
-        QVERIFY(f.presenter.isVisible());
-        QCOMPARE(f.presenter.text(), QStringLiteral("/api/v1/attendance/sites/mine → 500 · Falla forzada del servidor de desarrollo"));
-        QCOMPARE(f.presenter.actionText(), QStringLiteral("Copiar"));
-        QVERIFY(f.presenter.isPersistent());
+        QVERIFY(f.presenter->isVisible());
+        QCOMPARE(f.presenter->text(), QStringLiteral("/api/v1/attendance/sites/mine → 500 · Falla forzada del servidor de desarrollo"));
+        QCOMPARE(f.presenter->actionText(), QStringLiteral("Copiar"));
+        QVERIFY(f.presenter->isPersistent());
 
         // no connection: the kind instead of a status, and a newer bar replaces the old one
         f.log.clear();
         f.server.setOffline(true);
         const auto e = f.get(QStringLiteral("/api/v1/attendance/records/mine"));
         QCOMPARE(e->kind(), HttpError::Kind::ConnectionError);
-        QCOMPARE(f.presenter.text(), QStringLiteral("/api/v1/attendance/records/mine → connectionError"));
+        QCOMPARE(f.presenter->text(), QStringLiteral("/api/v1/attendance/records/mine → connectionError"));
         const auto line = std::find_if(f.log.begin(), f.log.end(),
                                        [](const QString &l) { return l.startsWith(QStringLiteral("✗")); });
         QVERIFY(line != f.log.end());
@@ -194,19 +194,19 @@ private slots:
         QVERIFY(f.log.contains(QStringLiteral("   Type: connectionError")));
 
         // "Copiar" copies exactly the shown text
-        const QString shown = f.presenter.text();
-        f.presenter.triggerAction();
+        const QString shown = f.presenter->text();
+        f.presenter->triggerAction();
         QCOMPARE(QGuiApplication::clipboard()->text(), shown);
-        QCOMPARE(f.presenter.text(), QStringLiteral("Error copiado al portapapeles"));
+        QCOMPARE(f.presenter->text(), QStringLiteral("Error copiado al portapapeles"));
     }
 
     void logMasksSecrets()
     {
-        QCOMPARE(LoggingInterceptor::mapText(QJsonObject{{"username", "ana"}, {"password", "s3cret"}}),
+        QCOMPARE(LoggingHook::mapText(QJsonObject{{"username", "ana"}, {"password", "s3cret"}}),
                  QStringLiteral("{password: ***, username: ana}"));
-        QCOMPARE(LoggingInterceptor::mapText(QJsonObject{{"data", QJsonObject{{"access_token", "a"}, {"refresh_token", "r"}}}}),
+        QCOMPARE(LoggingHook::mapText(QJsonObject{{"data", QJsonObject{{"access_token", "a"}, {"refresh_token", "r"}}}}),
                  QStringLiteral("{data: {access_token: ***, refresh_token: ***}}"));
-        QCOMPARE(LoggingInterceptor::headersText({{"Authorization", "Bearer abc"}, {"X-Tenant-ID", "t"}}),
+        QCOMPARE(LoggingHook::headersText({{"Authorization", "Bearer abc"}, {"X-Tenant-ID", "t"}}),
                  QStringLiteral("{Authorization: ***, X-Tenant-ID: t}"));
     }
 
@@ -265,8 +265,9 @@ private slots:
         auto store = std::make_shared<test::InMemorySecureStore>();
         auto service = std::make_shared<TenantConfigService>(
             store, std::make_shared<BrandApi>(std::make_shared<HttpClient>(HttpClientOptions{}), server.baseUrl()));
-        MessagePresenter presenter;
-        TenantController controller(service, &presenter);
+        auto presenter = std::make_shared<MessagePresenter>();
+        presenter->setAttached(true);
+        TenantController controller(service, presenter);
         QSignalSpy completed(&controller, &TenantController::entryCompleted);
 
         waitForTask(controller.continueTask(QStringLiteral("   ")));
@@ -283,7 +284,7 @@ private slots:
         // the settings sheet: an unknown tenant shows its message; an empty one forgets the tenant
         QSignalSpy closed(&controller, &TenantController::settingsClosed);
         waitForTask(controller.saveSettingsTask(QStringLiteral("nadie")));
-        QCOMPARE(presenter.text(), tenantNotFoundMessage());
+        QCOMPARE(presenter->text(), tenantNotFoundMessage());
         waitForTask(controller.saveSettingsTask(QString()));
         QCOMPARE(closed.count(), 2);
         QVERIFY(!store->values.contains(keys::tenantSlug));
@@ -298,5 +299,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstApiClient)
-#include "tst_api_client.moc"
+QTEST_MAIN(TstApiHooks)
+#include "tst_api_hooks.moc"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/platform/secure_store.h"
-#include "core/tenant/brand_api.h"
+#include "features/tenant/data/brand_api.h"
 
 #include <memory>
 

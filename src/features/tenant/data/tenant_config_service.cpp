@@ -1,4 +1,4 @@
-#include "core/tenant/tenant_config_service.h"
+#include "features/tenant/data/tenant_config_service.h"
 
 #include "core/platform/secure_keys.h"
 

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "core/tenant/tenant_config_service.h"
+#include "core/error/user_error_sink.h"
+#include "features/tenant/data/tenant_config_service.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
 namespace brindle {
-
-class MessagePresenter;
 
 // The tenant screens' logic: the entry page's continue, the sign-in card's brand, and the
 // settings sheet's save.
@@ -21,7 +20,8 @@ class TenantController : public QObject {
     Q_PROPERTY(QString logoUrl READ logoUrl NOTIFY changed)
     Q_PROPERTY(QString tenantName READ tenantName NOTIFY changed)
 public:
-    TenantController(std::shared_ptr<TenantConfigService> service, MessagePresenter *messages, QObject *parent = nullptr);
+    TenantController(std::shared_ptr<TenantConfigService> service, std::weak_ptr<UserErrorSink> errors,
+                     QObject *parent = nullptr);
 
     bool isBusy() const { return m_busy; }
     QString error() const { return m_error; }
@@ -35,6 +35,8 @@ public:
     Q_INVOKABLE void saveSettings(const QString &text);
 
     // The tasks behind the invokables, for tests.
+    // Settings save: the text of a logo lookup that failed.
+    static QString logoFailureText(const Failure &failure);
     QCoro::Task<> continueTask(QString text);
     QCoro::Task<> loadAssetsTask();
     QCoro::Task<> saveSettingsTask(QString text);
@@ -48,7 +50,7 @@ private:
     void setBusy(bool busy, const QString &error = {});
 
     std::shared_ptr<TenantConfigService> m_service;
-    MessagePresenter *m_messages;
+    std::weak_ptr<UserErrorSink> m_errors;
     bool m_busy = false;
     QString m_error;
     QString m_slug, m_logoUrl, m_tenantName;

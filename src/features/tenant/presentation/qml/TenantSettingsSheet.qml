@@ -6,17 +6,17 @@ import Brindle
 // The sign-in screen's settings: change or clear the access ID.
 Drawer {
     id: sheet
-    required property App app
+    required property TenantController tenant
     objectName: "tenantSettingsSheet"
     edge: Qt.BottomEdge
     width: parent ? parent.width : 390
     height: content.implicitHeight + 48
     modal: true
 
-    onOpened: slugField.text = app.tenant.slug
+    onOpened: slugField.text = tenant.slug
 
     Connections {
-        target: sheet.app.tenant
+        target: sheet.tenant
         function onSettingsClosed() { sheet.close() }
     }
 
@@ -49,14 +49,14 @@ Drawer {
             Layout.fillWidth: true
             placeholderText: "ej. norbeck"
             EnterKey.type: Qt.EnterKeyDone
-            onAccepted: sheet.app.tenant.saveSettings(text)
+            onAccepted: sheet.tenant.saveSettings(text)
         }
         PrimaryButton {
             objectName: "saveSettingsButton"
             Layout.fillWidth: true
             text: "Guardar"
-            busy: sheet.app.tenant.busy
-            onClicked: sheet.app.tenant.saveSettings(slugField.text)
+            busy: sheet.tenant.busy
+            onClicked: sheet.tenant.saveSettings(slugField.text)
         }
     }
 }

@@ -1,4 +1,4 @@
-#include "core/tenant/brand_api.h"
+#include "features/tenant/data/brand_api.h"
 
 #include "core/error/exceptions.h"
 #include "core/network/api_paths.h"

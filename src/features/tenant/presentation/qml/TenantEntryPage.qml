@@ -6,11 +6,11 @@ import Brindle
 // First run: the organisation's access ID.
 Rectangle {
     id: page
-    required property App app
+    required property TenantController tenant
     objectName: "tenantEntryPage"
     color: Theme.pageGrey
 
-    Component.onCompleted: app.tenant.resetForm()
+    Component.onCompleted: tenant.resetForm()
 
     Rectangle {
         anchors.centerIn: parent
@@ -41,15 +41,15 @@ Rectangle {
                 objectName: "tenantField"
                 Layout.fillWidth: true
                 placeholderText: "ej. norbeck"
-                hasError: page.app.tenant.error.length > 0
+                hasError: page.tenant.error.length > 0
                 EnterKey.type: Qt.EnterKeyDone
-                onAccepted: page.app.tenant.continueWith(text)
+                onAccepted: page.tenant.continueWith(text)
             }
             Text {
                 objectName: "tenantError"
                 Layout.fillWidth: true
                 visible: text.length > 0
-                text: page.app.tenant.error
+                text: page.tenant.error
                 color: Theme.error
                 wrapMode: Text.Wrap
                 font.family: Theme.font
@@ -59,8 +59,8 @@ Rectangle {
                 objectName: "continueButton"
                 Layout.fillWidth: true
                 text: "Continuar"
-                busy: page.app.tenant.busy
-                onClicked: page.app.tenant.continueWith(slugField.text)
+                busy: page.tenant.busy
+                onClicked: page.tenant.continueWith(slugField.text)
             }
         }
     }

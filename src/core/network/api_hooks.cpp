@@ -1,12 +1,8 @@
-#include "core/network/api_client.h"
+#include "core/network/api_hooks.h"
 
-#include "app/message_presenter.h"
 #include "core/platform/secure_keys.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QJsonArray>
-#include <QPointer>
 #include <QJsonObject>
 
 #include <cstdio>
@@ -14,7 +10,7 @@
 
 namespace brindle {
 
-QCoro::Task<> AuthInterceptor::onRequest(HttpRequest &request)
+QCoro::Task<> AuthHook::onRequest(HttpRequest &request)
 {
     auto store = m_store;
     co_await m_queue.enter();
@@ -32,7 +28,7 @@ QCoro::Task<> AuthInterceptor::onRequest(HttpRequest &request)
     m_queue.leave();
 }
 
-void UnauthorizedInterceptor::onError(const HttpRequest &, const HttpError &error)
+void UnauthorizedHook::onError(const HttpRequest &, const HttpError &error)
 {
     if (error.status() == 401 && m_callback)
         m_callback();
@@ -48,10 +44,10 @@ static std::optional<QString> serverMessage(const QJsonValue &body)
         v = o.value(QStringLiteral("error"));
     if (v.isUndefined() || v.isNull())
         return std::nullopt;
-    return v.isString() ? v.toString() : LoggingInterceptor::mapText(v);
+    return v.isString() ? v.toString() : LoggingHook::mapText(v);
 }
 
-QString ErrorToastInterceptor::errorText(const HttpError &error)
+QString RequestErrorHook::errorText(const HttpError &error)
 {
     QString status = error.status() ? QString::number(*error.status()) : error.kindName();
     if (const auto message = serverMessage(error.body()))
@@ -59,34 +55,15 @@ QString ErrorToastInterceptor::errorText(const HttpError &error)
     return error.path() + QStringLiteral(" → ") + status;
 }
 
-void ErrorToastInterceptor::onError(const HttpRequest &, const HttpError &error)
+void RequestErrorHook::onError(const HttpRequest &, const HttpError &error)
 {
-    if (error.status() == 401 || !m_presenter || !m_presenter->isAttached())
+    if (error.status() == 401)
         return;
-    const QString text = errorText(error);
-    MessagePresenter::Bar bar;
-    bar.text = text;
-    bar.fontSize = 12;
-    bar.background = QColor(0x1E293B); // dark navy
-    bar.durationMs = 60000;
-    bar.persistent = true;
-    bar.actionText = QStringLiteral("Copiar");
-    QPointer<MessagePresenter> presenter(m_presenter);
-    bar.action = [presenter, text] {
-        if (auto *clipboard = QGuiApplication::clipboard())
-            clipboard->setText(text);
-        if (!presenter)
-            return;
-        presenter->dismiss();
-        MessagePresenter::Bar copied;
-        copied.text = QStringLiteral("Error copiado al portapapeles");
-        copied.durationMs = 2000;
-        presenter->show(copied);
-    };
-    m_presenter->show(std::move(bar));
+    if (auto sink = m_sink.lock())
+        sink->showRequestError(errorText(error));
 }
 
-LoggingInterceptor::LoggingInterceptor(QUrl baseUrl, Sink sink) : m_baseUrl(std::move(baseUrl)), m_sink(std::move(sink))
+LoggingHook::LoggingHook(QUrl baseUrl, Sink sink) : m_baseUrl(std::move(baseUrl)), m_sink(std::move(sink))
 {
     if (!m_sink)
         m_sink = [](const QString &line) {
@@ -104,7 +81,7 @@ static bool isSecretKey(const QString &key)
 
 static const QString masked = QStringLiteral("***");
 
-QString LoggingInterceptor::mapText(const QJsonValue &value)
+QString LoggingHook::mapText(const QJsonValue &value)
 {
     if (value.isObject()) {
         QStringList parts;
@@ -128,7 +105,7 @@ QString LoggingInterceptor::mapText(const QJsonValue &value)
     return value.toString();
 }
 
-QString LoggingInterceptor::headersText(const Headers &headers)
+QString LoggingHook::headersText(const Headers &headers)
 {
     QStringList parts;
     for (const auto &[k, v] : headers)
@@ -147,10 +124,10 @@ static QString bodyText(const QJsonValue &body)
                 return masked;
         return s;
     }
-    return LoggingInterceptor::mapText(body);
+    return LoggingHook::mapText(body);
 }
 
-QCoro::Task<> LoggingInterceptor::onRequest(HttpRequest &request)
+QCoro::Task<> LoggingHook::onRequest(HttpRequest &request)
 {
     const QString base = m_baseUrl.toString(QUrl::StripTrailingSlash);
     m_sink(QString());
@@ -161,14 +138,14 @@ QCoro::Task<> LoggingInterceptor::onRequest(HttpRequest &request)
     co_return;
 }
 
-void LoggingInterceptor::onResponse(const HttpRequest &, const HttpResponse &response)
+void LoggingHook::onResponse(const HttpRequest &, const HttpResponse &response)
 {
     m_sink(QString());
     m_sink(QStringLiteral("← [HTTP] %1 %2").arg(response.status).arg(response.path));
     m_sink(QStringLiteral("   Response: ") + bodyText(response.body));
 }
 
-void LoggingInterceptor::onError(const HttpRequest &, const HttpError &error)
+void LoggingHook::onError(const HttpRequest &, const HttpError &error)
 {
     const QString base = m_baseUrl.toString(QUrl::StripTrailingSlash);
     m_sink(QString());
@@ -181,7 +158,7 @@ void LoggingInterceptor::onError(const HttpRequest &, const HttpError &error)
 }
 
 std::shared_ptr<HttpClient> createApiClient(const QUrl &baseUrl, std::shared_ptr<SecureStore> store,
-                                            LoggingInterceptor::Sink logSink)
+                                            LoggingHook::Sink logSink)
 {
     if (!isAcceptableBaseUrl(baseUrl))
         throw std::invalid_argument("the service base URL must use https (plain http only on loopback): " +
@@ -192,19 +169,19 @@ std::shared_ptr<HttpClient> createApiClient(const QUrl &baseUrl, std::shared_ptr
     options.connectTimeout = std::chrono::seconds(10);
     options.receiveTimeout = std::chrono::seconds(30);
     auto client = std::make_shared<HttpClient>(options);
-    client->addHook(std::make_shared<AuthInterceptor>(std::move(store)));
-    client->addHook(std::make_shared<LoggingInterceptor>(baseUrl, std::move(logSink)));
+    client->addHook(std::make_shared<AuthHook>(std::move(store)));
+    client->addHook(std::make_shared<LoggingHook>(baseUrl, std::move(logSink)));
     return client;
 }
 
-void attachUnauthorizedInterceptor(HttpClient &client, std::function<void()> callback)
+void attachUnauthorizedHook(HttpClient &client, std::function<void()> callback)
 {
-    client.insertBeforeLast(std::make_shared<UnauthorizedInterceptor>(std::move(callback)));
+    client.insertBeforeLast(std::make_shared<UnauthorizedHook>(std::move(callback)));
 }
 
-void attachErrorToastInterceptor(HttpClient &client, MessagePresenter *presenter)
+void attachRequestErrorHook(HttpClient &client, std::weak_ptr<UserErrorSink> sink)
 {
-    client.insertBeforeLast(std::make_shared<ErrorToastInterceptor>(presenter));
+    client.insertBeforeLast(std::make_shared<RequestErrorHook>(std::move(sink)));
 }
 
 } // namespace brindle

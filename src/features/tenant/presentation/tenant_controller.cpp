@@ -1,14 +1,14 @@
-#include "core/tenant/tenant_controller.h"
+#include "features/tenant/presentation/tenant_controller.h"
 
-#include "app/message_presenter.h"
+#include "core/async/detached.h"
 
 #include <QPointer>
 
 namespace brindle {
 
-TenantController::TenantController(std::shared_ptr<TenantConfigService> service, MessagePresenter *messages,
+TenantController::TenantController(std::shared_ptr<TenantConfigService> service, std::weak_ptr<UserErrorSink> errors,
                                    QObject *parent)
-    : QObject(parent), m_service(std::move(service)), m_messages(messages)
+    : QObject(parent), m_service(std::move(service)), m_errors(std::move(errors))
 {
 }
 
@@ -26,17 +26,26 @@ void TenantController::resetForm()
 
 void TenantController::continueWith(const QString &text)
 {
-    continueTask(text);
+    runDetached(continueTask(text), this, m_errors);
 }
 
 void TenantController::loadAssets()
 {
-    loadAssetsTask();
+    runDetached(loadAssetsTask(), this, m_errors);
 }
 
 void TenantController::saveSettings(const QString &text)
 {
-    saveSettingsTask(text);
+    runDetached(saveSettingsTask(text), this, m_errors);
+}
+
+QString TenantController::logoFailureText(const Failure &f)
+{
+    if (f.kind() == Failure::Kind::TenantNotFound)
+        return f.message();
+    if (f.kind() == Failure::Kind::Network)
+        return QStringLiteral("Sin conexión, el logo se cargará cuando tengas internet");
+    return QStringLiteral("No se pudo cargar el logo del tenant");
 }
 
 QCoro::Task<> TenantController::continueTask(QString text)
@@ -98,17 +107,9 @@ QCoro::Task<> TenantController::saveSettingsTask(QString text)
         if (!slug.isEmpty()) {
             co_await service->saveSlug(slug);
             const Result<Unit> result = co_await service->refreshLogo(slug);
-            if (self && result.isFailure() && m_messages) {
-                const Failure &f = result.failureValue();
-                QString text;
-                if (f.kind() == Failure::Kind::TenantNotFound)
-                    text = f.message();
-                else if (f.kind() == Failure::Kind::Network)
-                    text = QStringLiteral("Sin conexión, el logo se cargará cuando tengas internet");
-                else
-                    text = QStringLiteral("No se pudo cargar el logo del tenant");
-                m_messages->showText(text, QStringLiteral("error"));
-            }
+            if (self && result.isFailure())
+                if (auto errors = m_errors.lock())
+                    errors->showError(logoFailureText(result.failureValue()));
         } else {
             co_await service->clear();
         }

@@ -1,0 +1,23 @@
+#include "core/network/http_error_mapping.h"
+
+#include <QJsonObject>
+
+namespace brindle {
+
+void throwDataLayerException(const HttpError &e, const HttpErrorTable &table)
+{
+    if (e.status() == 401)
+        throw AuthException(table.unauthorized);
+    const QJsonObject body = e.body().toObject();
+    for (const auto &rule : table.rules)
+        if (e.status() == rule.status &&
+            (rule.code.isEmpty() || (e.body().isObject() && body.value(QStringLiteral("code")) == QJsonValue(rule.code))))
+            throw ServerException(rule.message, rule.status);
+    if (!e.status() || (table.clientErrorsAsOffline && *e.status() < 500))
+        throw NetworkException(messages::noConnection);
+    const QJsonValue message = body.value(QStringLiteral("message"));
+    const bool useServerText = table.serverMessage && e.body().isObject() && message.isString() && !message.toString().isEmpty();
+    throw ServerException(useServerText ? message.toString() : messages::serverError, e.status());
+}
+
+} // namespace brindle

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/error/exceptions.h"
+#include "core/network/http_client.h"
+
+#include <QList>
+
+namespace brindle {
+
+// How one back-end client reads a failed request. The defaults are the common reading: 401 is an
+// expired session, no answer is no connection, any other status a server error that carries the
+// server's "message" when it gives one.
+struct HttpErrorTable {
+    struct Rule {
+        int status;
+        QString code; // the body's "code" that must match; empty: any body
+        QString message;
+    };
+
+    QString unauthorized = messages::sessionExpired;
+    QList<Rule> rules;                  // checked in order after 401
+    bool clientErrorsAsOffline = false; // every status below 500 reads as no connection
+    bool serverMessage = true;          // a server error shows the body's "message"
+};
+
+// The one way from an HttpError to a data-layer exception: AuthException for 401,
+// NetworkException without an answer, ServerException otherwise.
+[[noreturn]] void throwDataLayerException(const HttpError &error, const HttpErrorTable &table);
+
+} // namespace brindle

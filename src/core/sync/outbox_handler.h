@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/database/tables/outbox_table.h"
+
+#include <QCoro/QCoroTask>
+#include <QJsonObject>
+
+namespace brindle {
+
+// What a feature that queues changes gives the sync engine: how to send one of its entries and
+// what to record locally when the back end has answered.
+class OutboxHandler {
+public:
+    enum class Outcome {
+        Sent,   // accepted (or nothing to send): the entry goes
+        NotYet, // depends on an earlier change that has not reached the back end: stop the pass, count nothing
+    };
+
+    virtual ~OutboxHandler() = default;
+
+    // Sends `entry` (its payload already decoded) and records the acceptance locally. Throws a
+    // data-layer exception when the back end refuses it (NetworkException: no answer at all);
+    // any other exception is an error that ends the pass.
+    virtual QCoro::Task<Outcome> send(OutboxTableData entry, QJsonObject payload) = 0;
+
+    // The back end refused `entry`; `givenUp` when it will not be tried again on its own.
+    virtual QCoro::Task<> recordRefused(OutboxTableData entry, bool givenUp);
+};
+
+} // namespace brindle

@@ -1,0 +1,59 @@
+#include "features/attendance/data/attendance_outbox_handler.h"
+
+#include "core/util/iso_time.h"
+
+namespace brindle {
+
+namespace {
+QString requiredText(const QJsonObject &payload, const char *key)
+{
+    const QJsonValue v = payload.value(QLatin1String(key));
+    if (!v.isString())
+        throw std::runtime_error(std::string("outbox payload without ") + key);
+    return v.toString();
+}
+} // namespace
+
+QCoro::Task<OutboxHandler::Outcome> AttendanceOutboxHandler::send(OutboxTableData entry, QJsonObject payload)
+{
+    if (entry.operation == QLatin1String("check_in"))
+        co_return co_await sendCheckIn(std::move(payload));
+    if (entry.operation == QLatin1String("check_out"))
+        co_return co_await sendCheckOut(std::move(payload));
+    co_return Outcome::Sent; // an operation nobody knows: nothing to send
+}
+
+QCoro::Task<OutboxHandler::Outcome> AttendanceOutboxHandler::sendCheckIn(QJsonObject payload)
+{
+    auto local = m_local;
+    auto remote = m_remote;
+    const QJsonValue clientId = payload.value(QStringLiteral("client_id"));
+    if (!clientId.isString())
+        co_return Outcome::Sent; // dropped without a send
+    const QString remoteId = co_await remote->checkIn(payload);
+    const QString id = clientId.toString();
+    co_await local->markSynced(id, remoteId);
+    co_return Outcome::Sent;
+}
+
+QCoro::Task<OutboxHandler::Outcome> AttendanceOutboxHandler::sendCheckOut(QJsonObject payload)
+{
+    auto local = m_local;
+    auto remote = m_remote;
+    const QString recordId = requiredText(payload, "record_id");
+    const QString at = requiredText(payload, "check_out_at");
+    const auto row = co_await local->getRecord(recordId);
+    if (!row)
+        co_return Outcome::Sent; // the record is gone: nothing to send
+    if (!row->remoteId)
+        co_return Outcome::NotYet; // its check-in has not reached the back end yet
+    const QDateTime checkOutAt = parseIsoToLocal(at);
+    if (!checkOutAt.isValid())
+        throw std::runtime_error("outbox check_out_at is not a time");
+    const QString remoteRecordId = *row->remoteId;
+    co_await remote->checkOut(checkOutAt, remoteRecordId);
+    co_await local->markSynced(recordId, std::nullopt);
+    co_return Outcome::Sent;
+}
+
+} // namespace brindle

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/sync/outbox_handler.h"
+#include "features/attendance/data/attendance_local_datasource.h"
+#include "features/attendance/data/attendance_remote_datasource.h"
+
+#include <memory>
+
+namespace brindle {
+
+// Sends the queued "check_in" and "check_out" entries and marks their rows synced.
+class AttendanceOutboxHandler final : public OutboxHandler {
+public:
+    static inline const QString feature = QStringLiteral("attendance");
+
+    AttendanceOutboxHandler(std::shared_ptr<AttendanceLocalDatasource> local,
+                            std::shared_ptr<AttendanceRemoteDatasource> remote)
+        : m_local(std::move(local)), m_remote(std::move(remote))
+    {
+    }
+
+    QCoro::Task<Outcome> send(OutboxTableData entry, QJsonObject payload) override;
+
+private:
+    QCoro::Task<Outcome> sendCheckIn(QJsonObject payload);
+    QCoro::Task<Outcome> sendCheckOut(QJsonObject payload);
+
+    std::shared_ptr<AttendanceLocalDatasource> m_local;
+    std::shared_ptr<AttendanceRemoteDatasource> m_remote;
+};
+
+} // namespace brindle
