@@ -30,7 +30,8 @@ QCoro::Task<> settle(QCoro::Task<T> task, std::optional<std::conditional_t<std::
 } // namespace detail
 
 // Runs the event loop until `task` finishes and gives its value, rethrowing its exception.
-// (QCoro's own waitFor never returns when the awaited task throws.) For start-up and tests.
+// For start-up and tests. It exists because QCoro 0.8's waitFor never returns when the task
+// throws (fixed upstream in 0.10): drop it for QCoro::waitFor on upgrade.
 template<typename T>
 T waitForTask(QCoro::Task<T> task)
 {

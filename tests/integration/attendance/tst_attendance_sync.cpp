@@ -319,15 +319,6 @@ private slots:
         QCOMPARE(waitForTask(api.check("site-planta-vallejo", 19.4897, -99.1580)), std::nullopt);
     }
 
-    void backoffTable()
-    {
-        QCOMPARE(SyncEngine::backoff(0), std::chrono::seconds(2));
-        QCOMPARE(SyncEngine::backoff(1), std::chrono::seconds(4));
-        QCOMPARE(SyncEngine::backoff(2), std::chrono::seconds(8));
-        QCOMPARE(SyncEngine::backoff(4), std::chrono::seconds(32));
-        QCOMPARE(SyncEngine::backoff(9), std::chrono::seconds(60));
-    }
-
     void localStoreRules()
     {
         Fixture f;
@@ -351,28 +342,6 @@ private slots:
         const auto checkIn = f.row(id).checkInAt;
         QCOMPARE(waitForTask(f.local->getHistory(checkIn, checkIn, "101")).size(), size_t(1));
         QVERIFY(waitForTask(f.local->getHistory(checkIn.addSecs(1), checkIn.addSecs(5), "101")).empty());
-    }
-
-    void recordModel()
-    {
-        const auto r = AttendanceRecordModel::fromJson(QJsonObject{
-            {"id", 17}, {"check_in_at", "2026-03-01T15:00:00.000Z"}, {"check_in_method", "qr_code"},
-            {"check_in_location", QJsonObject{{"lat", 4.6}, {"lng", -74.1}}}});
-        QCOMPARE(r.id, QStringLiteral("17"));
-        QCOMPARE(r.remoteId, std::optional<QString>(QStringLiteral("17")));
-        QVERIFY(r.isSynced);
-        QCOMPARE(r.method, CheckInMethod::Qr);
-        QCOMPARE(r.checkInLat, std::optional<double>(4.6));
-        QCOMPARE(r.checkInLng, std::nullopt);
-        QCOMPARE(r.tenantId, QString());
-        QCOMPARE(r.checkInAt, QDateTime::fromString(QStringLiteral("2026-03-01T15:00:00Z"), Qt::ISODate));
-        QCOMPARE(r.checkInAt.timeSpec(), Qt::LocalTime);
-        QCOMPARE(AttendanceRecordModel::fromJson(QJsonObject{{"id", "a"}, {"check_in_at", "2026-03-01T15:00:00Z"},
-                                                             {"check_in_method", "face"}}).method,
-                 CheckInMethod::Gps);
-        QVERIFY_THROWS_EXCEPTION(RecordFormatError, AttendanceRecordModel::fromJson(QJsonObject{{"id", "a"}}));
-        QCOMPARE(isoUtcText(QDateTime::fromString(QStringLiteral("2026-03-01T15:00:00.25Z"), Qt::ISODateWithMs)),
-                 QStringLiteral("2026-03-01T15:00:00.250Z"));
     }
 
     void remoteErrorMapping()

@@ -47,10 +47,30 @@ protected:
         timer.setSingleShot(true);
         timer.start(f.delayMs);
         co_await timer;
+        if (f.label == QLatin1String("throw"))
+            throw std::runtime_error("handler failed");
         finished << f.label; // touches the bloc after the await
         publish(Done{f.label});
     }
 };
+
+class RecordingSink final : public UserErrorSink {
+public:
+    QStringList shown;
+    void showRequestError(const QString &text) override { shown << text; }
+    void showError(const QString &text) override { shown << text; }
+};
+
+// Fails on the next turn of the event loop; `failed` is set as it throws.
+QCoro::Task<> failLater(bool *failed)
+{
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(0);
+    co_await timer;
+    *failed = true;
+    throw std::runtime_error("background work failed");
+}
 
 } // namespace
 
@@ -111,6 +131,31 @@ private slots:
         QCOMPARE(TestBloc::destroyed, 0);
         QTRY_COMPARE(TestBloc::destroyed, 1);
         QVERIFY(watch.isNull());
+    }
+
+    // Work nobody awaits: its error is logged and shown while its context lives, never lost.
+    void detachedErrorsReachTheSink()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("brindle.tasks.warning=false"));
+        auto sink = std::make_shared<RecordingSink>();
+        auto context = std::make_unique<QObject>();
+        bool failed = false;
+        runDetached(failLater(&failed), context.get(), sink);
+        QTRY_COMPARE(sink->shown, QStringList{unexpectedErrorMessage()});
+
+        // the context is gone by the time the error comes: nothing to show it on
+        failed = false;
+        runDetached(failLater(&failed), context.get(), sink);
+        context.reset();
+        QTRY_VERIFY(failed); // the helper resumes as the task throws, before this check
+        QCOMPARE(sink->shown.size(), 1);
+
+        // a bloc handler is such work too
+        auto bloc = std::make_shared<TestBloc>();
+        bloc->setErrorSink(sink);
+        bloc->add(Finish{"throw", 0});
+        QTRY_COMPARE(sink->shown.size(), 2);
+        QCOMPARE(bloc->state(), TestState(Idle{}));
     }
 };
 

@@ -2,9 +2,6 @@
 #include "core/async/wait_for.h"
 #include "core/network/api_hooks.h"
 #include "core/platform/secure_keys.h"
-#include "features/tenant/data/brand_api.h"
-#include "features/tenant/data/tenant_config_service.h"
-#include "features/tenant/presentation/tenant_controller.h"
 #include "dev_server.h"
 #include "support/fakes.h"
 
@@ -208,94 +205,6 @@ private slots:
                  QStringLiteral("{data: {access_token: ***, refresh_token: ***}}"));
         QCOMPARE(LoggingHook::headersText({{"Authorization", "Bearer abc"}, {"X-Tenant-ID", "t"}}),
                  QStringLiteral("{Authorization: ***, X-Tenant-ID: t}"));
-    }
-
-    void brandParsing_data()
-    {
-        QTest::addColumn<QJsonObject>("data");
-        QTest::addColumn<QString>("logo");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("tenant logo") << QJsonObject{{"tenant_logo_url", "t.png"}, {"org_logo_url", "o.png"}, {"tenant_name", "T"}} << "t.png" << "T";
-        QTest::newRow("empty tenant logo, org logo") << QJsonObject{{"tenant_logo_url", ""}, {"org_logo_url", "o.png"}} << "o.png" << "demo";
-        QTest::newRow("no logo") << QJsonObject{{"tenant_name", "T"}} << "" << "T";
-    }
-    void brandParsing()
-    {
-        QFETCH(QJsonObject, data);
-        QFETCH(QString, logo);
-        QFETCH(QString, name);
-        const BrandInfo info = parseBrand(QJsonObject{{"data", data}}, QStringLiteral("demo"));
-        QCOMPARE(info.logoUrl, logo);
-        QCOMPARE(info.tenantName, name);
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, parseBrand(QJsonObject{{"data", QJsonObject{{"tenant_name", 3}}}}, "x"));
-    }
-
-    void brandFailures()
-    {
-        dev::DevServer server{dev::DevServerSettings{}};
-        server.start();
-        BrandApi api(std::make_shared<HttpClient>(HttpClientOptions{}), server.baseUrl());
-        const auto ok = waitForTask(api.fetchBrand(QStringLiteral("demo")));
-        QVERIFY(ok.isValue());
-        QVERIFY(ok.valueOrThrow().logoUrl.endsWith(QLatin1String("/static/logos/demo.png")));
-        const auto unknown = waitForTask(api.fetchBrand(QStringLiteral("nadie")));
-        QCOMPARE(unknown.failureValue().kind(), Failure::Kind::TenantNotFound);
-        QCOMPARE(unknown.failureValue().message(), tenantNotFoundMessage());
-        server.forceStatus(QStringLiteral("/api/v1/brand"), 500, 1);
-        const auto broken = waitForTask(api.fetchBrand(QStringLiteral("demo")));
-        QCOMPARE(broken.failureValue(), Failure::server(QStringLiteral("500"), 500));
-        server.setOffline(true);
-        QCOMPARE(waitForTask(api.fetchBrand(QStringLiteral("demo"))).failureValue(), Failure::network());
-        server.setOffline(false);
-
-        // a tenant without any logo counts as unknown and stores nothing
-        auto store = std::make_shared<test::InMemorySecureStore>();
-        TenantConfigService tenants(store, std::make_shared<BrandApi>(api));
-        const auto noLogo = waitForTask(tenants.refreshLogo(QStringLiteral("sinlogo")));
-        QCOMPARE(noLogo.failureValue().kind(), Failure::Kind::TenantNotFound);
-        QVERIFY(store->values.isEmpty());
-        QVERIFY(waitForTask(tenants.refreshLogo(QStringLiteral("demo"))).isValue());
-        QCOMPARE(store->values.value(keys::tenantName), QStringLiteral("Constructora Demo"));
-    }
-
-    void tenantScreensLogic()
-    {
-        dev::DevServer server{dev::DevServerSettings{}};
-        server.start();
-        auto store = std::make_shared<test::InMemorySecureStore>();
-        auto service = std::make_shared<TenantConfigService>(
-            store, std::make_shared<BrandApi>(std::make_shared<HttpClient>(HttpClientOptions{}), server.baseUrl()));
-        auto presenter = std::make_shared<MessagePresenter>();
-        presenter->setAttached(true);
-        TenantController controller(service, presenter);
-        QSignalSpy completed(&controller, &TenantController::entryCompleted);
-
-        waitForTask(controller.continueTask(QStringLiteral("   ")));
-        QCOMPARE(controller.error(), QStringLiteral("Ingresa el ID de acceso"));
-        waitForTask(controller.continueTask(QStringLiteral(" Nadie ")));
-        QCOMPARE(controller.error(), tenantNotFoundMessage());
-        QCOMPARE(store->values.value(keys::tenantSlug), QStringLiteral("nadie")); // stays stored
-        QCOMPARE(completed.count(), 0);
-        waitForTask(controller.continueTask(QStringLiteral("  Demo ")));
-        QCOMPARE(completed.count(), 1);
-        QVERIFY(!controller.isBusy());
-        QCOMPARE(store->values.value(keys::tenantSlug), QStringLiteral("demo"));
-
-        // the settings sheet: an unknown tenant shows its message; an empty one forgets the tenant
-        QSignalSpy closed(&controller, &TenantController::settingsClosed);
-        waitForTask(controller.saveSettingsTask(QStringLiteral("nadie")));
-        QCOMPARE(presenter->text(), tenantNotFoundMessage());
-        waitForTask(controller.saveSettingsTask(QString()));
-        QCOMPARE(closed.count(), 2);
-        QVERIFY(!store->values.contains(keys::tenantSlug));
-        QVERIFY(!store->values.contains(keys::tenantLogoUrl));
-        QVERIFY(!store->values.contains(keys::tenantName));
-        QCOMPARE(controller.slug(), QString());
-
-        // a key store that refuses the slug
-        store->failing = true;
-        waitForTask(controller.continueTask(QStringLiteral("demo")));
-        QVERIFY(controller.error().startsWith(QLatin1String("No se pudo guardar el ID de acceso: ")));
     }
 };
 

@@ -1,0 +1,200 @@
+#include "core/async/wait_for.h"
+#include "core/error/exceptions.h"
+#include "core/network/http_error_mapping.h"
+#include "core/sync/sync_engine.h"
+#include "support/fakes.h"
+
+#include <QJsonDocument>
+#include <QtTest>
+
+using namespace brindle;
+
+namespace {
+
+// A feature of the test's own: each entry carries a name; the handler is told which names the
+// back end refuses, and which one depends on something that has not been sent yet.
+class NotesHandler final : public OutboxHandler {
+public:
+    QStringList sent;
+    QStringList refused; // "name" or "name (given up)"
+    QSet<QString> refuse;
+    QString notYet;
+
+    QCoro::Task<Outcome> send(OutboxTableData, QJsonObject payload) override
+    {
+        const QString name = payload.value(QStringLiteral("name")).toString();
+        co_await test::yieldOnce();
+        if (name == notYet)
+            co_return Outcome::NotYet;
+        if (refuse.contains(name))
+            throw ServerException(QStringLiteral("refused"), 500);
+        sent << name;
+        co_return Outcome::Sent;
+    }
+
+    QCoro::Task<> recordRefused(OutboxTableData entry, bool givenUp) override
+    {
+        const QString name = QJsonDocument::fromJson(entry.payload.toUtf8()).object().value(QStringLiteral("name")).toString();
+        refused << (givenUp ? name + QStringLiteral(" (given up)") : name);
+        co_return;
+    }
+};
+
+struct Fixture {
+    test::TempAppDataDirectory dir;
+    std::shared_ptr<AppDatabase> db;
+    std::shared_ptr<NotesHandler> notes = std::make_shared<NotesHandler>();
+    std::shared_ptr<SyncEngine> engine;
+
+    Fixture()
+    {
+        const QString path = dir.documentsPath();
+        db = std::make_shared<AppDatabase>(openConnection([path] { return path; }));
+        engine = std::make_shared<SyncEngine>(db, std::make_shared<test::FakeConnectivity>());
+        engine->setHandler(QStringLiteral("notes"), notes);
+    }
+    ~Fixture() { waitForTask(db->close()); }
+
+    void queue(const QString &feature, const QString &name, qint64 attempts = 0)
+    {
+        OutboxTableCompanion entry;
+        entry.feature = feature;
+        entry.operation = QStringLiteral("write");
+        entry.payload = QString::fromUtf8(QJsonDocument(QJsonObject{{"name", name}}).toJson(QJsonDocument::Compact));
+        entry.createdAt = QDateTime::currentDateTime();
+        if (attempts)
+            entry.attempts = attempts;
+        waitForTask(db->outboxTable().insert(entry));
+    }
+    QStringList pending()
+    {
+        QStringList out;
+        const auto rows = waitForTask(db->outboxTable().select({}, OrderBy{QStringLiteral("id")}));
+        for (const auto &row : rows)
+            out << QStringLiteral("%1:%2:%3")
+                       .arg(QJsonDocument::fromJson(row.payload.toUtf8()).object().value("name").toString(), row.status)
+                       .arg(row.attempts);
+        return out;
+    }
+};
+
+} // namespace
+
+class TstSyncEngine : public QObject {
+    Q_OBJECT
+private slots:
+    void backoffTable_data()
+    {
+        QTest::addColumn<int>("highestAttempts");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("skip only") << 0 << 2;
+        QTest::newRow("one attempt") << 1 << 4;
+        QTest::newRow("two attempts") << 2 << 8;
+        QTest::newRow("four offline passes") << 4 << 32;
+        QTest::newRow("capped") << 9 << 60;
+    }
+    void backoffTable()
+    {
+        QFETCH(int, highestAttempts);
+        QFETCH(int, seconds);
+        QCOMPARE(SyncEngine::backoff(highestAttempts), std::chrono::seconds(seconds));
+    }
+
+    // A feature registers its handler and its entries drain through it in queue order; a
+    // refusal counts an attempt, is recorded by the feature, and does not hold the rest back.
+    void registeredHandlerDrainsInOrder()
+    {
+        Fixture f;
+        f.notes->refuse = {QStringLiteral("b"), QStringLiteral("d")};
+        f.queue("notes", "a");
+        f.queue("notes", "b");
+        f.queue("notes", "c");
+        f.queue("notes", "d", 2);
+        waitForTask(f.engine->trigger());
+        QCOMPARE(f.notes->sent, (QStringList{"a", "c"}));
+        QCOMPARE(f.notes->refused, (QStringList{"b", "d (given up)"}));
+        QCOMPARE(f.pending(), (QStringList{"b:pending:1", "d:failed:3"}));
+        QCOMPARE(f.engine->retryDelay(), std::chrono::seconds(4));
+    }
+
+    // "Not yet" stops the pass without counting; what follows stays as it is.
+    void notYetStopsThePass()
+    {
+        Fixture f;
+        f.notes->notYet = QStringLiteral("b");
+        f.queue("notes", "a");
+        f.queue("notes", "b");
+        f.queue("notes", "c");
+        waitForTask(f.engine->trigger());
+        QCOMPARE(f.notes->sent, QStringList{"a"});
+        QCOMPARE(f.pending(), (QStringList{"b:pending:0", "c:pending:0"}));
+        QCOMPARE(f.engine->retryDelay(), std::chrono::seconds(2));
+    }
+
+    // An entry of a feature nobody registered ends the pass with an error and stays untouched.
+    void featureWithoutHandlerEndsThePass()
+    {
+        Fixture f;
+        f.queue("elsewhere", "x");
+        f.queue("notes", "a");
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, waitForTask(f.engine->trigger()));
+        QVERIFY(f.notes->sent.isEmpty());
+        QCOMPARE(f.pending(), (QStringList{"x:pending:0", "a:pending:0"}));
+        QVERIFY(!f.engine->isRunning());
+    }
+
+    // The one reading of a failed request, with the attendance and the sign-in tables.
+    void httpErrorReading_data()
+    {
+        QTest::addColumn<bool>("signIn");
+        QTest::addColumn<int>("status"); // 0: no answer
+        QTest::addColumn<QJsonObject>("body");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        const QJsonObject outside{{"code", "ERR_OUTSIDE_GEOFENCE"}, {"message", "fuera"}};
+        QTest::newRow("401") << false << 401 << QJsonObject{} << "auth" << messages::sessionExpired;
+        QTest::newRow("422 outside") << false << 422 << outside << "server" << "Fuera de cobertura";
+        QTest::newRow("422 other") << false << 422 << QJsonObject{{"message", "inválido"}} << "server" << "inválido";
+        QTest::newRow("409") << false << 409 << QJsonObject{} << "server" << "Abierto";
+        QTest::newRow("no answer") << false << 0 << QJsonObject{} << "network" << messages::noConnection;
+        QTest::newRow("500 without message") << false << 500 << QJsonObject{} << "server" << messages::serverError;
+        QTest::newRow("sign-in 401") << true << 401 << QJsonObject{} << "auth" << "Credenciales";
+        QTest::newRow("sign-in 404") << true << 404 << QJsonObject{{"message", "x"}} << "network" << messages::noConnection;
+        QTest::newRow("sign-in 503") << true << 503 << QJsonObject{{"message", "x"}} << "server" << messages::serverError;
+    }
+    void httpErrorReading()
+    {
+        QFETCH(bool, signIn);
+        QFETCH(int, status);
+        QFETCH(QJsonObject, body);
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        HttpErrorTable table;
+        if (signIn) {
+            table.unauthorized = QStringLiteral("Credenciales");
+            table.clientErrorsAsOffline = true;
+            table.serverMessage = false;
+        } else {
+            table.rules = {{422, QStringLiteral("ERR_OUTSIDE_GEOFENCE"), QStringLiteral("Fuera de cobertura")},
+                           {409, {}, QStringLiteral("Abierto")}};
+        }
+        const HttpError error(status ? HttpError::Kind::BadResponse : HttpError::Kind::ConnectionError, "/p", "m",
+                              status ? std::optional<int>(status) : std::nullopt, body);
+        try {
+            throwDataLayerException(error, table);
+        } catch (const AuthException &e) {
+            QCOMPARE(QStringLiteral("auth"), kind);
+            QCOMPARE(e.message(), message);
+        } catch (const NetworkException &e) {
+            QCOMPARE(QStringLiteral("network"), kind);
+            QCOMPARE(e.message(), message);
+        } catch (const ServerException &e) {
+            QCOMPARE(QStringLiteral("server"), kind);
+            QCOMPARE(e.message(), message);
+            QCOMPARE(e.statusCode(), std::optional<int>(status));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TstSyncEngine)
+#include "tst_sync_engine.moc"
