@@ -4,6 +4,8 @@
 #include "core/async/detached.h"
 #include "features/attendance/data/attendance_outbox_handler.h"
 
+#include <QPointer>
+
 namespace brindle {
 
 AuthenticatedApp::AuthenticatedApp(std::shared_ptr<AppDatabase> db, std::shared_ptr<HttpClient> apiClient,
@@ -19,13 +21,21 @@ void AuthenticatedApp::initialise()
     // Attendance: one remote data source, shared by the repository and the sync engine.
     auto remote = std::make_shared<AttendanceRemoteDatasourceImpl>(m_apiClient);
     auto local = std::make_shared<AttendanceLocalDatasource>(m_db);
-    m_attendanceRepository.set(std::make_shared<AttendanceRepositoryImpl>(local, remote, AttendanceRepositoryImpl::uuidV4()));
+    auto repository = std::make_shared<AttendanceRepositoryImpl>(local, remote, AttendanceRepositoryImpl::uuidV4());
+    m_attendanceRepository.set(repository);
     m_attendanceUseCases.set(std::make_shared<AttendanceUseCases>(m_attendanceRepository.get()));
 
     // The sync engine drains what earlier sessions left too; its first pass overlaps the first screens.
     auto engine = std::make_shared<SyncEngine>(m_db, m_connectivity, m_errors);
     engine->setHandler(AttendanceOutboxHandler::feature, std::make_shared<AttendanceOutboxHandler>(local, remote));
     m_syncEngine.set(engine);
+    // A check-in queued behind older changes starts a pass rather than wait for a network change.
+    std::weak_ptr<SyncEngine> weakEngine = engine;
+    QPointer<AuthenticatedApp> self(this);
+    repository->setOnQueued([self, weakEngine, errors = m_errors] {
+        if (auto e = weakEngine.lock(); e && self)
+            runDetached(e->trigger(), self, errors);
+    });
     engine->start();
 }
 

@@ -34,6 +34,14 @@ private:
     std::optional<int> m_statusCode;
 };
 
+// The back end answered, but not in a form that can be read (not JSON, a member missing). It may
+// have taken the request: a change that was written ahead stays queued.
+class UnreadableAnswerException : public ServerException {
+public:
+    explicit UnreadableAnswerException(std::optional<int> statusCode)
+        : ServerException(QStringLiteral("No se pudo leer la respuesta del servidor. Intenta de nuevo."), statusCode) {}
+};
+
 class NetworkException : public AppException {
 public:
     explicit NetworkException(QString message) : AppException(std::move(message)) {}

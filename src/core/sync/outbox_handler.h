@@ -5,7 +5,16 @@
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
 
+#include <stdexcept>
+
 namespace brindle {
+
+// An entry that can never be sent: its payload lacks what the operation needs. The engine sets it
+// aside at once (status "failed") instead of meeting it first in every pass.
+class UnreadableEntry : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // What a feature that queues changes gives the sync engine: how to send one of its entries and
 // what to record locally when the back end has answered.
@@ -19,8 +28,9 @@ public:
     virtual ~OutboxHandler() = default;
 
     // Sends `entry` (its payload already decoded) and records the acceptance locally. Throws a
-    // data-layer exception when the back end refuses it (NetworkException: no answer at all);
-    // any other exception is an error that ends the pass.
+    // data-layer exception when the back end refuses it (NetworkException: no answer at all) and
+    // UnreadableEntry when the payload cannot be read; any other exception is an error that ends
+    // the pass.
     virtual QCoro::Task<Outcome> send(OutboxTableData entry, QJsonObject payload) = 0;
 
     // The back end refused `entry`; `givenUp` when it will not be tried again on its own.

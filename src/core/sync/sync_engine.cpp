@@ -4,6 +4,9 @@
 #include "core/error/exceptions.h"
 
 #include <QJsonDocument>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcSync, "brindle.sync")
 
 
 namespace brindle {
@@ -79,14 +82,38 @@ QCoro::Task<> SyncEngine::trigger()
 
 QCoro::Task<> SyncEngine::pass()
 {
-    auto db = m_db;
-    const auto entries = co_await db->outboxTable().select(
-        Where().eq("status", "pending").lt("attempts", qint64(maxAttempts)), OrderBy{QStringLiteral("id")});
     bool retry = false;
     int highest = 0;
     bool unreachable = false;
+    try {
+        co_await drain(highest, retry, unreachable);
+    } catch (const DatabaseException &) {
+        // Nothing is counted, but the queue is not left waiting for the next network change.
+        if (!m_disposed)
+            scheduleRetry(highest);
+        throw;
+    }
+    m_offlineStreak = unreachable ? m_offlineStreak + 1 : 0;
+    if (retry && !m_disposed)
+        scheduleRetry(std::max(highest, m_offlineStreak));
+}
+
+QCoro::Task<> SyncEngine::drain(int &highest, bool &retry, bool &unreachable)
+{
+    auto db = m_db;
+    const auto entries = co_await db->outboxTable().select(
+        Where().eq("status", "pending").lt("attempts", qint64(maxAttempts)), OrderBy{QStringLiteral("id")});
     for (const OutboxTableData &entry : entries) {
         const Step step = co_await process(entry);
+        if (step == Step::Unreadable) {
+            OutboxTableCompanion aside;
+            aside.attempts = qint64(maxAttempts);
+            aside.status = QStringLiteral("failed");
+            co_await db->outboxTable().update(Where().eq("id", entry.id), aside);
+            const std::shared_ptr<OutboxHandler> handler = m_handlers.value(entry.feature);
+            co_await handler->recordRefused(entry, true);
+            continue;
+        }
         if (step == Step::NotYet || step == Step::Unreachable) {
             unreachable = step == Step::Unreachable;
             retry = true;
@@ -109,9 +136,6 @@ QCoro::Task<> SyncEngine::pass()
         }
         co_await db->outboxTable().remove(Where().eq("id", entry.id));
     }
-    m_offlineStreak = unreachable ? m_offlineStreak + 1 : 0;
-    if (retry && !m_disposed)
-        scheduleRetry(std::max(highest, m_offlineStreak));
 }
 
 QCoro::Task<SyncEngine::Step> SyncEngine::process(const OutboxTableData &entry)
@@ -120,13 +144,18 @@ QCoro::Task<SyncEngine::Step> SyncEngine::process(const OutboxTableData &entry)
     if (!handler)
         throw std::runtime_error("no outbox handler for the feature " + entry.feature.toStdString());
     const QJsonDocument doc = QJsonDocument::fromJson(entry.payload.toUtf8());
-    if (!doc.isObject())
-        throw std::runtime_error("outbox payload is not a JSON object");
+    if (!doc.isObject()) {
+        qCWarning(lcSync) << "outbox entry" << entry.id << "set aside: its payload is not a JSON object";
+        co_return Step::Unreadable;
+    }
     const QJsonObject payload = doc.object();
     Step step = Step::Sent;
     try {
         const OutboxHandler::Outcome outcome = co_await handler->send(entry, payload);
         step = outcome == OutboxHandler::Outcome::NotYet ? Step::NotYet : Step::Sent;
+    } catch (const UnreadableEntry &e) {
+        qCWarning(lcSync) << "outbox entry" << entry.id << "set aside:" << e.what();
+        step = Step::Unreadable;
     } catch (const NetworkException &) {
         step = Step::Unreachable;
     } catch (const AppException &) {

@@ -49,9 +49,10 @@ signals:
     void passFinished();
 
 private:
-    enum class Step { Sent, NotYet, Unreachable, Refused };
+    enum class Step { Sent, NotYet, Unreachable, Refused, Unreadable };
 
     QCoro::Task<> pass();
+    QCoro::Task<> drain(int &highest, bool &retry, bool &unreachable);
     QCoro::Task<Step> process(const OutboxTableData &entry);
     void triggerDetached();
     void scheduleRetry(int highestAttempts);

@@ -183,14 +183,89 @@ private slots:
         QCOMPARE(f.server.requestCount("POST", QStringLiteral("/api/v1/attendance/records/check-in")), 0);
     }
 
-    void malformedEntryEndsThePassAndStays()
+    // An entry that can never be sent is set aside at once; what was queued after it drains.
+    void poisonEntriesAreSetAside_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("payload");
+        QTest::newRow("not a JSON object") << "check_out" << "[1, 2]";
+        QTest::newRow("not JSON at all") << "check_in" << "{client_id";
+        QTest::newRow("check-out without its time") << "check_out" << R"({"record_id": "x"})";
+        QTest::newRow("check-out time that is no time") << "check_out" << R"({"record_id": "x", "check_out_at": "ayer"})";
+    }
+    void poisonEntriesAreSetAside()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, payload);
+        Fixture f;
+        const QString before = f.queueCheckIn();
+        // the record exists, so only the payload can stop the entry
+        OutboxTableCompanion poison;
+        poison.feature = QStringLiteral("attendance");
+        poison.operation = operation;
+        poison.payload = QString(payload).replace(QLatin1String("\"x\""), QLatin1Char('"') + before + QLatin1Char('"'));
+        poison.createdAt = QDateTime::currentDateTime();
+        waitForTask(f.db->outboxTable().insert(poison));
+        waitForTask(f.local->checkOutTransaction(QDateTime::currentDateTime(), before)); // frees the user for `after`
+        const QString after = f.queueCheckIn();
+        waitForTask(f.engine->trigger());
+        const auto entries = f.outbox();
+        QCOMPARE(entries.size(), size_t(1));
+        QCOMPARE(entries[0].status, QStringLiteral("failed"));
+        QCOMPARE(entries[0].attempts, qint64(SyncEngine::maxAttempts));
+        QVERIFY(f.row(before).isSynced);
+        QVERIFY(f.row(after).remoteId);
+        QVERIFY(!f.engine->retryDelay()); // nothing left to retry
+    }
+
+    // A 2xx answer that cannot be read counts an attempt like a server error; it is not a wedge.
+    void unreadableAnswerCountsAnAttempt()
     {
         Fixture f;
-        waitForTask(f.local->addToOutbox(QStringLiteral("check_out"), QJsonObject{{"record_id", "x"}}));
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, waitForTask(f.engine->trigger()));
+        const QString checkInPath = QStringLiteral("/api/v1/attendance/records/check-in");
+        const QString id = f.queueCheckIn();
+        f.server.forceStatus(checkInPath, 200, 1);
+        waitForTask(f.engine->trigger());
+        QCOMPARE(f.outbox().at(0).attempts, qint64(1));
+        QCOMPARE(f.engine->retryDelay(), std::chrono::seconds(4));
+        waitForTask(f.engine->trigger());
+        QVERIFY(f.outbox().empty());
+        QVERIFY(f.row(id).isSynced);
+
+        // the same answer to a direct check-in: it may have been taken, so it stays stored and queued
+        waitForTask(f.local->checkOutTransaction(QDateTime::currentDateTime(), id));
+        waitForTask(f.engine->trigger());
+        f.server.forceStatus(checkInPath, 200, 1);
+        const auto result = waitForTask(f.repository->checkIn(f.gps("site-oficina-reforma", 19.427, -99.1677)));
+        QVERIFY(result.isValue());
+        QVERIFY(!f.row(result.valueOrThrow().id).isSynced);
         QCOMPARE(f.outbox().size(), size_t(1));
-        QVERIFY(!f.engine->retryDelay());
+    }
+
+    // A database error ends the pass without counting, and a retry is armed.
+    void databaseErrorRetriesLater()
+    {
+        Fixture f;
+        f.queueCheckIn();
+        waitForTask(f.db->customStatement(QStringLiteral(
+            "CREATE TRIGGER keep_outbox BEFORE DELETE ON outbox_table BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        QVERIFY_THROWS_EXCEPTION(DatabaseException, waitForTask(f.engine->trigger()));
+        QCOMPARE(f.outbox().at(0).attempts, qint64(0));
+        QCOMPARE(f.engine->retryDelay(), std::chrono::seconds(2));
         QVERIFY(!f.engine->isRunning());
+    }
+
+    // A check-in queued behind older changes starts a pass at once.
+    void queuedCheckInStartsAPass()
+    {
+        Fixture f;
+        const QString older = f.queueCheckIn();
+        waitForTask(f.local->checkOutTransaction(QDateTime::currentDateTime(), older));
+        f.repository->setOnQueued([&f] { f.engine->trigger(); });
+        const auto result = waitForTask(f.repository->checkIn(f.gps("site-oficina-reforma", 19.427, -99.1677)));
+        QVERIFY(result.isValue());
+        QTRY_VERIFY(f.outbox().empty());
+        QVERIFY(f.row(result.valueOrThrow().id).isSynced);
     }
 
     void repositoryOnlineOfflineAndRefusals()

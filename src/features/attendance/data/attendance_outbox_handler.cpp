@@ -9,7 +9,7 @@ QString requiredText(const QJsonObject &payload, const char *key)
 {
     const QJsonValue v = payload.value(QLatin1String(key));
     if (!v.isString())
-        throw std::runtime_error(std::string("outbox payload without ") + key);
+        throw UnreadableEntry(std::string("its payload has no text \"") + key + "\"");
     return v.toString();
 }
 } // namespace
@@ -49,7 +49,7 @@ QCoro::Task<OutboxHandler::Outcome> AttendanceOutboxHandler::sendCheckOut(QJsonO
         co_return Outcome::NotYet; // its check-in has not reached the back end yet
     const QDateTime checkOutAt = parseIsoToLocal(at);
     if (!checkOutAt.isValid())
-        throw std::runtime_error("outbox check_out_at is not a time");
+        throw UnreadableEntry("its check_out_at is not a time");
     const QString remoteRecordId = *row->remoteId;
     co_await remote->checkOut(checkOutAt, remoteRecordId);
     co_await local->markSynced(recordId, std::nullopt);

@@ -26,13 +26,13 @@ QCoro::Task<QJsonObject> AttendanceRemoteDatasourceImpl::postCheckIn(QJsonObject
         rethrowMapped(e);
     }
     if (!response.body.isObject())
-        throw std::runtime_error("check-in answer is not an object");
+        throw UnreadableAnswerException(response.status);
     const QJsonObject answer = response.body.toObject();
     const QJsonValue data = answer.value(QStringLiteral("data"));
     if (data.isUndefined() || data.isNull())
         co_return answer;
     if (!data.isObject())
-        throw std::runtime_error("check-in answer's data is not an object");
+        throw UnreadableAnswerException(response.status);
     co_return data.toObject();
 }
 
@@ -42,7 +42,7 @@ static QString recordId(const QJsonObject &record)
     if (id.isUndefined() || id.isNull())
         id = record.value(QStringLiteral("record_id"));
     if (id.isUndefined() || id.isNull())
-        throw ServerException(QStringLiteral("Respuesta de check-in sin id"));
+        throw UnreadableAnswerException(std::nullopt);
     if (id.isDouble()) {
         const double d = id.toDouble();
         return d == double(qint64(d)) ? QString::number(qint64(d)) : QString::number(d, 'g', 15);

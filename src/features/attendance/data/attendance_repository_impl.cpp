@@ -91,13 +91,26 @@ QCoro::Task<Result<AttendanceRecord>> AttendanceRepositoryImpl::checkIn(CheckInR
     // as it does when that cannot be told: it is stored either way.
     auto queuedCheck = [local, clientId] { return local->hasQueuedChanges(clientId); };
     const Result<bool> queued = co_await guard(queuedCheck, Origin::Device);
-    if (queued.isFailure() || queued.valueOrThrow())
+    if (queued.isFailure() || queued.valueOrThrow()) {
+        if (m_onQueued)
+            m_onQueued();
         co_return Result<AttendanceRecord>::value(pending);
+    }
 
-    auto post = [remote, body] { return remote->checkIn(body); };
-    const Result<QString> sent = co_await guard(post, Origin::Remote);
+    // An answer that cannot be read may be an accepted check-in: it stays queued, and the replay
+    // (idempotent by client id) settles it.
+    auto post = [remote, body]() -> QCoro::Task<std::optional<QString>> {
+        try {
+            co_return co_await remote->checkIn(body);
+        } catch (const UnreadableAnswerException &) {
+            co_return std::nullopt;
+        }
+    };
+    const Result<std::optional<QString>> sent = co_await guard(post, Origin::Remote);
+    if (sent.isValue() && !sent.valueOrThrow())
+        co_return Result<AttendanceRecord>::value(pending);
     if (sent.isValue()) {
-        const QString remoteId = sent.valueOrThrow();
+        const QString remoteId = *sent.valueOrThrow();
         auto accept = [local, clientId, remoteId] { return local->markCheckInAccepted(clientId, remoteId); };
         const Result<AttendanceRecordsTableData> stored = co_await guard(accept, Origin::Device);
         // Not marked: it stays queued and the replay, idempotent by client id, marks it.

@@ -25,10 +25,14 @@ public:
 
     static UuidGenerator uuidV4();
 
+    // Called when a check-in was queued behind older changes, so that they all go now.
+    void setOnQueued(std::function<void()> onQueued) { m_onQueued = std::move(onQueued); }
+
 private:
     std::shared_ptr<AttendanceLocalDatasource> m_local;
     std::shared_ptr<AttendanceRemoteDatasource> m_remote;
     UuidGenerator m_uuid;
+    std::function<void()> m_onQueued;
 };
 
 } // namespace brindle
