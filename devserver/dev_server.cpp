@@ -491,7 +491,13 @@ public:
             QPointer<DevServer> server(&s);
             QTimer::singleShot(0, &s, [server, offlineMs] {
                 server->setOffline(true);
-                QTimer::singleShot(offlineMs, server, [server] { server->setOffline(false); });
+                QTimer::singleShot(offlineMs, server, [server] {
+                    try {
+                        server->setOffline(false);
+                    } catch (const std::exception &e) {
+                        qCCritical(lcDevServer) << e.what();
+                    }
+                });
             });
         }
         return json(200, {{QStringLiteral("ok"), true}});
@@ -550,12 +556,17 @@ QString DevServer::issueToken(const User &user) const
 
 void DevServer::forceStatus(const QString &path, int status, int count)
 {
-    m_forced.append({path, count, status, DropMode::AfterProcessing});
+    m_forced.append({path, count, status, DropMode::AfterProcessing, {}, {}});
+}
+
+void DevServer::forceAnswer(const QString &path, int status, const QByteArray &body, const QByteArray &contentType)
+{
+    m_forced.append({path, 1, status, DropMode::AfterProcessing, body, contentType});
 }
 
 void DevServer::dropConnections(const QString &path, int count, DropMode mode)
 {
-    m_drops.append({path, count, 0, mode});
+    m_drops.append({path, count, 0, mode, {}, {}});
 }
 
 void DevServer::clearFaults()
@@ -578,7 +589,10 @@ void DevServer::setOffline(bool offline)
         for (QTcpSocket *socket : m_tcp->findChildren<QTcpSocket *>())
             socket->abort();
     } else if (!m_tcp->listen(m_settings.address, m_port)) {
-        qCWarning(lcDevServer) << "cannot listen again on port" << m_port << m_tcp->errorString();
+        // Still offline: a stand-in that silently stays away would pass for a long outage.
+        m_offline = true;
+        throw std::runtime_error("the development back end cannot listen again on port " + std::to_string(m_port) +
+                                 ": " + m_tcp->errorString().toStdString());
     }
 }
 
@@ -703,7 +717,9 @@ bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
     Reply reply;
     Fault forced;
     if (takeFault(m_forced, path, &forced)) {
-        reply = error(forced.status, QStringLiteral("ERR_FORCED"), QStringLiteral("Falla forzada del servidor de desarrollo"));
+        reply = forced.contentType.isEmpty()
+                    ? error(forced.status, QStringLiteral("ERR_FORCED"), QStringLiteral("Falla forzada del servidor de desarrollo"))
+                    : Reply{forced.status, forced.body, forced.contentType, {}};
     } else {
         try {
             reply = route(request, socket->peerAddress());

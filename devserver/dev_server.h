@@ -55,7 +55,10 @@ public:
     // Faults
     void setLatency(int milliseconds) { m_latencyMs = milliseconds; }
     void forceStatus(const QString &path, int status, int count);
+    // The next request to the path gets exactly this answer.
+    void forceAnswer(const QString &path, int status, const QByteArray &body, const QByteArray &contentType);
     void dropConnections(const QString &path, int count, DropMode mode = DropMode::AfterProcessing);
+    // Throws std::runtime_error when the port cannot be listened on again (the server stays offline).
     void setOffline(bool offline);
     bool isOffline() const { return m_offline; }
     void clearFaults();
@@ -88,6 +91,8 @@ private:
         int remaining = 0;
         int status = 0;
         DropMode mode = DropMode::AfterProcessing;
+        QByteArray body;        // a forced answer's own body,
+        QByteArray contentType; // when this is set
     };
 
     Reply route(const QHttpServerRequest &request, const QHostAddress &peer);

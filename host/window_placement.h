@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 
 class QWindow;
@@ -13,8 +14,13 @@ inline constexpr int kWindowHeight = 844;
 // screen's own origin.
 QRect centredWindowFrame(const QRect &screen);
 
-// Fixes the window at 390 x 844 (not resizable) and centres it on its screen, or the first
-// screen when it has none.
+// The content size that gives a 390 x 844 frame with these frame margins.
+QSize contentSizeFor(const QMargins &frame);
+
+// Keeps the window's frame, title bar included, at 390 x 844 (not resizable) and centred on its
+// screen, or the first screen when it has none. The frame is known only once the window manager
+// has decorated the window, so the content is fitted again when the margins become known.
+// Without a window manager (no frame) the content is 390 x 844.
 void placeWindow(QWindow *window);
 
 } // namespace brindle

@@ -7,7 +7,38 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <coroutine>
+#include <vector>
+
 namespace brindle::test {
+
+// A gate the test opens: work awaiting it resumes inside open(), so the test knows exactly
+// when that work has run, without waiting for any fixed time.
+class Latch {
+public:
+    bool isOpen() const { return m_open; }
+    int waiting() const { return int(m_waiters.size()); }
+    void open()
+    {
+        m_open = true;
+        for (std::coroutine_handle<> h : std::exchange(m_waiters, {}))
+            h.resume();
+    }
+    auto wait()
+    {
+        struct Awaiter {
+            Latch *latch;
+            bool await_ready() const noexcept { return latch->m_open; }
+            void await_suspend(std::coroutine_handle<> h) { latch->m_waiters.push_back(h); }
+            void await_resume() const noexcept {}
+        };
+        return Awaiter{this};
+    }
+
+private:
+    bool m_open = false;
+    std::vector<std::coroutine_handle<>> m_waiters;
+};
 
 // Lets other work run, as a real asynchronous store would.
 inline QCoro::Task<> yieldOnce()
@@ -98,6 +129,17 @@ public:
 
 private:
     QTemporaryDir m_dir;
+};
+
+class FakeGeolocation final : public GeolocationService {
+public:
+    bool enabled = true;
+    QList<LocationPermission> answers{LocationPermission::WhileInUse, LocationPermission::WhileInUse}; // check, then request
+    GeoPosition position{19.4, -99.1, 5, {}};
+    QCoro::Task<bool> isServiceEnabled() override { co_return enabled; }
+    QCoro::Task<LocationPermission> checkPermission() override { co_return answers.takeFirst(); }
+    QCoro::Task<LocationPermission> requestPermission() override { co_return answers.takeFirst(); }
+    QCoro::Task<GeoPosition> currentPosition() override { co_return position; }
 };
 
 class FakeConnectivity final : public ConnectivityMonitor {

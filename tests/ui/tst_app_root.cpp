@@ -11,20 +11,22 @@ using namespace brindle;
 
 namespace {
 
-// A key store whose tenant lookup answers late, so the session check settles first.
-class SlowTenantStore final : public SecureStore {
+// A key store whose tenant lookup answers only when the test opens the gate.
+class GatedTenantStore final : public SecureStore {
 public:
     std::shared_ptr<test::InMemorySecureStore> inner = std::make_shared<test::InMemorySecureStore>();
+    test::Latch gate;
+    int tenantAnswers = 0;
     QCoro::Task<std::optional<QString>> read(QString key) override
     {
         auto store = inner;
-        if (key == keys::tenantSlug) {
-            QTimer t;
-            t.setSingleShot(true);
-            t.start(150);
-            co_await t;
-        }
-        co_return co_await store->read(key);
+        const bool tenant = key == keys::tenantSlug;
+        if (tenant)
+            co_await gate.wait();
+        auto value = co_await store->read(key);
+        if (tenant)
+            ++tenantAnswers;
+        co_return value;
     }
     QCoro::Task<> write(QString k, std::optional<QString> v) override { return inner->write(k, v); }
     QCoro::Task<> remove(QString k) override { return inner->remove(k); }
@@ -169,11 +171,12 @@ private slots:
     void splashWaitsForTheTenantCheck()
     {
         Platform p;
-        auto slow = std::make_shared<SlowTenantStore>();
-        App app(p.services(slow), loopbackSettings());
+        auto gated = std::make_shared<GatedTenantStore>();
+        App app(p.services(gated), loopbackSettings());
         app.initialise();
         QTRY_VERIFY(std::holds_alternative<AuthUnauthenticated>(app.authBloc()->state()));
         QCOMPARE(app.screen(), RootScreen::Splash);
+        gated->gate.open();
         QCOMPARE(settledScreen(app), RootScreen::TenantEntry);
         app.tenantEntryCompleted();
         QCOMPARE(app.screen(), RootScreen::Login);
@@ -208,13 +211,52 @@ private slots:
         waitForTask(app.dispose());
     }
 
+    // The tenant lookup answers after the app is gone: its continuation runs (proved by the
+    // count) and must touch nothing of the app. Under the sanitizers a touch aborts the test.
     void tenantCheckAfterDisposalChangesNothing()
     {
         Platform p;
-        auto app = std::make_unique<App>(p.services(), loopbackSettings());
+        auto gated = std::make_shared<GatedTenantStore>();
+        gated->inner->values.insert(keys::tenantSlug, QStringLiteral("demo"));
+        auto app = std::make_unique<App>(p.services(gated), loopbackSettings());
         app->initialise();
-        app.reset(); // gone before the tenant lookup answers
-        QTest::qWait(50);
+        QTRY_COMPARE(gated->gate.waiting(), 1);
+        app.reset();
+        gated->gate.open();
+        QTRY_COMPARE(gated->tenantAnswers, 1);
+    }
+
+    // The library's own registrations run in order, each on its own: one that fails leaves a
+    // warning line and the next still registers.
+    void libraryRegistrationWarnsAndGoesOn()
+    {
+        static QStringList lines;
+        lines.clear();
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &m) {
+            if (type == QtWarningMsg)
+                lines << m;
+        });
+        PlatformServices services;
+        registerLibraryServices(services);
+        qInstallMessageHandler(previous);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines[0].startsWith(QLatin1String("Failed to register geolocation")));
+        QVERIFY(lines[1].startsWith(QLatin1String("Failed to register biometrics")));
+        for (const QString &line : lines)
+            QVERIFY(line.endsWith(QLatin1String("the app may not work as expected.")));
+        QVERIFY(services.appDataDirectory);
+
+        Platform p;
+        PlatformServices full = p.services();
+        full.geolocation = std::make_shared<test::FakeGeolocation>();
+        lines.clear();
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &m) {
+            if (type == QtWarningMsg)
+                lines << m;
+        });
+        registerLibraryServices(full);
+        qInstallMessageHandler(previous);
+        QVERIFY(lines.isEmpty());
     }
 
     void assignOnceMembersFailLoudly()

@@ -51,6 +51,10 @@ struct Harness {
         settings.apiBaseUrl = server.baseUrl();
         settings.logSink = [this](const QString &line) { log << line; };
         runtime = AppRuntime::start(s, settings);
+        QQuickWindow *window = runtime->window();
+        window->show();
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window));
     }
     void stop()
     {
@@ -66,15 +70,35 @@ struct Harness {
             QTest::qWait(10);
         return item(name) != nullptr;
     }
-    void type(const char *field, const QString &text)
+    // Input goes through the window as a user's would: a control that is hidden or disabled
+    // is refused, and one that ignores the events fails the test further on.
+    void usable(const char *name)
     {
-        QVERIFY2(waitFor(field), field);
-        item(field)->setProperty("text", text);
+        QVERIFY2(waitFor(name), name);
+        QQuickItem *i = item(name);
+        QVERIFY2(i->isVisible() && i->isEnabled(), name);
+    }
+    void tap(const char *name)
+    {
+        QQuickItem *i = item(name);
+        QVERIFY2(i, name);
+        const QPointF centre = i->mapToScene(QPointF(i->width() / 2, i->height() / 2));
+        QTest::mouseClick(runtime->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     }
     void click(const char *button)
     {
-        QVERIFY2(waitFor(button), button);
-        QMetaObject::invokeMethod(item(button), "clicked");
+        usable(button);
+        tap(button);
+    }
+    void type(const char *field, const QString &text)
+    {
+        click(field);
+        QTRY_VERIFY2(item(field)->hasActiveFocus(), field);
+        QTest::keyClick(runtime->window(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(runtime->window(), Qt::Key_Delete);
+        for (const QChar c : text)
+            QTest::keyClick(runtime->window(), c.toLatin1());
+        QCOMPARE(item(field)->property("text").toString(), text);
     }
     // Empty while the item is not on screen (the splash replaces the sign-in screen meanwhile).
     QString text(const char *name) const
@@ -96,17 +120,20 @@ private slots:
         QVERIFY(h.waitFor("tenantEntryPage"));
         h.type("tenantField", QStringLiteral("  Demo "));
         h.click("continueButton");
+        h.tap("continueButton"); // a second tap while the lookup runs does nothing
         QVERIFY(h.waitFor("loginPage"));
+        QCOMPARE(h.server.requestCount("GET", QStringLiteral("/api/v1/brand")), 1);
         QCOMPARE(h.store->values.value(keys::tenantSlug), QStringLiteral("demo"));
         QTRY_COMPARE(h.text("tenantCaption"), QStringLiteral("Constructora Demo"));
         QTRY_COMPARE(h.item("tenantLogoImage") ? h.item("tenantLogoImage")->property("status").toInt() : -1, 1); // Image.Ready: the served logo
 
         h.type("usernameField", QStringLiteral("trabajador"));
         h.type("passwordField", QStringLiteral("wrong"));
+        QSignalSpy handled(h.runtime->app()->authBloc().get(), &BlocBase::eventHandled);
         h.click("loginButton");
-        QTRY_COMPARE(h.text("loginError"), QStringLiteral("Usuario o contraseña incorrectos"));
-        QTRY_COMPARE(h.store->values.keys(), QStringList{keys::appVersion}); // the 401 also signed out
-        QTest::qWait(100);
+        // the refused sign-in, then the sign-out its 401 asked for
+        QTRY_COMPARE(handled.count(), 2);
+        QCOMPARE(h.store->values.keys(), QStringList{keys::appVersion});
         QVERIFY(h.item("loginPage"));
         QCOMPARE(h.text("loginError"), QStringLiteral("Usuario o contraseña incorrectos"));
 
@@ -166,9 +193,13 @@ private slots:
         h.type("passwordField", QStringLiteral("Trabajo-2026"));
         h.click("loginButton");
         QTRY_COMPARE(h.text("loginError"), QStringLiteral("Sin conexión a internet"));
+        QCOMPARE(h.store->values.value(keys::tenantSlug), QStringLiteral("demo")); // no answer signs nobody out
         // the API client's failure also shows in the copyable message bar
         QTRY_VERIFY(h.item("messageBar") && h.item("messageBar")->isVisible());
         QVERIFY(h.text("messageBarText").startsWith(QStringLiteral("/api/v1/platform-administration/auth/login → ")));
+        // persistent, yet a tap dismisses it
+        h.click("messageBarText");
+        QTRY_VERIFY(!h.item("messageBar")->isVisible());
     }
 };
 

@@ -42,9 +42,11 @@ Rectangle {
             }
         }
     }
+    // A tap dismisses any bar, the persistent ones included (they only outlast their timer).
     MouseArea {
+        objectName: "messageBarDismiss"
         anchors.fill: parent
         z: -1
-        onClicked: if (!bar.presenter.persistent) bar.presenter.dismiss()
+        onClicked: bar.presenter.dismiss()
     }
 }

@@ -6,6 +6,7 @@ import QtQuick.Controls
 Button {
     id: control
     property bool busy: false
+    property string glyph: "" // an icon before the label, drawn with the icon font
     enabled: !busy
     implicitHeight: 48
     font.family: Theme.font
@@ -18,13 +19,24 @@ Button {
     contentItem: Item {
         implicitWidth: label.implicitWidth
         implicitHeight: label.implicitHeight
-        Text {
+        Row {
             id: label
             anchors.centerIn: parent
             visible: !control.busy
-            text: control.text
-            font: control.font
-            color: "white"
+            spacing: 8
+            AppIcon {
+                visible: control.glyph.length > 0
+                anchors.verticalCenter: parent.verticalCenter
+                icon: control.glyph
+                size: 20
+                color: "white"
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: control.text
+                font: control.font
+                color: "white"
+            }
         }
         BusyIndicator {
             anchors.centerIn: parent

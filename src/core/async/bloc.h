@@ -24,6 +24,8 @@ public:
 
 signals:
     void stateChanged();
+    // A handler has finished, whether it published anything or not (and also when it failed).
+    void eventHandled();
 
 protected:
     explicit BlocBase(QObject *parent = nullptr) : QObject(parent) {}
@@ -76,7 +78,15 @@ protected:
 private:
     static QCoro::Task<> dispatch(std::shared_ptr<Bloc> self, Event event)
     {
-        co_await self->onEvent(std::move(event));
+        std::exception_ptr error;
+        try {
+            co_await self->onEvent(std::move(event));
+        } catch (...) {
+            error = std::current_exception();
+        }
+        Q_EMIT self->eventHandled();
+        if (error)
+            std::rethrow_exception(error);
     }
 
     State m_state;

@@ -40,7 +40,7 @@ static std::optional<QString> serverMessage(const QJsonValue &body)
         return std::nullopt;
     const QJsonObject o = body.toObject();
     QJsonValue v = o.value(QStringLiteral("message"));
-    if (v.isUndefined())
+    if (v.isUndefined() || v.isNull())
         v = o.value(QStringLiteral("error"));
     if (v.isUndefined() || v.isNull())
         return std::nullopt;

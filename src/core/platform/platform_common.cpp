@@ -61,8 +61,16 @@ bool registerGuarded(const QString &service, const std::function<void()> &step)
 
 void registerLibraryServices(PlatformServices &services)
 {
-    // Position and biometrics are served by the host's registrations on this platform; the
-    // library adds the documents directory.
+    // Position and biometrics are served by what the host registered; the library's side only
+    // binds to them, so a host that registered none is reported here, where it can be read.
+    registerGuarded(QStringLiteral("geolocation"), [&] {
+        if (!services.geolocation)
+            throw std::runtime_error("the host registered no position source");
+    });
+    registerGuarded(QStringLiteral("biometrics"), [&] {
+        if (!services.biometrics)
+            throw std::runtime_error("the host registered no biometric service");
+    });
     registerGuarded(QStringLiteral("app data directory"), [&] {
         auto dir = std::make_shared<StandardAppDataDirectory>();
         if (dir->documentsPath().isEmpty())

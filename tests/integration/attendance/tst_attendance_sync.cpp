@@ -138,21 +138,120 @@ private slots:
         QVERIFY(f.row(a).isSynced);
     }
 
+    // A check-out whose check-in is still unsent holds the whole queue behind it: what follows
+    // (here another check-in) would otherwise reach the back end out of order.
     void checkOutWaitsForItsCheckIn()
     {
         Fixture f;
-        const QString id = f.queueCheckIn();
-        waitForTask(f.local->checkOutTransaction(QDateTime::currentDateTime().addSecs(60), id));
-        f.server.forceStatus(QStringLiteral("/api/v1/attendance/records/check-in"), 500, 1);
+        const QString checkInPath = QStringLiteral("/api/v1/attendance/records/check-in");
+        const QString a = f.queueCheckIn();
+        waitForTask(f.local->checkOutTransaction(QDateTime::currentDateTime().addSecs(60), a));
+        const QString b = f.queueCheckIn();
+        f.server.forceStatus(checkInPath, 500, 1);
         waitForTask(f.engine->trigger());
         auto entries = f.outbox();
-        QCOMPARE(entries.size(), size_t(2));
-        QCOMPARE(entries[0].attempts, 1); // the refused check-in
-        QCOMPARE(entries[1].attempts, 0); // the check-out stopped the pass untouched
-        QCOMPARE(*f.engine->retryDelay(), std::chrono::seconds(4));
+        QCOMPARE(entries.size(), size_t(3));
+        QCOMPARE(entries[0].attempts, 1); // A's refused check-in
+        QCOMPARE(entries[1].attempts, 0); // A's check-out stopped the pass untouched
+        QCOMPARE(entries[2].attempts, 0); // B waits behind it
+        QCOMPARE(f.server.requestCount("POST", checkInPath), 1);
         QCOMPARE(f.server.requestCount("POST", QStringLiteral("/api/v1/attendance/records/check-out")), 0);
+        QCOMPARE(*f.engine->retryDelay(), std::chrono::seconds(4));
         waitForTask(f.engine->trigger());
         QVERIFY(f.outbox().empty());
+        QVERIFY(f.row(a).isSynced);
+        QVERIFY(f.row(b).isSynced);
+    }
+
+    // The record and its outbox entry are written together or not at all.
+    void recordAndEntryInOneTransaction_data()
+    {
+        QTest::addColumn<bool>("checkOut");
+        QTest::newRow("check-in") << false;
+        QTest::newRow("check-out") << true;
+    }
+    void recordAndEntryInOneTransaction()
+    {
+        QFETCH(bool, checkOut);
+        Fixture f;
+        const auto open = waitForTask(f.repository->checkIn(f.gps("site-oficina-reforma", 19.427, -99.1677)));
+        if (!checkOut)
+            waitForTask(f.repository->checkOut(open.valueOrThrow().id));
+        waitForTask(f.engine->trigger());
+        QVERIFY(f.outbox().empty());
+        waitForTask(f.db->customStatement(QStringLiteral(
+            "CREATE TRIGGER no_outbox BEFORE INSERT ON outbox_table BEGIN SELECT RAISE(ABORT, 'disk full'); END")));
+        const auto before = waitForTask(f.db->attendanceRecordsTable().select());
+
+        const auto result = checkOut ? waitForTask(f.repository->checkOut(open.valueOrThrow().id))
+                                     : waitForTask(f.repository->checkIn(f.gps("site-oficina-reforma", 19.427, -99.1677)));
+        QVERIFY(result.isFailure());
+        QCOMPARE(result.failureValue().kind(), Failure::Kind::Cache);
+        const auto after = waitForTask(f.db->attendanceRecordsTable().select());
+        QCOMPARE(after.size(), before.size());
+        QCOMPARE(after.front().checkOutAt, before.front().checkOutAt);
+        QCOMPARE(after.front().isSynced, before.front().isSynced);
+        QVERIFY(f.outbox().empty());
+        QCOMPARE(f.server.store().allRecords().size(), 1); // nothing was sent either
+    }
+
+    // The check-in is on disk before its request leaves: a device that dies while the back end
+    // is answering replays it once it is back, and the back end keeps one record.
+    void checkInIsWrittenAhead()
+    {
+        const QString checkInPath = QStringLiteral("/api/v1/attendance/records/check-in");
+        auto f = std::make_unique<Fixture>();
+        f->server.setLatency(60000); // the answer never comes in time
+        bool finished = false;
+        auto attempt = [&finished](std::shared_ptr<AttendanceRepositoryImpl> repository, CheckInRequest request) -> QCoro::Task<> {
+            co_await repository->checkIn(request);
+            finished = true;
+        };
+        auto inFlight = attempt(f->repository, f->gps("site-oficina-reforma", 19.427, -99.1677));
+        QTRY_COMPARE(f->server.requestCount("POST", checkInPath), 1); // taken, answer pending
+        QCOMPARE(f->server.store().allRecords().size(), 1);
+
+        // The device dies: its store closes under the request, then the connection goes.
+        waitForTask(f->db->close());
+        f->server.setOffline(true);
+        QTRY_VERIFY(finished);
+        f->server.setOffline(false);
+        f->server.setLatency(0);
+
+        // Restart over the same file.
+        const QString path = f->dir.documentsPath();
+        auto db = std::make_shared<AppDatabase>(openConnection([path] { return path; }));
+        auto engine = test::attendanceEngine(db, f->remote, f->connectivity);
+        waitForTask(engine->trigger());
+        const auto rows = waitForTask(db->attendanceRecordsTable().select());
+        QCOMPARE(rows.size(), size_t(1));
+        QVERIFY(rows[0].isSynced);
+        const auto records = f->server.store().allRecords();
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(rows[0].remoteId, std::optional<QString>(QString::number(records.first().id)));
+        QVERIFY(waitForTask(db->outboxTable().select()).empty());
+        waitForTask(engine->dispose());
+        waitForTask(db->close());
+        f->db = std::make_shared<AppDatabase>(openConnection([path] { return path; })); // for the fixture's own close
+    }
+
+    // A records answer that cannot be read is an error, not an empty history.
+    void unreadableRecordsAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("type");
+        QTest::newRow("a list") << QByteArray("[]") << QByteArray("application/json");
+        QTest::newRow("plain text") << QByteArray("ok") << QByteArray("text/plain");
+    }
+    void unreadableRecordsAnswer()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, type);
+        Fixture f;
+        f.server.forceAnswer(QStringLiteral("/api/v1/attendance/records/mine"), 200, body, type);
+        QVERIFY_THROWS_EXCEPTION(UnreadableAnswerException,
+                                 waitForTask(f.remote->getMyRecords(QDateTime::currentDateTime().addDays(-1), 200,
+                                                                    QDateTime::currentDateTime())));
     }
 
     void refusalsCountAndFlushResets()

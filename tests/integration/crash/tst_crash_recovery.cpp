@@ -38,18 +38,34 @@ private slots:
                     checkedOut.insert(QString::fromLatin1(line.mid(12)));
             }
         };
-        auto *rng = QRandomGenerator::global();
+        // The moments of the kills and of the outages come from one seed: printed, and taken
+        // from BRINDLE_TEST_SEED when given, so a failing run can be replayed.
+        bool seeded = false;
+        quint32 seed = qEnvironmentVariable("BRINDLE_TEST_SEED").toUInt(&seeded);
+        if (!seeded)
+            seed = QRandomGenerator::global()->generate();
+        qInfo().nospace() << "BRINDLE_TEST_SEED=" << seed;
+        QRandomGenerator random(seed);
+        auto *rng = &random;
         const int runs = 12;
         for (int run = 0; run < runs; ++run) {
             QProcess p;
             p.setProcessEnvironment(env);
             p.start(worker, {});
             QVERIFY(p.waitForStarted());
-            const int lifetime = 300 + int(rng->bounded(700));
-            QElapsedTimer alive;
-            alive.start();
-            while (alive.elapsed() < lifetime) {
-                QTest::qWait(40 + int(rng->bounded(120)));
+            // Every run lives until it has stored at least one new check-in, however slow the
+            // machine, and then a random while longer.
+            server.setOffline(rng->bounded(2) == 0);
+            const qsizetype before = stored.size();
+            QDeadlineTimer firstWork(60000);
+            while (stored.size() == before && !firstWork.hasExpired()) {
+                QTest::qWait(10);
+                collect(p);
+            }
+            QVERIFY2(stored.size() > before, "the worker stored nothing within a minute");
+            const int rounds = int(rng->bounded(8));
+            for (int i = 0; i < rounds; ++i) {
+                QTest::qWait(20 + int(rng->bounded(100)));
                 server.setOffline(rng->bounded(2) == 0);
                 collect(p);
             }
@@ -57,7 +73,7 @@ private slots:
             p.waitForFinished();
             collect(p);
         }
-        QVERIFY(stored.size() > 5);
+        QVERIFY(stored.size() >= runs);
 
         server.setOffline(false);
         QProcess drain;

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTcpServer>
 #include <QtTest>
 
 using namespace brindle;
@@ -171,6 +172,14 @@ private slots:
         // the replay of the first still answers the first answer, and adds nothing
         QCOMPARE(f.client.post(checkInPath, body).raw, first.raw);
         QCOMPARE(f.server.store().allRecords().size(), 2);
+
+        // the same client id from another user is refused and creates nothing for them
+        f.signIn("supervisor");
+        const auto foreign = f.client.post(checkInPath, body);
+        QCOMPARE(foreign.status, 422);
+        QVERIFY(foreign.raw != first.raw);
+        QCOMPARE(f.server.store().allRecords().size(), 2);
+        QVERIFY(f.client.get(QStringLiteral("/api/v1/attendance/records/mine")).body.value("data").toArray().isEmpty());
     }
 
     void geofences_data()
@@ -184,6 +193,9 @@ private slots:
         QTest::newRow("circle 200 m north") << "site-planta-vallejo" << 19.4915 << -99.1580 << false;
         QTest::newRow("polygon inside") << "site-cedis-tlalnepantla" << 19.5389 << -99.1948 << true;
         QTest::newRow("polygon outside") << "site-cedis-tlalnepantla" << 19.5420 << -99.1948 << false;
+        // inside the polygon's bounding box, but past its slanted north and west edges
+        QTest::newRow("polygon box, north corner") << "site-cedis-tlalnepantla" << 19.54015 << -99.1963 << false;
+        QTest::newRow("polygon box, west corner") << "site-cedis-tlalnepantla" << 19.5377 << -99.19645 << false;
         QTest::newRow("no geofence") << "site-oficina-reforma" << 0.0 << 0.0 << true;
     }
     void geofences()
@@ -317,13 +329,23 @@ private slots:
         f.server.setOffline(false);
         QCOMPARE(f.client.get(sites).status, 200);
 
+        // going back online when the port has been taken meanwhile fails loudly and stays offline
+        f.server.setOffline(true);
+        QTcpServer squatter;
+        QVERIFY(squatter.listen(QHostAddress::LocalHost, f.server.port()));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, f.server.setOffline(false));
+        QVERIFY(f.server.isOffline());
+        squatter.close();
+        f.server.setOffline(false);
+        QCOMPARE(f.client.get(sites).status, 200);
+
         // the same faults through the loopback admin endpoint
         f.client.token.clear();
         QCOMPARE(f.client.post(QStringLiteral("/__admin/faults"),
                                {{"force", QJsonObject{{"path", sites}, {"status", 500}, {"count", 1}}}}).status, 200);
         f.signIn("trabajador");
         QCOMPARE(f.client.get(sites).status, 500);
-        QCOMPARE(f.server.requestCount("GET", sites), 8);
+        QCOMPARE(f.server.requestCount("GET", sites), 9);
     }
 };
 

@@ -151,17 +151,22 @@ private slots:
         m.bloc->add(AuthSessionChecked{});
         QTRY_COMPARE(kindOf(m.bloc->state()), QStringLiteral("locked"));
         m.repo->prompts = {false, false, true};
+        QSignalSpy handled(m.bloc.get(), &BlocBase::eventHandled);
         m.bloc->add(AuthBiometricUnlockRequested{});
-        QTRY_COMPARE(failures.count(), 1);
+        QTRY_COMPARE(handled.count(), 1);
+        QCOMPARE(failures.count(), 1);
         m.bloc->add(AuthBiometricUnlockRequested{});
-        QTRY_VERIFY(m.repo->prompts.size() == 1);
-        QTest::qWait(20);
+        QTRY_COMPARE(handled.count(), 2);
+        QCOMPARE(m.repo->prompts.size(), 1);
         QCOMPARE(failures.count(), 1); // the same locked state is not published again
         m.bloc->add(AuthBiometricUnlockRequested{});
-        QTRY_COMPARE(kindOf(m.bloc->state()), QStringLiteral("authenticated"));
-        // ignored once authenticated
+        QTRY_COMPARE(handled.count(), 3);
+        QCOMPARE(kindOf(m.bloc->state()), QStringLiteral("authenticated"));
+        // ignored once authenticated: no prompt, no change
+        m.repo->prompts = {false};
         m.bloc->add(AuthBiometricUnlockRequested{});
-        QTest::qWait(20);
+        QTRY_COMPARE(handled.count(), 4);
+        QCOMPARE(m.repo->prompts.size(), 1);
         QCOMPARE(kindOf(m.bloc->state()), QStringLiteral("authenticated"));
     }
 

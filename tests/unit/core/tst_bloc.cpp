@@ -1,5 +1,6 @@
 #include "core/async/bloc.h"
 #include "core/async/wait_for.h"
+#include "support/fakes.h"
 
 #include <QCoro/QCoroTimer>
 #include <QtTest>
@@ -21,11 +22,11 @@ struct Done {
 };
 using TestState = std::variant<Idle, Done>;
 
-// Publishes Done(label) after `delayMs`; a gate lets a test hold a handler mid-await.
+// Publishes Done(label) once its gate opens (at once without one).
 struct Finish {
     static constexpr const char *kind = "finish";
     QString label;
-    int delayMs = 0;
+    test::Latch *gate = nullptr;
     QString toString() const { return QStringLiteral("TestEvent.finish(label: %1)").arg(label); }
     bool operator==(const Finish &) const = default;
 };
@@ -43,10 +44,10 @@ protected:
     {
         const Finish f = std::get<Finish>(event);
         started << f.label;
-        QTimer timer;
-        timer.setSingleShot(true);
-        timer.start(f.delayMs);
-        co_await timer;
+        if (f.gate)
+            co_await f.gate->wait();
+        else
+            co_await test::yieldOnce();
         if (f.label == QLatin1String("throw"))
             throw std::runtime_error("handler failed");
         finished << f.label; // touches the bloc after the await
@@ -81,10 +82,12 @@ private slots:
     {
         auto bloc = std::make_shared<TestBloc>();
         QSignalSpy spy(bloc.get(), &BlocBase::stateChanged);
-        bloc->add(Finish{"a", 0});
-        QTRY_COMPARE(spy.count(), 1);
-        bloc->add(Finish{"a", 0});
-        QTRY_COMPARE(bloc->finished.size(), 2);
+        QSignalSpy handled(bloc.get(), &BlocBase::eventHandled);
+        bloc->add(Finish{"a"});
+        QTRY_COMPARE(handled.count(), 1);
+        QCOMPARE(spy.count(), 1);
+        bloc->add(Finish{"a"});
+        QTRY_COMPARE(handled.count(), 2);
         QCOMPARE(spy.count(), 1);
         QCOMPARE(toString(bloc->state()), QStringLiteral("TestState.done(label: a)"));
         QCOMPARE(kindOf(bloc->state()), QStringLiteral("done"));
@@ -96,21 +99,27 @@ private slots:
         QStringList published;
         connect(bloc.get(), &BlocBase::stateChanged, this,
                 [&] { published << std::get<Done>(bloc->state()).label; });
-        bloc->add(Finish{"slow", 150});
-        bloc->add(Finish{"fast", 0});
-        // Both started before either finished; the fast one publishes first.
-        QCOMPARE(bloc->started, (QStringList{"slow", "fast"}));
-        QTRY_COMPARE(published, (QStringList{"fast", "slow"}));
+        test::Latch first, second;
+        bloc->add(Finish{"first", &first});
+        bloc->add(Finish{"second", &second});
+        // Both started before either finished; the one let through first publishes first.
+        QCOMPARE(bloc->started, (QStringList{"first", "second"}));
+        second.open();
+        QCOMPARE(published, QStringList{"second"});
+        first.open();
+        QCOMPARE(published, (QStringList{"second", "first"}));
     }
 
     void nothingIsPublishedAfterClose()
     {
         auto bloc = std::make_shared<TestBloc>();
         QSignalSpy spy(bloc.get(), &BlocBase::stateChanged);
-        bloc->add(Finish{"late", 30});
+        test::Latch gate;
+        bloc->add(Finish{"late", &gate});
         waitForTask(bloc->close());
-        bloc->add(Finish{"ignored", 0});
-        QTRY_COMPARE(bloc->finished, QStringList{"late"});
+        bloc->add(Finish{"ignored"});
+        gate.open();
+        QCOMPARE(bloc->finished, QStringList{"late"});
         QCOMPARE(spy.count(), 0);
         QVERIFY(std::holds_alternative<Idle>(bloc->state()));
         QCOMPARE(bloc->started, QStringList{"late"});
@@ -122,13 +131,15 @@ private slots:
     {
         TestBloc::destroyed = 0;
         QPointer<BlocBase> watch;
+        test::Latch gate;
         {
             auto bloc = std::make_shared<TestBloc>();
             watch = bloc.get();
-            bloc->add(Finish{"pending", 50});
+            bloc->add(Finish{"pending", &gate});
             waitForTask(bloc->close());
         } // the owner's reference is gone here
         QCOMPARE(TestBloc::destroyed, 0);
+        gate.open(); // the handler resumes, touches its bloc, and lets it go
         QTRY_COMPARE(TestBloc::destroyed, 1);
         QVERIFY(watch.isNull());
     }
@@ -153,7 +164,7 @@ private slots:
         // a bloc handler is such work too
         auto bloc = std::make_shared<TestBloc>();
         bloc->setErrorSink(sink);
-        bloc->add(Finish{"throw", 0});
+        bloc->add(Finish{"throw"});
         QTRY_COMPARE(sink->shown.size(), 2);
         QCOMPARE(bloc->state(), TestState(Idle{}));
     }

@@ -1,5 +1,8 @@
 #include "window_placement.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
 #include <QtTest>
 
 using namespace brindle;
@@ -23,7 +26,38 @@ private slots:
         QCOMPARE(frame.topLeft(), origin);
         QCOMPARE(frame.size(), QSize(390, 844));
     }
+
+    void contentLeavesRoomForTheFrame_data()
+    {
+        QTest::addColumn<QMargins>("frame");
+        QTest::addColumn<QSize>("content");
+        QTest::newRow("no window manager") << QMargins() << QSize(390, 844);
+        QTest::newRow("title bar 37, borders 1") << QMargins(1, 37, 1, 1) << QSize(388, 806);
+    }
+    void contentLeavesRoomForTheFrame()
+    {
+        QFETCH(QMargins, frame);
+        QFETCH(QSize, content);
+        QCOMPARE(contentSizeFor(frame), content);
+    }
+
+    // On a real window platform: the frame, decorations included, is 390 x 844 and centred, and
+    // the content cannot be resized.
+    void shownWindowHasThePhoneFrame()
+    {
+        QWindow window;
+        placeWindow(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QMargins margins = window.frameMargins();
+        QTRY_COMPARE(window.frameGeometry().size(), QSize(390, 844));
+        QCOMPARE(window.size(), contentSizeFor(margins));
+        QCOMPARE(window.minimumSize(), window.size());
+        QCOMPARE(window.maximumSize(), window.size());
+        QCOMPARE(window.frameGeometry().topLeft(), centredWindowFrame(window.screen()->geometry()).topLeft());
+        qInfo() << "platform" << QGuiApplication::platformName() << "frame margins" << margins;
+    }
 };
 
-QTEST_GUILESS_MAIN(TstWindowPlacement)
+QTEST_MAIN(TstWindowPlacement)
 #include "tst_window_placement.moc"

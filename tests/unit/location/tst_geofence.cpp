@@ -1,6 +1,7 @@
 #include "core/async/wait_for.h"
 #include "core/location/geofence.h"
 #include "core/location/location_service.h"
+#include "support/fakes.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,15 +11,7 @@
 using namespace brindle;
 
 namespace {
-class FakeGeolocation final : public GeolocationService {
-public:
-    bool enabled = true;
-    QList<LocationPermission> answers; // check, then request
-    QCoro::Task<bool> isServiceEnabled() override { co_return enabled; }
-    QCoro::Task<LocationPermission> checkPermission() override { co_return answers.takeFirst(); }
-    QCoro::Task<LocationPermission> requestPermission() override { co_return answers.takeFirst(); }
-    QCoro::Task<GeoPosition> currentPosition() override { co_return GeoPosition{19.4, -99.1, 5, {}}; }
-};
+using test::FakeGeolocation;
 
 QJsonValue json(const char *text)
 {

@@ -7,6 +7,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QtTest>
 
@@ -25,14 +26,17 @@ public:
     }
 };
 
-// Notes the order in which keys are read.
+// Notes the keys read; a read can be held at a gate the test opens.
 class TracingStore final : public SecureStore {
 public:
     test::InMemorySecureStore inner;
     QStringList reads;
+    test::Latch *gate = nullptr;
     QCoro::Task<std::optional<QString>> read(QString key) override
     {
         reads << key;
+        if (test::Latch *held = std::exchange(gate, nullptr))
+            co_await held->wait();
         co_return co_await inner.read(key);
     }
     QCoro::Task<> write(QString k, std::optional<QString> v) override { return inner.write(k, v); }
@@ -89,21 +93,12 @@ QByteArray header(const Headers &headers, const QByteArray &name)
 class TstApiHooks : public QObject {
     Q_OBJECT
 private slots:
-    void hookOrder()
+    // Plain http only for loopback.
+    void baseUrlRules()
     {
         auto store = std::make_shared<test::InMemorySecureStore>();
-        auto client = createApiClient(QUrl(QStringLiteral("https://api.example.test")), store);
-        auto presenter = std::make_shared<MessagePresenter>();
-        attachUnauthorizedHook(*client, [] {});
-        attachRequestErrorHook(*client, presenter);
-        const auto &hooks = client->hooks();
-        QCOMPARE(hooks.size(), size_t(4));
-        QVERIFY(dynamic_cast<AuthHook *>(hooks[0].get()));
-        QVERIFY(dynamic_cast<UnauthorizedHook *>(hooks[1].get()));
-        QVERIFY(dynamic_cast<RequestErrorHook *>(hooks[2].get()));
-        QVERIFY(dynamic_cast<LoggingHook *>(hooks[3].get()));
-        // plain http only for loopback
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, createApiClient(QUrl("http://api.example.test"), store));
+        QVERIFY(isAcceptableBaseUrl(QUrl("https://api.example.test")));
         QVERIFY(isAcceptableBaseUrl(QUrl("http://127.0.0.1:8787")));
         QVERIFY(isAcceptableBaseUrl(QUrl("http://localhost:8787")));
     }
@@ -116,36 +111,69 @@ private slots:
         QVERIFY(header(f.capture->seen.last(), "X-Tenant-ID").isNull());
         QCOMPARE(header(f.capture->seen.last(), "Content-Type"), QByteArray("application/json"));
 
-        f.store->inner.values.insert(keys::accessToken, QString());
-        f.store->inner.values.insert(keys::tenantId, QString());
-        f.get(QStringLiteral("/api/v1/attendance/sites/mine"));
-        QCOMPARE(header(f.capture->seen.last(), "Authorization"), QByteArray("Bearer "));
-        QVERIFY(header(f.capture->seen.last(), "X-Tenant-ID").isNull());
-
         f.signIn();
+        f.log.clear();
         QVERIFY(!f.get(QStringLiteral("/api/v1/attendance/sites/mine")));
         QCOMPARE(header(f.capture->seen.last(), "X-Tenant-ID"), QByteArray("t-demo-001"));
+        // the log sees the request as it leaves, token included, and masks it
+        QVERIFY(f.log.contains(QStringLiteral("   Headers: {Content-Type: application/json, Authorization: ***, X-Tenant-ID: t-demo-001}")));
+
+        // a damaged session (an empty token) is refused by the back end and ends the session
+        const int before = f.signOuts;
+        f.store->inner.values.insert(keys::accessToken, QString());
+        QCOMPARE(f.get(QStringLiteral("/api/v1/attendance/sites/mine"))->status(), 401);
+        QCOMPARE(f.signOuts, before + 1);
     }
 
-    void tokenHookPassesRequestsOneAtATime()
+    // While one request reads the session, another does not start reading: it could otherwise
+    // pair a token and a tenant from two different sign-ins.
+    void sessionReadsDoNotInterleave()
     {
         Fixture f;
         f.signIn();
         f.store->reads.clear();
+        test::Latch gate;
+        f.store->gate = &gate;
         auto a = f.client->get(QStringLiteral("/api/v1/attendance/sites/mine"));
         auto b = f.client->get(QStringLiteral("/api/v1/attendance/sites/mine"));
+        QCOMPARE(f.store->reads, QStringList{"access_token"}); // the second waits its turn
+        gate.open();
         waitForTask(std::move(a));
         waitForTask(std::move(b));
-        QCOMPARE(f.store->reads, (QStringList{"access_token", "tenant_id", "access_token", "tenant_id"}));
+        QCOMPARE(f.store->reads.size(), 4);
+        QCOMPARE(f.capture->seen.size(), 2);
+        for (const Headers &h : f.capture->seen)
+            QCOMPARE(header(h, "X-Tenant-ID"), QByteArray("t-demo-001"));
     }
 
-    void unauthorizedSignsOutWithoutMessageBar()
+    // Only a 401 signs out; every other failure, and no answer at all, keeps the session.
+    void whoGetsSignedOut_data()
     {
+        QTest::addColumn<int>("status"); // 0: the back end does not answer
+        QTest::addColumn<int>("signOuts");
+        QTest::newRow("401") << 401 << 1;
+        QTest::newRow("403") << 403 << 0;
+        QTest::newRow("404") << 404 << 0;
+        QTest::newRow("500") << 500 << 0;
+        QTest::newRow("no answer") << 0 << 0;
+    }
+    void whoGetsSignedOut()
+    {
+        QFETCH(int, status);
+        QFETCH(int, signOuts);
         Fixture f;
-        const auto e = f.get(QStringLiteral("/api/v1/attendance/sites/mine"));
-        QVERIFY(e && e->status() == 401);
-        QCOMPARE(f.signOuts, 1);
-        QVERIFY(!f.presenter->isVisible());
+        f.signIn();
+        const QString path = QStringLiteral("/api/v1/attendance/sites/mine");
+        if (status)
+            f.server.forceStatus(path, status, 1);
+        else
+            f.server.setOffline(true);
+        const auto e = f.get(path);
+        QVERIFY(e);
+        QCOMPARE(e->status(), status ? std::optional<int>(status) : std::nullopt);
+        QCOMPARE(f.signOuts, signOuts);
+        // the bar shows every failure but the sign-out
+        QCOMPARE(f.presenter->isVisible(), signOuts == 0);
     }
 
     void messageBarTexts_data()
@@ -155,6 +183,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("message") << QJsonObject{{"message", "falló"}} << 500 << "/p → 500 · falló";
         QTest::newRow("error only") << QJsonObject{{"error", "roto"}} << 502 << "/p → 502 · roto";
+        QTest::newRow("message null") << QJsonObject{{"message", QJsonValue::Null}, {"error", "roto"}} << 502 << "/p → 502 · roto";
         QTest::newRow("neither") << QJsonObject{{"x", 1}} << 404 << "/p → 404";
     }
     void messageBarTexts()
@@ -197,13 +226,38 @@ private slots:
         QCOMPARE(f.presenter->text(), QStringLiteral("Error copiado al portapapeles"));
     }
 
+    // What the log writes of a body: secrets masked wherever they sit; a raw text that may
+    // hold one is not written at all.
+    void logMasksSecrets_data()
+    {
+        QTest::addColumn<QJsonValue>("body");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("object") << QJsonValue(QJsonObject{{"username", "ana"}, {"password", "s3cret"}})
+                                << "{password: ***, username: ana}";
+        QTest::newRow("nested") << QJsonValue(QJsonObject{{"data", QJsonObject{{"access_token", "s3cret"}, {"refresh_token", "s3cret"}}}})
+                                << "{data: {access_token: ***, refresh_token: ***}}";
+        QTest::newRow("objects in an array") << QJsonValue(QJsonArray{QJsonObject{{"password", "s3cret"}}, 2})
+                                             << "[{password: ***}, 2]";
+        QTest::newRow("raw text with a secret") << QJsonValue(QStringLiteral("password=s3cret&user=ana")) << "***";
+        QTest::newRow("raw text without one") << QJsonValue(QStringLiteral("Bad Gateway")) << "Bad Gateway";
+    }
     void logMasksSecrets()
     {
-        QCOMPARE(LoggingHook::mapText(QJsonObject{{"username", "ana"}, {"password", "s3cret"}}),
-                 QStringLiteral("{password: ***, username: ana}"));
-        QCOMPARE(LoggingHook::mapText(QJsonObject{{"data", QJsonObject{{"access_token", "a"}, {"refresh_token", "r"}}}}),
-                 QStringLiteral("{data: {access_token: ***, refresh_token: ***}}"));
-        QCOMPARE(LoggingHook::headersText({{"Authorization", "Bearer abc"}, {"X-Tenant-ID", "t"}}),
+        QFETCH(QJsonValue, body);
+        QFETCH(QString, line);
+        QStringList log;
+        LoggingHook hook(QUrl(QStringLiteral("https://api.example.test")), [&log](const QString &l) { log << l; });
+        HttpRequest request;
+        request.method = "POST";
+        request.path = QStringLiteral("/p");
+        request.body = body;
+        waitForTask(hook.onRequest(request));
+        hook.onResponse(request, HttpResponse{200, body, QStringLiteral("/p")});
+        hook.onError(request, HttpError(HttpError::Kind::BadResponse, "/p", "m", 500, body));
+        QVERIFY(log.contains(QStringLiteral("   Body: ") + line));
+        QCOMPARE(log.count(QStringLiteral("   Response: ") + line), 2);
+        QVERIFY(!log.join(QLatin1Char('\n')).contains(QLatin1String("s3cret")));
+        QCOMPARE(LoggingHook::headersText({{"Authorization", "Bearer s3cret"}, {"X-Tenant-ID", "t"}}),
                  QStringLiteral("{Authorization: ***, X-Tenant-ID: t}"));
     }
 };

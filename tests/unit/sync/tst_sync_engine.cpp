@@ -19,11 +19,14 @@ public:
     QStringList refused; // "name" or "name (given up)"
     QSet<QString> refuse;
     QString notYet;
+    bool offline = false;
 
     QCoro::Task<Outcome> send(OutboxTableData, QJsonObject payload) override
     {
         const QString name = payload.value(QStringLiteral("name")).toString();
         co_await test::yieldOnce();
+        if (offline)
+            throw NetworkException(QStringLiteral("Sin conexión a internet"));
         if (name == notYet)
             co_return Outcome::NotYet;
         if (refuse.contains(name))
@@ -114,6 +117,30 @@ private slots:
         QCOMPARE(f.notes->sent, (QStringList{"a", "c"}));
         QCOMPARE(f.notes->refused, (QStringList{"b", "d (given up)"}));
         QCOMPARE(f.pending(), (QStringList{"b:pending:1", "d:failed:3"}));
+        QCOMPARE(f.engine->retryDelay(), std::chrono::seconds(4));
+    }
+
+    // Passes that cannot reach the back end wait longer each time, up to a minute; one pass that
+    // reaches it starts the count again.
+    void offlinePassesBackOff()
+    {
+        Fixture f;
+        f.queue("notes", "a");
+        f.notes->offline = true;
+        QList<int> delays;
+        for (int i = 0; i < 7; ++i) {
+            waitForTask(f.engine->trigger());
+            delays << int(f.engine->retryDelay()->count());
+        }
+        QCOMPARE(delays, (QList<int>{4, 8, 16, 32, 60, 60, 60}));
+        QCOMPARE(f.pending(), QStringList{"a:pending:0"}); // nothing counted
+
+        f.notes->offline = false;
+        waitForTask(f.engine->trigger());
+        QCOMPARE(f.notes->sent, QStringList{"a"});
+        f.queue("notes", "b");
+        f.notes->offline = true;
+        waitForTask(f.engine->trigger());
         QCOMPARE(f.engine->retryDelay(), std::chrono::seconds(4));
     }
 

@@ -57,9 +57,19 @@ private slots:
         QCOMPARE(info.tenantName, name);
     }
 
+    // A member of the wrong type is an unreadable answer (the lookup's "Brand API error"), never
+    // read as absent.
+    void brandMemberOfTheWrongType_data()
+    {
+        QTest::addColumn<QJsonObject>("data");
+        QTest::newRow("tenant name") << QJsonObject{{"tenant_logo_url", "t.png"}, {"tenant_name", 3}};
+        QTest::newRow("tenant logo") << QJsonObject{{"tenant_logo_url", 7}, {"org_logo_url", "o.png"}};
+        QTest::newRow("org logo") << QJsonObject{{"org_logo_url", true}};
+    }
     void brandMemberOfTheWrongType()
     {
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, parseBrand(QJsonObject{{"data", QJsonObject{{"tenant_name", 3}}}}, "x"));
+        QFETCH(QJsonObject, data);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, parseBrand(QJsonObject{{"data", data}}, "x"));
     }
 
     void brandLookup_data()

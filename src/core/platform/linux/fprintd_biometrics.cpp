@@ -6,7 +6,6 @@
 #include <QDBusPendingReply>
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcBiometrics, "brindle.biometrics")
 
 namespace brindle {
 
@@ -72,11 +71,12 @@ QCoro::Task<bool> FprintdBiometrics::canCheckBiometrics()
 
 QCoro::Task<bool> FprintdBiometrics::authenticate(QString reason, BiometricPromptOptions options)
 {
-    Q_UNUSED(options); // fprintd only does fingerprints, with no password fallback and its own feedback
+    // fprintd only does fingerprints, with no password fallback, no prompt text and its own feedback.
+    Q_UNUSED(reason);
+    Q_UNUSED(options);
     const QString device = co_await defaultDevice();
     if (device.isEmpty())
         co_return false;
-    qCInfo(lcBiometrics).noquote() << reason;
     auto callDevice = [this, device](const QString &method, const QVariantList &args) {
         QDBusMessage call = QDBusMessage::createMethodCall(service, device, deviceInterface, method);
         call.setArguments(args);

@@ -96,6 +96,8 @@ QCoro::Task<QList<QJsonObject>> AttendanceRemoteDatasourceImpl::getMyRecords(QDa
     } catch (const HttpError &e) {
         rethrowMapped(e);
     }
+    if (!response.body.isObject())
+        throw UnreadableAnswerException(response.status);
     QList<QJsonObject> out;
     const QJsonValue data = response.body.toObject().value(QStringLiteral("data"));
     if (data.isArray())

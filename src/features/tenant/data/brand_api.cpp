@@ -14,15 +14,15 @@ BrandInfo parseBrand(const QJsonValue &body, const QString &slug)
     const QJsonValue tenantLogo = data.value(QStringLiteral("tenant_logo_url"));
     const QJsonValue orgLogo = data.value(QStringLiteral("org_logo_url"));
     const QJsonValue name = data.value(QStringLiteral("tenant_name"));
+    // A member of the wrong type is an unreadable answer, not an absent one.
+    for (const QJsonValue &v : {tenantLogo, orgLogo, name})
+        if (!v.isUndefined() && !v.isNull() && !v.isString())
+            throw std::runtime_error("a brand member is not text");
     BrandInfo info;
     if (tenantLogo.isString() && !tenantLogo.toString().isEmpty())
         info.logoUrl = tenantLogo.toString();
     else if (orgLogo.isString())
         info.logoUrl = orgLogo.toString();
-    else if (!orgLogo.isUndefined() && !orgLogo.isNull())
-        throw std::runtime_error("org_logo_url is not text");
-    if (!name.isUndefined() && !name.isNull() && !name.isString())
-        throw std::runtime_error("tenant_name is not text");
     info.tenantName = name.isString() ? name.toString() : slug;
     return info;
 }

@@ -36,7 +36,8 @@ Rectangle {
         PrimaryButton {
             objectName: "unlockButton"
             Layout.fillWidth: true
-            text: Theme.iconFingerprint + "  Desbloquear"
+            glyph: Theme.iconFingerprint
+            text: "Desbloquear"
             onClicked: page.auth.unlock()
         }
         Button {
