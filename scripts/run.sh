@@ -24,6 +24,10 @@ for _ in $(seq 1 50); do
   sleep 0.1
 done
 
+# A desktop seldom has a position source: the demo stands inside the geofence of "Planta Vallejo"
+# by replaying a short NMEA log, unless another log is given.
+export BRINDLE_NMEA_FILE="${BRINDLE_NMEA_FILE:-$PWD/assets/demo/planta-vallejo.nmea}"
+
 app=(build/host/brindle_go "$@")
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -1,5 +1,7 @@
 #include "main/app.h"
 
+#include "features/sites/data/site_local_datasource.h"
+
 #include "features/auth/data/auth_local_datasource.h"
 #include "features/auth/data/auth_remote_datasource.h"
 #include "features/auth/data/auth_repository_impl.h"
@@ -96,10 +98,14 @@ void App::signOut()
     m_authBloc.get()->add(AuthLogoutRequested{});
 }
 
-static QCoro::Task<> disposeLater(std::unique_ptr<AuthenticatedApp> root)
+// The session's cached sites and points belong to its user: a sign-out forgets them, so the next
+// user of the device never sees them.
+static QCoro::Task<> disposeLater(std::unique_ptr<AuthenticatedApp> root, std::shared_ptr<AppDatabase> forgetSitesIn)
 {
     co_await root->dispose();
     root.release()->deleteLater();
+    if (forgetSitesIn)
+        co_await forgetCachedSites(forgetSitesIn);
 }
 
 void App::onAuthStateChanged()
@@ -122,14 +128,27 @@ void App::rebuild()
         leaving = std::move(m_authenticatedApp);
     if (next == RootScreen::Authenticated && !m_authenticatedApp) {
         const auto &session = std::get<AuthAuthenticated>(state).session;
-        m_authenticatedApp = std::make_unique<AuthenticatedApp>(m_db.get(), m_apiClient.get(), session,
-                                                                m_services.connectivity, m_messages);
+        AuthenticatedApp::Services services;
+        services.db = m_db.get();
+        services.apiClient = m_apiClient.get();
+        services.quietClient = createApiClient(m_settings.apiBaseUrl, m_services.secureStore, m_settings.logSink);
+        services.connectivity = m_services.connectivity;
+        services.geolocation = m_services.geolocation;
+        std::weak_ptr<MessagePresenter> messages = m_messages;
+        services.notify = [messages](const QString &text, bool error) {
+            if (auto presenter = messages.lock())
+                presenter->showText(text, error ? QStringLiteral("error") : QStringLiteral("success"));
+        };
+        services.errors = m_messages;
+        m_authenticatedApp = std::make_unique<AuthenticatedApp>(std::move(services), session);
         m_authenticatedApp->initialise();
     }
     m_screen = next;
     Q_EMIT screenChanged();
-    if (leaving)
-        runDetached(disposeLater(std::move(leaving)), this, m_messages);
+    if (leaving) {
+        const bool signedOut = std::holds_alternative<AuthUnauthenticated>(state) || std::holds_alternative<AuthError>(state);
+        runDetached(disposeLater(std::move(leaving), signedOut ? m_db.get() : nullptr), this, m_messages);
+    }
 }
 
 QCoro::Task<> App::dispose()

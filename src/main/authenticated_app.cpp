@@ -3,45 +3,85 @@
 #include "app/app_launcher.h"
 #include "core/async/detached.h"
 #include "features/attendance/data/attendance_outbox_handler.h"
+#include "features/attendance/presentation/check_in_controller.h"
+#include "features/sites/data/site_repository_impl.h"
 
 #include <QPointer>
 
 namespace brindle {
 
-AuthenticatedApp::AuthenticatedApp(std::shared_ptr<AppDatabase> db, std::shared_ptr<HttpClient> apiClient,
-                                   Session session, std::shared_ptr<ConnectivityMonitor> connectivity,
-                                   std::weak_ptr<UserErrorSink> errors, QObject *parent)
-    : QObject(parent), m_db(std::move(db)), m_apiClient(std::move(apiClient)), m_session(std::move(session)),
-      m_connectivity(std::move(connectivity)), m_errors(std::move(errors))
+AuthenticatedApp::AuthenticatedApp(Services services, Session session, QObject *parent)
+    : QObject(parent), m_services(std::move(services)), m_session(std::move(session))
 {
 }
 
 void AuthenticatedApp::initialise()
 {
-    // Attendance: one remote data source, shared by the repository and the sync engine.
-    auto remote = std::make_shared<AttendanceRemoteDatasourceImpl>(m_apiClient);
-    auto local = std::make_shared<AttendanceLocalDatasource>(m_db);
+    const auto &db = m_services.db;
+    const auto &api = m_services.apiClient;
+    const QString tenantId = m_session.tenantId;
+
+    // 1. Sites, loaded at once so the list is usually ready when it is opened.
+    auto siteRemote = std::make_shared<SiteRemoteDatasourceImpl>(api);
+    auto pointRemote = std::make_shared<CheckInPointRemoteDatasourceImpl>(api);
+    auto siteRepository =
+        std::make_shared<SiteRepositoryImpl>(std::make_shared<SiteLocalDatasource>(db), siteRemote, tenantId);
+    auto siteBloc = std::make_shared<SiteBloc>(std::make_shared<SiteUseCases>(siteRepository));
+    siteBloc->setErrorSink(m_services.errors);
+    m_siteBloc.set(siteBloc);
+    siteBloc->add(SiteLoadRequested{});
+
+    // 2. Check-in points.
+    auto pointRepository = std::make_shared<CheckInPointRepositoryImpl>(
+        std::make_shared<CheckInPointLocalDatasource>(db), pointRemote, tenantId);
+    auto pointBloc = std::make_shared<CheckInPointBloc>(std::make_shared<CheckInPointUseCases>(pointRepository));
+    pointBloc->setErrorSink(m_services.errors);
+    m_checkInPointBloc.set(pointBloc);
+
+    // 3. Attendance: one remote data source, shared by the repository and the sync engine.
+    auto remote = std::make_shared<AttendanceRemoteDatasourceImpl>(api);
+    auto local = std::make_shared<AttendanceLocalDatasource>(db);
     auto repository = std::make_shared<AttendanceRepositoryImpl>(local, remote, AttendanceRepositoryImpl::uuidV4());
     m_attendanceRepository.set(repository);
     m_attendanceUseCases.set(std::make_shared<AttendanceUseCases>(m_attendanceRepository.get()));
+    auto attendanceBloc = std::make_shared<AttendanceBloc>(m_attendanceUseCases.get());
+    attendanceBloc->setErrorSink(m_services.errors);
+    m_attendanceBloc.set(attendanceBloc);
+    m_location = std::make_shared<LocationService>(m_services.geolocation);
+    m_sites = std::make_unique<SiteListFacade>(siteBloc, [this](const Site &site) { return openCheckIn(site); });
 
     // The sync engine drains what earlier sessions left too; its first pass overlaps the first screens.
-    auto engine = std::make_shared<SyncEngine>(m_db, m_connectivity, m_errors);
+    auto engine = std::make_shared<SyncEngine>(db, m_services.connectivity, m_services.errors);
     engine->setHandler(AttendanceOutboxHandler::feature, std::make_shared<AttendanceOutboxHandler>(local, remote));
     m_syncEngine.set(engine);
     // A check-in queued behind older changes starts a pass rather than wait for a network change.
     std::weak_ptr<SyncEngine> weakEngine = engine;
     QPointer<AuthenticatedApp> self(this);
-    repository->setOnQueued([self, weakEngine, errors = m_errors] {
-        if (auto e = weakEngine.lock(); e && self)
+    std::weak_ptr<ConnectivityMonitor> network = m_services.connectivity;
+    repository->setOnQueued([self, weakEngine, network, errors = m_services.errors] {
+        auto e = weakEngine.lock();
+        auto n = network.lock();
+        if (e && self && (!n || hasConnection(n->currentKinds())))
             runDetached(e->trigger(), self, errors);
     });
     engine->start();
 }
 
+QObject *AuthenticatedApp::openCheckIn(const Site &site)
+{
+    CheckInController::Deps deps;
+    deps.attendance = m_attendanceBloc.get();
+    deps.points = m_checkInPointBloc.get();
+    deps.location = m_location;
+    deps.geofenceStatus = std::make_shared<GeofenceStatusApi>(m_services.quietClient);
+    deps.notify = m_services.notify;
+    deps.errors = m_services.errors;
+    return new CheckInController(std::move(deps), site, QString::number(m_session.userId), m_session.tenantId);
+}
+
 void AuthenticatedApp::sync()
 {
-    runDetached(m_syncEngine.get()->trigger(), this, m_errors);
+    runDetached(m_syncEngine.get()->trigger(), this, m_services.errors);
 }
 
 QVariantList AuthenticatedApp::apps() const
@@ -66,6 +106,12 @@ QCoro::Task<> AuthenticatedApp::dispose()
         auto engine = m_syncEngine.get();
         co_await engine->dispose();
     }
+    if (m_siteBloc.isSet())
+        co_await m_siteBloc.get()->close();
+    if (m_checkInPointBloc.isSet())
+        co_await m_checkInPointBloc.get()->close();
+    if (m_attendanceBloc.isSet())
+        co_await m_attendanceBloc.get()->close();
 }
 
 } // namespace brindle

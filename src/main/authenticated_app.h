@@ -9,6 +9,11 @@
 #include "features/attendance/data/attendance_repository_impl.h"
 #include "features/attendance/domain/attendance_use_cases.h"
 #include "features/auth/domain/session.h"
+#include "features/attendance/presentation/attendance_bloc.h"
+#include "features/sites/presentation/site_bloc.h"
+#include "features/sites/presentation/site_list_facade.h"
+#include "core/location/location_service.h"
+#include "core/platform/geolocation_service.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -24,10 +29,21 @@ class AuthenticatedApp : public QObject {
     QML_UNCREATABLE("built by the App root")
     Q_PROPERTY(QString displayName READ displayName CONSTANT)
     Q_PROPERTY(QVariantList apps READ apps CONSTANT)
+    Q_PROPERTY(brindle::SiteListFacade *sites READ sites CONSTANT)
 public:
-    AuthenticatedApp(std::shared_ptr<AppDatabase> db, std::shared_ptr<HttpClient> apiClient, Session session,
-                     std::shared_ptr<ConnectivityMonitor> connectivity, std::weak_ptr<UserErrorSink> errors = {},
-                     QObject *parent = nullptr);
+    // What a session is built on, besides the session itself.
+    struct Services {
+        std::shared_ptr<AppDatabase> db;
+        std::shared_ptr<HttpClient> apiClient;
+        // A client with the token and logging but none of the app client's hooks: a failing
+        // geofence status signs nobody out and shows no bar.
+        std::shared_ptr<HttpClient> quietClient;
+        std::shared_ptr<ConnectivityMonitor> connectivity;
+        std::shared_ptr<GeolocationService> geolocation;
+        std::function<void(const QString &text, bool error)> notify;
+        std::weak_ptr<UserErrorSink> errors;
+    };
+    AuthenticatedApp(Services services, Session session, QObject *parent = nullptr);
 
     void initialise();
     QCoro::Task<> dispose();
@@ -39,6 +55,10 @@ public:
     const std::shared_ptr<SyncEngine> &syncEngine() const { return m_syncEngine.get(); }
     const std::shared_ptr<AttendanceRepository> &attendanceRepository() const { return m_attendanceRepository.get(); }
     const std::shared_ptr<AttendanceUseCases> &attendanceUseCases() const { return m_attendanceUseCases.get(); }
+    const std::shared_ptr<SiteBloc> &siteBloc() const { return m_siteBloc.get(); }
+    const std::shared_ptr<CheckInPointBloc> &checkInPointBloc() const { return m_checkInPointBloc.get(); }
+    const std::shared_ptr<AttendanceBloc> &attendanceBloc() const { return m_attendanceBloc.get(); }
+    SiteListFacade *sites() const { return m_sites.get(); }
 
     // The launcher's on-sync callback: a sync pass now.
     Q_INVOKABLE void sync();
@@ -50,11 +70,15 @@ signals:
     void appOpened(const QString &id);
 
 private:
-    std::shared_ptr<AppDatabase> m_db;
-    std::shared_ptr<HttpClient> m_apiClient;
+    QObject *openCheckIn(const Site &site);
+
+    Services m_services;
     Session m_session;
-    std::shared_ptr<ConnectivityMonitor> m_connectivity;
-    std::weak_ptr<UserErrorSink> m_errors;
+    AssignOnce<std::shared_ptr<SiteBloc>> m_siteBloc{"_siteBloc"};
+    AssignOnce<std::shared_ptr<CheckInPointBloc>> m_checkInPointBloc{"_checkInPointBloc"};
+    AssignOnce<std::shared_ptr<AttendanceBloc>> m_attendanceBloc{"_attendanceBloc"};
+    std::shared_ptr<LocationService> m_location;
+    std::unique_ptr<SiteListFacade> m_sites;
     AssignOnce<std::shared_ptr<AttendanceRepository>> m_attendanceRepository{"m_attendanceRepository"};
     AssignOnce<std::shared_ptr<AttendanceUseCases>> m_attendanceUseCases{"m_attendanceUseCases"};
     AssignOnce<std::shared_ptr<SyncEngine>> m_syncEngine{"m_syncEngine"};

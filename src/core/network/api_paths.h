@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 
 namespace brindle::ApiPaths {
 inline const QString login = QStringLiteral("/api/v1/platform-administration/auth/login");
@@ -14,12 +15,18 @@ inline const QString faceEnroll = QStringLiteral("/api/v1/attendance/face/enroll
 inline const QString faceEnrollment = QStringLiteral("/api/v1/attendance/face/enrollment");
 inline const QString brand = QStringLiteral("/api/v1/brand");
 
+// An id from an answer stays one path segment ("/", "?", ".." and the like are escaped).
+inline QString pathSegment(const QString &id)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(id));
+}
 inline QString checkInPoints(const QString &siteId)
 {
-    return QStringLiteral("/api/v1/attendance") + QStringLiteral("/sites/") + siteId + QStringLiteral("/check-in-points");
+    return QStringLiteral("/api/v1/attendance") + QStringLiteral("/sites/") + pathSegment(siteId) +
+           QStringLiteral("/check-in-points");
 }
 inline QString geofenceStatus(const QString &siteId)
 {
-    return QStringLiteral("/api/v1/attendance/sites/") + siteId + QStringLiteral("/geofences/status");
+    return QStringLiteral("/api/v1/attendance/sites/") + pathSegment(siteId) + QStringLiteral("/geofences/status");
 }
 } // namespace brindle::ApiPaths

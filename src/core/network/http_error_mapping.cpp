@@ -6,8 +6,8 @@ namespace brindle {
 
 void throwDataLayerException(const HttpError &e, const HttpErrorTable &table)
 {
-    if (e.status() == 401)
-        throw AuthException(table.unauthorized);
+    if (e.status() == 401 && table.unauthorized)
+        throw AuthException(*table.unauthorized);
     const QJsonObject body = e.body().toObject();
     for (const auto &rule : table.rules)
         if (e.status() == rule.status &&

@@ -17,7 +17,7 @@ struct HttpErrorTable {
         QString message;
     };
 
-    QString unauthorized = messages::sessionExpired;
+    std::optional<QString> unauthorized = messages::sessionExpired; // none: a 401 is read like any other status
     QList<Rule> rules;                  // checked in order after 401
     bool clientErrorsAsOffline = false; // every status below 500 reads as no connection
     bool serverMessage = true;          // a server error shows the body's "message"

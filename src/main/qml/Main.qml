@@ -65,8 +65,12 @@ Window {
         AppLauncherPage { auth: root.app.auth; authenticatedApp: root.app.authenticatedApp }
     }
 
+    // How far a page's floating button rises so a message bar never covers it.
+    readonly property real messageBarInset: messageBar.visible ? messageBar.height + 12 : 0
+
     // Message bars float over every screen.
     MessageBar {
+        id: messageBar
         presenter: root.app.messages
         anchors.left: parent.left
         anchors.right: parent.right
@@ -80,4 +84,14 @@ Window {
         target: root.app
         function onPopToRoot() { stack.pop(null) }
     }
+
+    // A launcher card opens its app over the launcher.
+    Connections {
+        target: root.app.authenticatedApp
+        function onAppOpened(id) {
+            if (id === "attendance")
+                stack.push(attendanceHome, { sites: root.app.authenticatedApp.sites })
+        }
+    }
+    Component { id: attendanceHome; AttendanceHomePage {} }
 }

@@ -70,6 +70,9 @@ QCoro::Task<GeoPosition> QtGeolocationService::currentPosition()
     }
     QObject::disconnect(updated);
     QObject::disconnect(errored);
+    // A replayed route that has ended leaves the device standing at its last position.
+    if (!info.isValid() && src && !m_nmeaFile.isEmpty())
+        info = src->lastKnownPosition();
     if (!info.isValid())
         throw LocationUnavailableError("the position source gave no position");
     GeoPosition pos;

@@ -164,6 +164,10 @@ QCoro::Task<AttendanceRecordsTableData> AttendanceLocalDatasource::checkOutTrans
 {
     auto db = m_db;
     std::function<AttendanceRecordsTableData(Transaction &)> work = [checkOutAt, recordId](Transaction &tx) {
+        // A second check-out would move the time and queue a second entry.
+        const auto current = tx.selectOne<AttendanceRecordsTable>(Where().eq("id", recordId));
+        if (current && current->checkOutAt)
+            throw RecordClosedException();
         auto row = updateCheckOut(tx, checkOutAt, recordId);
         addToOutbox(tx, QStringLiteral("check_out"),
                     QJsonObject{{QStringLiteral("record_id"), recordId},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/error/exceptions.h"
+
 #include "core/database/app_database.h"
 
 #include <QJsonObject>
@@ -7,6 +9,12 @@
 #include <memory>
 
 namespace brindle {
+
+// A check-out of a record that already has one.
+class RecordClosedException : public AppException {
+public:
+    RecordClosedException() : AppException(QStringLiteral("Esta asistencia ya tiene check-out.")) {}
+};
 
 // The only code that reads and writes attendance rows and queues attendance changes.
 class AttendanceLocalDatasource {

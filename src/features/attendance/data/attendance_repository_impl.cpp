@@ -169,7 +169,12 @@ QCoro::Task<Result<AttendanceRecord>> AttendanceRepositoryImpl::checkOut(QString
         const auto row = co_await local->checkOutTransaction(at, recordId);
         co_return AttendanceRecordModel::fromRow(row);
     };
-    co_return co_await guard(op, Origin::Device);
+    const auto onQueued = m_onQueued;
+    const Result<AttendanceRecord> stored = co_await guard(op, Origin::Device);
+    // Sent now rather than at the next network change or retry.
+    if (stored.isValue() && onQueued)
+        onQueued();
+    co_return stored;
 }
 
 QCoro::Task<Result<std::optional<AttendanceRecord>>> AttendanceRepositoryImpl::getActiveRecord(QString siteId,

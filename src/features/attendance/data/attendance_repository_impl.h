@@ -25,7 +25,8 @@ public:
 
     static UuidGenerator uuidV4();
 
-    // Called when a check-in was queued behind older changes, so that they all go now.
+    // Called when a change was queued (a check-out, or a check-in behind older changes), so
+    // that the queue goes now.
     void setOnQueued(std::function<void()> onQueued) { m_onQueued = std::move(onQueued); }
 
 private:

@@ -1,0 +1,227 @@
+#include "features/attendance/presentation/check_in_controller.h"
+
+#include "core/async/detached.h"
+#include "features/qr/domain/qr_check_in_payload.h"
+
+#include <QPointer>
+
+namespace brindle {
+
+CheckInController::CheckInController(Deps deps, Site site, QString userId, QString tenantId, QObject *parent)
+    : QObject(parent), m_deps(std::move(deps)), m_site(std::move(site)), m_userId(std::move(userId)),
+      m_tenantId(std::move(tenantId))
+{
+    connect(m_deps.attendance.get(), &BlocBase::stateChanged, this, &CheckInController::onAttendanceState);
+    connect(m_deps.points.get(), &BlocBase::stateChanged, this, &CheckInController::onPointsState);
+}
+
+void CheckInController::start()
+{
+    if (m_shown)
+        return;
+    m_shown = true;
+    m_deps.points->add(CheckInPointLoadRequested{m_site.id});
+    m_deps.attendance->add(AttendanceActiveRecordRequested{m_site.id, m_userId});
+    runDetached(loadGeofence(), this, m_deps.errors);
+}
+
+void CheckInController::close()
+{
+    m_shown = false;
+}
+
+void CheckInController::onAttendanceState()
+{
+    const AttendanceState &state = m_deps.attendance->state();
+    if (!m_shown || siteOf(state) != m_site.id)
+        return; // another site's screen asked for it
+    m_state = state;
+    if (!std::holds_alternative<AttendanceLoading>(state))
+        m_busy = false;
+    if (const auto message = checkInMessage(state, m_status); message && m_deps.notify)
+        m_deps.notify(message->text, message->error);
+    Q_EMIT changed();
+}
+
+void CheckInController::onPointsState()
+{
+    const CheckInPointState &state = m_deps.points->state();
+    if (!m_shown || siteOf(state) != m_site.id)
+        return;
+    m_points = state;
+    const int count = int(loadedPoints().size());
+    if (m_selected >= count)
+        m_selected = -1;
+    Q_EMIT changed();
+}
+
+std::optional<AttendanceRecord> CheckInController::openRecord() const
+{
+    if (const auto *loaded = std::get_if<AttendanceLoaded>(&m_state))
+        return loaded->activeRecord;
+    if (const auto *success = std::get_if<AttendanceSuccess>(&m_state); success && !success->record.checkOutAt)
+        return success->record;
+    return std::nullopt;
+}
+
+QString CheckInController::panel() const
+{
+    if (std::holds_alternative<AttendanceInitial>(m_state) || std::holds_alternative<AttendanceLoading>(m_state))
+        return QStringLiteral("spinner");
+    if (std::holds_alternative<AttendanceError>(m_state))
+        return QStringLiteral("error");
+    return QStringLiteral("panel");
+}
+
+QString CheckInController::errorText() const
+{
+    const auto *error = std::get_if<AttendanceError>(&m_state);
+    return error ? error->message : QString();
+}
+
+QString CheckInController::since() const
+{
+    const auto record = openRecord();
+    return record ? sinceText(record->checkInAt) : QString();
+}
+
+QString CheckInController::bannerKind() const
+{
+    switch (geofenceBanner(m_checkingGeofence, m_status).kind) {
+    case GeofenceBanner::Kind::Checking: return QStringLiteral("checking");
+    case GeofenceBanner::Kind::Inside: return QStringLiteral("inside");
+    case GeofenceBanner::Kind::Outside: return QStringLiteral("outside");
+    case GeofenceBanner::Kind::None: break;
+    }
+    return QStringLiteral("none");
+}
+
+QList<CheckInPoint> CheckInController::loadedPoints() const
+{
+    const auto *loaded = std::get_if<CheckInPointLoaded>(&m_points);
+    return loaded ? loaded->points : QList<CheckInPoint>();
+}
+
+QString CheckInController::pointsKind() const
+{
+    if (const auto *loaded = std::get_if<CheckInPointLoaded>(&m_points))
+        return loaded->points.isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");
+    if (std::holds_alternative<CheckInPointError>(m_points))
+        return QStringLiteral("error");
+    return QStringLiteral("progress");
+}
+
+QStringList CheckInController::pointNames() const
+{
+    QStringList names;
+    for (const CheckInPoint &p : loadedPoints())
+        names << p.name;
+    return names;
+}
+
+QString CheckInController::pointsError() const
+{
+    const auto *error = std::get_if<CheckInPointError>(&m_points);
+    return error ? error->message : QString();
+}
+
+void CheckInController::selectPoint(int index)
+{
+    const int next = index >= 0 && index < int(loadedPoints().size()) ? index : -1;
+    if (next == m_selected)
+        return;
+    m_selected = next;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> CheckInController::loadGeofence()
+{
+    QPointer<CheckInController> self(this);
+    auto location = m_deps.location;
+    auto api = m_deps.geofenceStatus;
+    const QString siteId = m_site.id;
+    std::optional<GeofenceStatus> status;
+    try {
+        const GeoPosition position = co_await location->currentPosition();
+        if (self && self->shown())
+            status = co_await api->check(siteId, position.latitude, position.longitude);
+    } catch (const std::exception &) {
+        // Location off, permission refused or no answer: no banner, no message.
+    }
+    if (!self || !self->shown())
+        co_return;
+    self->m_status = status;
+    self->m_checkingGeofence = false;
+    Q_EMIT self->changed();
+}
+
+void CheckInController::checkIn()
+{
+    if (m_busy || !m_shown || panel() != QLatin1String("panel") || hasRecord())
+        return;
+    m_busy = true;
+    Q_EMIT changed();
+    runDetached(checkInTask(), this, m_deps.errors);
+}
+
+QCoro::Task<> CheckInController::checkInTask()
+{
+    QPointer<CheckInController> self(this);
+    auto location = m_deps.location;
+    GeoPosition position;
+    std::optional<QString> problem;
+    try {
+        position = co_await location->currentPosition();
+    } catch (const LocationException &e) {
+        problem = e.message();
+    }
+    if (!self || !self->shown())
+        co_return;
+    if (problem) {
+        self->m_busy = false;
+        Q_EMIT self->changed();
+        if (self->m_deps.notify)
+            self->m_deps.notify(*problem, true);
+        co_return;
+    }
+    AttendanceCheckInWithGpsRequested event;
+    event.site = self->m_site;
+    const QList<CheckInPoint> points = self->loadedPoints();
+    if (self->m_selected >= 0 && self->m_selected < points.size())
+        event.checkInPoint = points.at(self->m_selected);
+    event.userId = self->m_userId;
+    event.tenantId = self->m_tenantId;
+    event.lat = position.latitude;
+    event.lng = position.longitude;
+    self->m_deps.attendance->add(event);
+}
+
+void CheckInController::submitScan(const QVariant &text)
+{
+    if (!m_shown || text.isNull() || !text.isValid())
+        return;
+    const auto payload = QrCheckInPayload::tryParse(text.toString());
+    if (!payload) {
+        if (m_deps.notify)
+            m_deps.notify(QStringLiteral("Código QR no válido"), true);
+        return;
+    }
+    if (m_busy || hasRecord())
+        return;
+    m_busy = true;
+    Q_EMIT changed();
+    m_deps.attendance->add(
+        AttendanceCheckInWithQrRequested{m_site.id, payload->checkInPointId, m_userId, m_tenantId, payload->token});
+}
+
+void CheckInController::checkOut()
+{
+    const auto record = openRecord();
+    if (m_busy || !m_shown || !record)
+        return;
+    m_busy = true;
+    Q_EMIT changed();
+    m_deps.attendance->add(AttendanceCheckOutRequested{record->id, m_site.id});
+}
+
+} // namespace brindle

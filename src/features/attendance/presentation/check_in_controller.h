@@ -1,0 +1,98 @@
+#pragma once
+
+#include "core/error/user_error_sink.h"
+#include "core/location/location_service.h"
+#include "features/attendance/data/geofence_status_api.h"
+#include "features/attendance/presentation/attendance_bloc.h"
+#include "features/attendance/presentation/check_in_texts.h"
+#include "features/sites/presentation/site_bloc.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+namespace brindle {
+
+// One check-in screen for one site: it follows the session's attendance and check-in point state
+// machines (ignoring what they answer for other sites), reads the geofence status once, and sends
+// the screen's check-in and check-out. While one of them runs, further taps do nothing.
+class CheckInController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("opened from the site list")
+    Q_PROPERTY(QString siteName READ siteName CONSTANT)
+    Q_PROPERTY(QString panel READ panel NOTIFY changed)             // "spinner", "error" or "panel"
+    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+    Q_PROPERTY(bool hasRecord READ hasRecord NOTIFY changed)
+    Q_PROPERTY(QString sinceText READ since NOTIFY changed)
+    Q_PROPERTY(QString bannerKind READ bannerKind NOTIFY changed)   // "none", "checking", "inside", "outside"
+    Q_PROPERTY(QString bannerText READ bannerText NOTIFY changed)
+    Q_PROPERTY(QString pointsKind READ pointsKind NOTIFY changed)   // "progress", "empty", "list", "error"
+    Q_PROPERTY(QStringList pointNames READ pointNames NOTIFY changed)
+    Q_PROPERTY(QString pointsError READ pointsError NOTIFY changed)
+    Q_PROPERTY(int selectedPoint READ selectedPoint WRITE selectPoint NOTIFY changed)
+    Q_PROPERTY(bool busy READ isBusy NOTIFY changed)
+public:
+    struct Deps {
+        std::shared_ptr<AttendanceBloc> attendance;
+        std::shared_ptr<CheckInPointBloc> points;
+        std::shared_ptr<LocationService> location;
+        std::shared_ptr<GeofenceStatusApi> geofenceStatus;
+        // Shows a message bar: green, or red when `error`.
+        std::function<void(const QString &text, bool error)> notify;
+        std::weak_ptr<UserErrorSink> errors;
+    };
+    CheckInController(Deps deps, Site site, QString userId, QString tenantId, QObject *parent = nullptr);
+
+    QString siteName() const { return m_site.name; }
+    QString panel() const;
+    QString errorText() const;
+    bool hasRecord() const { return openRecord().has_value(); }
+    QString since() const;
+    QString bannerKind() const;
+    QString bannerText() const { return geofenceBanner(m_checkingGeofence, m_status).text; }
+    QString pointsKind() const;
+    QStringList pointNames() const;
+    QString pointsError() const;
+    int selectedPoint() const { return m_selected; }
+    bool isBusy() const { return m_busy; }
+
+    // The screen has opened: points, open record and geofence status are asked for.
+    Q_INVOKABLE void start();
+    // The screen has gone: nothing after an await touches it any more.
+    Q_INVOKABLE void close();
+    Q_INVOKABLE void selectPoint(int index);
+    Q_INVOKABLE void checkIn();
+    // The scanner's result: null when it was left without a code.
+    Q_INVOKABLE void submitScan(const QVariant &text);
+    Q_INVOKABLE void checkOut();
+
+signals:
+    void changed();
+
+private:
+    void onAttendanceState();
+    void onPointsState();
+    std::optional<AttendanceRecord> openRecord() const;
+    QList<CheckInPoint> loadedPoints() const;
+    QCoro::Task<> loadGeofence();
+    QCoro::Task<> checkInTask();
+    bool shown() const { return m_shown; }
+
+    Deps m_deps;
+    Site m_site;
+    QString m_userId;
+    QString m_tenantId;
+    AttendanceState m_state = AttendanceInitial{};
+    CheckInPointState m_points = CheckInPointInitial{};
+    bool m_checkingGeofence = true;
+    std::optional<GeofenceStatus> m_status;
+    int m_selected = -1;
+    bool m_busy = false;
+    bool m_shown = false;
+};
+
+} // namespace brindle

@@ -1,0 +1,245 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brindle
+
+// Check-in and check-out at one site.
+Rectangle {
+    id: page
+    required property CheckInController controller
+    objectName: "checkInPage"
+    color: Theme.pageGrey
+
+    Component.onCompleted: controller.start()
+    Component.onDestruction: controller.close()
+
+    function scanQr() {
+        const scanner = page.StackView.view.push(scannerPage)
+        scanner.finished.connect(text => page.controller.submitScan(text))
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+        PageHeader {
+            Layout.fillWidth: true
+            title: page.controller.siteName
+            onBack: page.StackView.view.pop()
+        }
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            BusyIndicator {
+                anchors.centerIn: parent
+                visible: page.controller.panel === "spinner"
+                running: visible
+            }
+            Text {
+                objectName: "checkInError"
+                anchors.centerIn: parent
+                width: parent.width - 48
+                visible: page.controller.panel === "error"
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: page.controller.errorText
+                font.family: Theme.font
+                font.pixelSize: 15
+                color: Theme.text
+            }
+
+            ColumnLayout {
+                objectName: "checkInPanel"
+                visible: page.controller.panel === "panel"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.margins: 16
+                spacing: 12
+
+                // status card
+                Rectangle {
+                    Layout.fillWidth: true
+                    implicitHeight: 96
+                    radius: Theme.radius
+                    color: "white"
+                    border.color: Theme.border
+                    RowLayout {
+                        anchors.fill: parent
+                        anchors.margins: 16
+                        spacing: 14
+                        AppIcon {
+                            icon: page.controller.hasRecord ? Theme.iconCheckCircle : Theme.iconEmptyCircle
+                            color: page.controller.hasRecord ? Theme.success : "#9CA3AF"
+                            size: 40
+                        }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 2
+                            Text {
+                                objectName: "statusTitle"
+                                text: page.controller.hasRecord ? "En sitio" : "Sin check-in"
+                                font.family: Theme.font
+                                font.pixelSize: 18
+                                font.weight: Font.DemiBold
+                                color: Theme.text
+                            }
+                            Text {
+                                objectName: "statusSince"
+                                visible: page.controller.hasRecord
+                                text: page.controller.sinceText
+                                font.family: Theme.font
+                                font.pixelSize: 14
+                                color: Theme.textMuted
+                            }
+                        }
+                    }
+                }
+
+                // geofence banner
+                Rectangle {
+                    objectName: "geofenceBanner"
+                    visible: !page.controller.hasRecord && page.controller.bannerKind !== "none"
+                    Layout.fillWidth: true
+                    implicitHeight: bannerRow.implicitHeight + 20
+                    radius: 8
+                    readonly property color tone: page.controller.bannerKind === "inside" ? Theme.success
+                                                  : page.controller.bannerKind === "outside" ? Theme.error : Theme.textMuted
+                    color: Qt.rgba(tone.r, tone.g, tone.b, 0.1)
+                    border.color: Qt.rgba(tone.r, tone.g, tone.b, 0.4)
+                    RowLayout {
+                        id: bannerRow
+                        anchors.fill: parent
+                        anchors.margins: 10
+                        spacing: 8
+                        AppIcon {
+                            icon: page.controller.bannerKind === "inside" ? Theme.iconCheckCircle
+                                  : page.controller.bannerKind === "outside" ? Theme.iconWarning : Theme.iconLocation
+                            color: parent.parent.tone
+                            size: 20
+                        }
+                        Text {
+                            objectName: "geofenceBannerText"
+                            Layout.fillWidth: true
+                            wrapMode: Text.Wrap
+                            text: page.controller.bannerText
+                            font.family: Theme.font
+                            font.pixelSize: 13
+                            color: parent.parent.tone
+                        }
+                    }
+                }
+
+                // check-in point selector
+                ColumnLayout {
+                    visible: !page.controller.hasRecord
+                    Layout.fillWidth: true
+                    spacing: 4
+                    ProgressBar {
+                        Layout.fillWidth: true
+                        visible: page.controller.pointsKind === "progress"
+                        indeterminate: true
+                    }
+                    Text {
+                        objectName: "pointsText"
+                        Layout.fillWidth: true
+                        visible: page.controller.pointsKind === "empty" || page.controller.pointsKind === "error"
+                        wrapMode: Text.Wrap
+                        text: page.controller.pointsKind === "empty" ? "No hay puntos de control en este sitio"
+                                                                      : page.controller.pointsError
+                        font.family: Theme.font
+                        font.pixelSize: 13
+                        color: Theme.textMuted
+                    }
+                    Text {
+                        visible: page.controller.pointsKind === "list"
+                        text: "Punto de control"
+                        font.family: Theme.font
+                        font.pixelSize: 13
+                        color: Theme.textMuted
+                    }
+                    ComboBox {
+                        objectName: "pointSelector"
+                        Layout.fillWidth: true
+                        visible: page.controller.pointsKind === "list"
+                        model: page.controller.pointNames
+                        currentIndex: page.controller.selectedPoint
+                        displayText: currentIndex < 0 ? "Punto de control" : currentText
+                        font.family: Theme.font
+                        onActivated: index => page.controller.selectPoint(index)
+                    }
+                }
+
+                PrimaryButton {
+                    objectName: "checkInButton"
+                    visible: !page.controller.hasRecord
+                    Layout.fillWidth: true
+                    glyph: Theme.iconLocation
+                    text: "CHECK-IN"
+                    busy: page.controller.busy
+                    onClicked: page.controller.checkIn()
+                }
+                Button {
+                    id: qrButton
+                    objectName: "qrCheckInButton"
+                    visible: !page.controller.hasRecord
+                    enabled: !page.controller.busy
+                    Layout.fillWidth: true
+                    implicitHeight: 48
+                    onClicked: page.scanQr()
+                    contentItem: Row {
+                        spacing: 8
+                        anchors.centerIn: parent
+                        AppIcon { icon: Theme.iconQrScanner; color: Theme.primary; size: 20; anchors.verticalCenter: parent.verticalCenter }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "Check-in con QR"
+                            font.family: Theme.font
+                            font.pixelSize: 15
+                            font.weight: Font.DemiBold
+                            color: Theme.primary
+                        }
+                    }
+                    background: Rectangle {
+                        radius: Theme.radius
+                        color: qrButton.down ? "#FFEDE6" : "white"
+                        border.color: Theme.primary
+                        border.width: 1.5
+                    }
+                }
+                Button {
+                    id: outButton
+                    objectName: "checkOutButton"
+                    visible: page.controller.hasRecord
+                    enabled: !page.controller.busy
+                    Layout.fillWidth: true
+                    implicitHeight: 48
+                    onClicked: page.controller.checkOut()
+                    contentItem: Row {
+                        spacing: 8
+                        anchors.centerIn: parent
+                        AppIcon { icon: Theme.iconLeave; color: "white"; size: 20; anchors.verticalCenter: parent.verticalCenter }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "CHECK-OUT"
+                            font.family: Theme.font
+                            font.pixelSize: 15
+                            font.weight: Font.DemiBold
+                            color: "white"
+                        }
+                    }
+                    background: Rectangle {
+                        radius: Theme.radius
+                        color: outButton.down ? "#B91C1C" : Theme.error
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: scannerPage
+        QrScannerPage {}
+    }
+}

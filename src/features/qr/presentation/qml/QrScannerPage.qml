@@ -1,0 +1,144 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import QtMultimedia
+import Brindle
+
+// Reads one QR code and closes itself with its text (null when left with the back control).
+// Without a camera it says so and still reads a code from an image file or the clipboard.
+Rectangle {
+    id: page
+    signal finished(var text)
+    property bool done: false
+    objectName: "qrScannerPage"
+    color: "black"
+
+    function close(text) {
+        if (page.done)
+            return
+        page.done = true
+        page.finished(text)
+        page.StackView.view.pop()
+    }
+
+    QrScanReader {
+        id: reader
+        videoSink: preview.videoSink
+        onDetected: text => page.close(text)
+    }
+
+    CaptureSession {
+        camera: Camera {
+            id: camera
+            active: reader.cameraAvailable
+            torchMode: Camera.TorchOff
+        }
+        videoOutput: preview
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+        PageHeader {
+            Layout.fillWidth: true
+            title: "Escanear QR"
+            onBack: page.close(null)
+            ToolButton {
+                objectName: "torchButton"
+                visible: reader.cameraAvailable && camera.isTorchModeSupported(Camera.TorchOn)
+                ToolTip.text: "Linterna"
+                ToolTip.visible: hovered
+                contentItem: AppIcon { icon: Theme.iconFlash }
+                onClicked: camera.torchMode = camera.torchMode === Camera.TorchOn ? Camera.TorchOff : Camera.TorchOn
+            }
+        }
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+
+            VideoOutput {
+                id: preview
+                anchors.fill: parent
+                fillMode: VideoOutput.PreserveAspectCrop
+            }
+
+            Rectangle {
+                objectName: "aimingFrame"
+                anchors.centerIn: parent
+                width: 240
+                height: 240
+                radius: 16
+                color: "transparent"
+                border.color: "white"
+                border.width: 3
+            }
+
+            Text {
+                objectName: "noCameraText"
+                visible: !reader.cameraAvailable
+                anchors.horizontalCenter: parent.horizontalCenter
+                anchors.top: parent.top
+                anchors.topMargin: 32
+                width: parent.width - 48
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: "No se encontró una cámara en este equipo. Puedes leer el código desde una imagen o desde el portapapeles."
+                font.family: Theme.font
+                font.pixelSize: 14
+                color: "white"
+            }
+
+            ColumnLayout {
+                anchors.horizontalCenter: parent.horizontalCenter
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 48
+                width: parent.width - 48
+                spacing: 10
+                RowLayout {
+                    Layout.alignment: Qt.AlignHCenter
+                    spacing: 8
+                    Button {
+                        objectName: "readImageButton"
+                        text: "Desde imagen"
+                        icon.source: ""
+                        font.family: Theme.font
+                        onClicked: fileDialog.open()
+                    }
+                    Button {
+                        objectName: "readClipboardButton"
+                        text: "Del portapapeles"
+                        font.family: Theme.font
+                        onClicked: readProblem.text = reader.readClipboard()
+                    }
+                }
+                Text {
+                    id: readProblem
+                    objectName: "readProblemText"
+                    Layout.fillWidth: true
+                    visible: text.length > 0
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    font.family: Theme.font
+                    font.pixelSize: 13
+                    color: "#FCA5A5"
+                }
+                Text {
+                    Layout.alignment: Qt.AlignHCenter
+                    text: "Apunta al código QR del supervisor"
+                    font.family: Theme.font
+                    font.pixelSize: 14
+                    color: "white"
+                }
+            }
+        }
+    }
+
+    FileDialog {
+        id: fileDialog
+        title: "Elige una imagen con el código QR"
+        nameFilters: ["Imágenes (*.png *.jpg *.jpeg *.bmp)"]
+        onAccepted: readProblem.text = reader.readImageFile(selectedFile)
+    }
+}

@@ -1,0 +1,62 @@
+import QtQuick
+import QtQuick.Layouts
+import Brindle
+
+// One site in the list: its icon, name and address; the whole card opens it.
+Rectangle {
+    id: card
+    required property var site
+    signal tapped()
+    objectName: "siteCard_" + site.id
+    implicitHeight: row.implicitHeight + 24
+    radius: Theme.radius
+    color: "white"
+    border.color: Theme.border
+
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        anchors.margins: 12
+        spacing: 12
+        Rectangle {
+            Layout.preferredWidth: 40
+            Layout.preferredHeight: 40
+            radius: 10
+            color: "#FFEDE6"
+            AppIcon {
+                objectName: "siteIcon"
+                anchors.centerIn: parent
+                icon: card.site.hasGeofence ? Theme.iconLocation : Theme.iconBuilding
+                color: Theme.primary
+                size: 22
+            }
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+            Text {
+                Layout.fillWidth: true
+                text: card.site.name
+                elide: Text.ElideRight
+                font.family: Theme.font
+                font.pixelSize: 15
+                font.weight: Font.DemiBold
+                color: Theme.text
+            }
+            Text {
+                Layout.fillWidth: true
+                visible: card.site.address.length > 0
+                text: card.site.address
+                elide: Text.ElideRight
+                font.family: Theme.font
+                font.pixelSize: 13
+                color: Theme.textMuted
+            }
+        }
+        AppIcon { icon: Theme.iconChevronRight; color: Theme.textMuted }
+    }
+    MouseArea {
+        anchors.fill: parent
+        onClicked: card.tapped()
+    }
+}

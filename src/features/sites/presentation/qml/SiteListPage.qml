@@ -1,0 +1,112 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brindle
+
+// The user's sites; a tap opens the site's check-in screen.
+Rectangle {
+    id: page
+    required property SiteListFacade sites
+    // the session may end while the page is still on the stack
+    readonly property string kind: sites ? sites.kind : ""
+    readonly property var list: sites ? sites.sites : []
+    objectName: "siteListPage"
+    color: Theme.pageGrey
+
+    function open(siteId) {
+        const controller = page.sites.openCheckIn(siteId)
+        if (controller)
+            page.StackView.view.push(checkIn, { controller: controller })
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+        PageHeader {
+            Layout.fillWidth: true
+            title: "Nuevo check-in"
+            onBack: page.StackView.view.pop()
+            ToolButton {
+                objectName: "refreshButton"
+                ToolTip.text: "Actualizar"
+                ToolTip.visible: hovered
+                contentItem: AppIcon { icon: Theme.iconRefresh }
+                onClicked: page.sites.refresh()
+            }
+        }
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            BusyIndicator {
+                anchors.centerIn: parent
+                visible: page.kind === "loading"
+                running: visible
+            }
+
+            ColumnLayout {
+                objectName: "sitesEmpty"
+                anchors.centerIn: parent
+                visible: page.kind === "initial" || (page.kind === "loaded" && page.list.length === 0)
+                spacing: 8
+                AppIcon { Layout.alignment: Qt.AlignHCenter; icon: Theme.iconBuilding; size: 48; color: Theme.textMuted }
+                Text {
+                    Layout.alignment: Qt.AlignHCenter
+                    text: "No hay sitios asignados"
+                    font.family: Theme.font
+                    font.pixelSize: 15
+                    color: Theme.textMuted
+                }
+            }
+
+            ColumnLayout {
+                objectName: "sitesError"
+                anchors.centerIn: parent
+                width: parent.width - 48
+                visible: page.kind === "error"
+                spacing: 12
+                AppIcon { Layout.alignment: Qt.AlignHCenter; icon: Theme.iconError; size: 48; color: Theme.error }
+                Text {
+                    objectName: "sitesErrorText"
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: page.sites ? page.sites.message : ""
+                    font.family: Theme.font
+                    font.pixelSize: 15
+                    color: Theme.text
+                }
+                PrimaryButton {
+                    objectName: "retryButton"
+                    Layout.alignment: Qt.AlignHCenter
+                    text: "Reintentar"
+                    onClicked: page.sites.load()
+                }
+            }
+
+            ListView {
+                id: list
+                objectName: "siteList"
+                anchors.fill: parent
+                anchors.margins: 16
+                visible: page.kind === "loaded" && page.list.length > 0
+                spacing: 10
+                model: page.list
+                // pull to refresh
+                onDragEnded: if (contentY < -64) page.sites.refresh()
+                delegate: SiteCard {
+                    required property var modelData
+                    width: list.width
+                    site: modelData
+                    onTapped: page.open(modelData.id)
+                }
+            }
+        }
+    }
+
+    Component {
+        id: checkIn
+        CheckInPage {}
+    }
+}

@@ -1,0 +1,55 @@
+#include "features/sites/presentation/site_list_facade.h"
+
+#include <QQmlEngine>
+
+namespace brindle {
+
+SiteListFacade::SiteListFacade(std::shared_ptr<SiteBloc> bloc, CheckInOpener opener, QObject *parent)
+    : QObject(parent), m_bloc(std::move(bloc)), m_opener(std::move(opener))
+{
+    connect(m_bloc.get(), &BlocBase::stateChanged, this, &SiteListFacade::changed);
+}
+
+QVariantList SiteListFacade::sites() const
+{
+    QVariantList out;
+    if (const auto *loaded = std::get_if<SiteLoaded>(&m_bloc->state()))
+        for (const Site &s : loaded->sites)
+            out << QVariantMap{{QStringLiteral("id"), s.id},
+                               {QStringLiteral("name"), s.name},
+                               {QStringLiteral("address"), s.address.value_or(QString())},
+                               {QStringLiteral("hasGeofence"), s.geofence.kind != Geofence::Kind::None}};
+    return out;
+}
+
+QString SiteListFacade::message() const
+{
+    const auto *error = std::get_if<SiteError>(&m_bloc->state());
+    return error ? error->message : QString();
+}
+
+void SiteListFacade::load()
+{
+    m_bloc->add(SiteLoadRequested{});
+}
+
+void SiteListFacade::refresh()
+{
+    m_bloc->add(SiteRefreshRequested{});
+}
+
+QObject *SiteListFacade::openCheckIn(const QString &siteId)
+{
+    const auto *loaded = std::get_if<SiteLoaded>(&m_bloc->state());
+    if (!loaded || !m_opener)
+        return nullptr;
+    for (const Site &s : loaded->sites)
+        if (s.id == siteId) {
+            QObject *controller = m_opener(s);
+            QQmlEngine::setObjectOwnership(controller, QQmlEngine::JavaScriptOwnership);
+            return controller;
+        }
+    return nullptr;
+}
+
+} // namespace brindle

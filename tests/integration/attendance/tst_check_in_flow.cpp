@@ -1,0 +1,237 @@
+#include "core/async/wait_for.h"
+#include "core/network/api_hooks.h"
+#include "core/platform/secure_keys.h"
+#include "dev_crypto.h"
+#include "dev_server.h"
+#include "features/attendance/data/attendance_repository_impl.h"
+#include "features/attendance/presentation/check_in_controller.h"
+#include "features/qr/domain/qr_check_in_payload.h"
+#include "features/sites/data/site_repository_impl.h"
+#include "support/attendance_engine.h"
+#include "support/fakes.h"
+
+#include <QtTest>
+
+using namespace brindle;
+
+namespace {
+
+struct Bar {
+    QString text;
+    bool error;
+    bool operator==(const Bar &) const = default;
+};
+
+// One check-in screen's controller over the real stacks and the development back end.
+struct Fixture {
+    dev::DevServer server{dev::DevServerSettings{}};
+    std::shared_ptr<test::InMemorySecureStore> store = std::make_shared<test::InMemorySecureStore>();
+    test::TempAppDataDirectory dir;
+    std::shared_ptr<AppDatabase> db;
+    std::shared_ptr<HttpClient> client;
+    std::shared_ptr<AttendanceRepositoryImpl> repository;
+    std::shared_ptr<AttendanceBloc> attendance;
+    std::shared_ptr<CheckInPointBloc> points;
+    std::shared_ptr<test::FakeGeolocation> geo = std::make_shared<test::FakeGeolocation>();
+    QList<Bar> bars;
+
+    Fixture()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("brindle.devserver.info=false"));
+        server.start();
+        const QString path = dir.documentsPath();
+        db = std::make_shared<AppDatabase>(openConnection([path] { return path; }));
+        client = createApiClient(server.baseUrl(), store, [](const QString &) {});
+        const dev::User *u = server.store().userByName(QStringLiteral("trabajador"));
+        store->values.insert(keys::accessToken, server.issueToken(*u));
+        store->values.insert(keys::tenantId, u->tenantId);
+        auto remote = std::make_shared<AttendanceRemoteDatasourceImpl>(client);
+        repository = std::make_shared<AttendanceRepositoryImpl>(std::make_shared<AttendanceLocalDatasource>(db), remote,
+                                                                AttendanceRepositoryImpl::uuidV4());
+        attendance = std::make_shared<AttendanceBloc>(std::make_shared<AttendanceUseCases>(repository));
+        points = std::make_shared<CheckInPointBloc>(std::make_shared<CheckInPointUseCases>(std::make_shared<CheckInPointRepositoryImpl>(
+            std::make_shared<CheckInPointLocalDatasource>(db), std::make_shared<CheckInPointRemoteDatasourceImpl>(client),
+            QStringLiteral("t-demo-001"))));
+        geo->answers = QList<LocationPermission>(20, LocationPermission::WhileInUse);
+    }
+    ~Fixture() { waitForTask(db->close()); }
+
+    std::unique_ptr<CheckInController> open(const QString &siteId, const QString &name)
+    {
+        CheckInController::Deps deps;
+        deps.attendance = attendance;
+        deps.points = points;
+        deps.location = std::make_shared<LocationService>(geo);
+        deps.geofenceStatus = std::make_shared<GeofenceStatusApi>(client);
+        deps.notify = [this](const QString &text, bool error) { bars << Bar{text, error}; };
+        Site site;
+        site.id = siteId;
+        site.name = name;
+        site.tenantId = QStringLiteral("t-demo-001");
+        auto c = std::make_unique<CheckInController>(std::move(deps), site, QStringLiteral("101"), QStringLiteral("t-demo-001"));
+        c->start();
+        return c;
+    }
+    int checkIns() const { return server.requestCount("POST", QStringLiteral("/api/v1/attendance/records/check-in")); }
+};
+
+} // namespace
+
+class TstCheckInFlow : public QObject {
+    Q_OBJECT
+private slots:
+    void banner_data()
+    {
+        QTest::addColumn<bool>("checking");
+        QTest::addColumn<int>("status"); // 0 none, 1 no geofences, 2 inside, 3 outside
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        const QString area = "la cobertura de los puntos de registro de esta área de trabajo";
+        QTest::newRow("checking") << true << 2 << "Patio" << "Verificando tu ubicación…";
+        QTest::newRow("no status") << false << 0 << "" << "";
+        QTest::newRow("no geofences") << false << 1 << "Patio" << "";
+        QTest::newRow("inside") << false << 2 << "Patio" << "Estás dentro de: Patio";
+        QTest::newRow("inside, no name") << false << 2 << "" << "Estás dentro de: " + area;
+        QTest::newRow("outside") << false << 3 << "Patio" << "Estás fuera de Patio";
+    }
+    void banner()
+    {
+        QFETCH(bool, checking);
+        QFETCH(int, status);
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        std::optional<GeofenceStatus> s;
+        if (status)
+            s = GeofenceStatus{status == 2, status >= 2, name.isEmpty() ? std::nullopt : std::optional(name)};
+        QCOMPARE(geofenceBanner(checking, s).text, text);
+    }
+
+    void messages_data()
+    {
+        QTest::addColumn<int>("state"); // 0 check-in success, 1 check-out success, 2 error, 3 loaded
+        QTest::addColumn<int>("status"); // 0 none, 1 outside without geofences, 2 outside
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("error");
+        QTest::newRow("check-in") << 0 << 0 << "Check-in registrado" << false;
+        QTest::newRow("check-in, no geofences") << 0 << 1 << "Check-in registrado" << false;
+        QTest::newRow("check-in outside") << 0 << 2 << "Check-in registrado FUERA de la zona" << true;
+        QTest::newRow("check-out") << 1 << 2 << "Check-out registrado" << false;
+        QTest::newRow("error") << 2 << 0 << "falló" << true;
+        QTest::newRow("loaded: none") << 3 << 0 << "" << false;
+    }
+    void messages()
+    {
+        QFETCH(int, state);
+        QFETCH(int, status);
+        QFETCH(QString, text);
+        QFETCH(bool, error);
+        AttendanceRecord record;
+        if (state == 1)
+            record.checkOutAt = QDateTime::currentDateTime();
+        const AttendanceState s = state <= 1 ? AttendanceState(AttendanceSuccess{"s", record})
+                                  : state == 2 ? AttendanceState(AttendanceError{"s", "falló"})
+                                               : AttendanceState(AttendanceLoaded{"s", std::nullopt});
+        std::optional<GeofenceStatus> g;
+        if (status)
+            g = GeofenceStatus{false, status == 2, std::nullopt};
+        const auto m = checkInMessage(s, g);
+        QCOMPARE(m ? m->text : QString(), text);
+        QCOMPARE(m ? m->error : false, error);
+    }
+
+    // In, then out, at a geofenced site with the position inside: the banner, the panel, the bars.
+    void checkInAndOut()
+    {
+        Fixture f;
+        f.geo->position = GeoPosition{19.4897, -99.1580, 5, {}};
+        auto c = f.open("site-planta-vallejo", "Planta Vallejo");
+        QTRY_COMPARE(c->bannerKind(), QStringLiteral("inside"));
+        QCOMPARE(c->bannerText(), QStringLiteral("Estás dentro de: Perímetro planta"));
+        QTRY_COMPARE(c->panel(), QStringLiteral("panel"));
+        QTRY_COMPARE(c->pointNames(), (QStringList{"Acceso principal", "Almacén"}));
+        QVERIFY(!c->hasRecord());
+        c->selectPoint(1);
+        c->checkIn();
+        c->checkIn(); // a second tap while the first runs does nothing
+        QTRY_COMPARE(f.bars.size(), 1);
+        QVERIFY(c->hasRecord());
+        QCOMPARE(f.checkIns(), 1);
+        QCOMPARE(f.bars, (QList<Bar>{{"Check-in registrado", false}}));
+        QVERIFY(c->since().startsWith(QStringLiteral("Desde ")));
+        QCOMPARE(f.server.store().allRecords().first().checkInPointId, QStringLiteral("cp-vallejo-almacen"));
+
+        c->checkOut();
+        c->checkOut();
+        QTRY_COMPARE(f.bars.size(), 2);
+        QCOMPARE(f.bars.last(), (Bar{"Check-out registrado", false}));
+        QVERIFY(!c->hasRecord());
+        QCOMPARE(c->panel(), QStringLiteral("panel"));
+        QCOMPARE(waitForTask(f.db->outboxTable().select()).size(), size_t(1)); // one check-out queued
+        // and the store itself refuses a second check-out of the closed record
+        const auto again = waitForTask(f.repository->checkOut(f.server.store().allRecords().isEmpty()
+                                                                  ? QString()
+                                                                  : waitForTask(f.db->attendanceRecordsTable().select()).front().id));
+        QCOMPARE(again.failureValue().message(), RecordClosedException().message());
+    }
+
+    // Outside the geofence: the banner says so and the back end's refusal fills the panel.
+    void outsideIsRefused()
+    {
+        Fixture f;
+        f.geo->position = GeoPosition{19.50, -99.1580, 5, {}};
+        auto c = f.open("site-planta-vallejo", "Planta Vallejo");
+        QTRY_COMPARE(c->bannerKind(), QStringLiteral("outside"));
+        QCOMPARE(c->bannerText(), QStringLiteral("Estás fuera de la cobertura de los puntos de registro de esta área de trabajo"));
+        QTRY_COMPARE(c->panel(), QStringLiteral("panel"));
+        c->checkIn();
+        QTRY_COMPARE(c->panel(), QStringLiteral("error"));
+        QCOMPARE(c->errorText(), AttendanceRemoteDatasourceImpl::outsideGeofenceMessage());
+        QCOMPARE(f.bars.last(), (Bar{AttendanceRemoteDatasourceImpl::outsideGeofenceMessage(), true}));
+    }
+
+    void positionProblemsAndScans()
+    {
+        Fixture f;
+        f.geo->enabled = false;
+        auto c = f.open("site-oficina-reforma", "Oficina Reforma");
+        QTRY_COMPARE(c->bannerKind(), QStringLiteral("none")); // no banner, no message
+        QTRY_COMPARE(c->panel(), QStringLiteral("panel"));
+        QVERIFY(f.bars.isEmpty());
+        c->checkIn();
+        QTRY_COMPARE(f.bars.size(), 1);
+        QCOMPARE(f.bars.last(), (Bar{"Activa el GPS para registrar asistencia", true}));
+        QVERIFY(!c->isBusy());
+
+        c->submitScan(QVariant()); // scanner left without a code
+        c->submitScan(QStringLiteral("https://example.com/attendance/checkin?p=a&t=b"));
+        QCOMPARE(f.bars.last(), (Bar{"Código QR no válido", true}));
+        QCOMPARE(f.checkIns(), 0);
+
+        const QString token = dev::qrToken(dev::qrWindow(QDateTime::currentDateTimeUtc()), f.server.settings().qrSecret);
+        c->submitScan(QrCheckInPayload::link("cp-reforma-recepcion", token));
+        QTRY_VERIFY(c->hasRecord());
+        QCOMPARE(f.server.store().allRecords().first().method, QStringLiteral("qr_code"));
+    }
+
+    // Site A's answer arriving while site B's screen is shown stays off B's screen.
+    void anotherSitesAnswerIsIgnored()
+    {
+        Fixture f;
+        CheckInRequest atA;
+        atA.siteId = QStringLiteral("site-oficina-reforma");
+        atA.tenantId = QStringLiteral("t-demo-001");
+        atA.userId = QStringLiteral("101");
+        QVERIFY(waitForTask(f.repository->checkIn(atA)).isValue());
+        auto b = f.open("site-planta-vallejo", "Planta Vallejo");
+        QTRY_COMPARE(b->panel(), QStringLiteral("panel"));
+        QSignalSpy handled(f.attendance.get(), &BlocBase::eventHandled);
+        f.attendance->add(AttendanceActiveRecordRequested{"site-oficina-reforma", "101"}); // A's late answer
+        QTRY_COMPARE(handled.count(), 1);
+        QVERIFY(std::get<AttendanceLoaded>(f.attendance->state()).activeRecord);
+        QVERIFY(!b->hasRecord());
+        QCOMPARE(b->panel(), QStringLiteral("panel"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstCheckInFlow)
+#include "tst_check_in_flow.moc"

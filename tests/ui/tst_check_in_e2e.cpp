@@ -1,0 +1,302 @@
+#include "core/async/wait_for.h"
+#include "core/platform/secure_keys.h"
+#include "dev_crypto.h"
+#include "dev_server.h"
+#include "features/qr/data/qr_image_decoder.h"
+#include "features/qr/domain/qr_check_in_payload.h"
+#include "main/app_runtime.h"
+#include "support/fakes.h"
+#include "support/qr_image.h"
+#include "features/attendance/presentation/check_in_controller.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+using namespace brindle;
+
+namespace {
+
+QQuickItem *find(QQuickItem *item, const QString &name)
+{
+    if (item->objectName() == name && item->isVisible())
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = find(child, name))
+            return found;
+    return nullptr;
+}
+
+// The worker's road through the real screens, against the development back end.
+struct Harness {
+    dev::DevServer server{dev::DevServerSettings{}};
+    std::shared_ptr<test::InMemorySecureStore> store = std::make_shared<test::InMemorySecureStore>();
+    std::shared_ptr<test::FakeGeolocation> geo = std::make_shared<test::FakeGeolocation>();
+    std::shared_ptr<test::TempAppDataDirectory> dir = std::make_shared<test::TempAppDataDirectory>();
+    std::shared_ptr<test::FakeConnectivity> connectivity = std::make_shared<test::FakeConnectivity>();
+    std::unique_ptr<AppRuntime> runtime;
+
+    Harness()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("brindle.devserver.info=false"));
+        server.start();
+        geo->answers = QList<LocationPermission>(100, LocationPermission::WhileInUse);
+        geo->position = GeoPosition{19.4897, -99.1580, 5, {}}; // inside "Perímetro planta"
+    }
+    ~Harness()
+    {
+        if (runtime)
+            waitForTask(runtime->shutdown());
+    }
+    void start()
+    {
+        PlatformServices s;
+        s.secureStore = store;
+        auto bio = std::make_shared<test::FakeBiometricPlatform>();
+        bio->canCheck = false;
+        s.biometrics = bio;
+        s.geolocation = geo;
+        s.appDataDirectory = dir;
+        s.packageInfo = std::make_shared<test::FakePackageInfo>("1.0.0", "1");
+        s.connectivity = connectivity;
+        AppSettings settings;
+        settings.apiBaseUrl = server.baseUrl();
+        settings.logSink = [](const QString &) {};
+        runtime = AppRuntime::start(s, settings);
+        QQuickWindow *window = runtime->window();
+        window->show();
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+    QQuickItem *item(const QString &name) const { return find(runtime->window()->contentItem(), name); }
+    bool waitFor(const QString &name, int ms = 5000) const
+    {
+        QDeadlineTimer deadline(ms);
+        while (!item(name) && !deadline.hasExpired())
+            QTest::qWait(10);
+        return item(name) != nullptr;
+    }
+    QString text(const QString &name) const
+    {
+        QQuickItem *i = item(name);
+        return i ? i->property("text").toString() : QString();
+    }
+    void tap(const QString &name)
+    {
+        QVERIFY2(waitFor(name), qPrintable(name));
+        // a page still sliding in takes no input
+        QTRY_VERIFY(!item("rootStack")->property("busy").toBool());
+        QQuickItem *i = item(name);
+        QVERIFY2(i->isEnabled(), qPrintable(name));
+        const QPointF centre = i->mapToScene(QPointF(i->width() / 2, i->height() / 2));
+        QTest::mouseClick(runtime->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    }
+    void type(const QString &field, const QString &value)
+    {
+        tap(field);
+        QTRY_VERIFY(item(field)->hasActiveFocus());
+        for (const QChar c : value)
+            QTest::keyClick(runtime->window(), c.toLatin1());
+    }
+    void signIn()
+    {
+        store->values.insert(keys::tenantSlug, QStringLiteral("demo"));
+        store->values.insert(keys::appVersion, QStringLiteral("1.0.0+1"));
+        start();
+        QVERIFY(waitFor("loginPage"));
+        type("usernameField", QStringLiteral("trabajador"));
+        type("passwordField", QStringLiteral("Trabajo-2026"));
+        tap("loginButton");
+        QVERIFY(waitFor("appLauncherPage"));
+    }
+    QString bar() const { return item("messageBar") ? text("messageBarText") : QString(); }
+    CheckInController *controller() const
+    {
+        QDeadlineTimer settled(5000);
+        while (item("rootStack")->property("busy").toBool() && !settled.hasExpired())
+            QTest::qWait(10);
+        QQuickItem *page = item("checkInPage");
+        return page ? page->property("controller").value<CheckInController *>() : nullptr;
+    }
+    // The site list's names in the order shown.
+    QStringList shownSites() const
+    {
+        QStringList out;
+        QQuickItem *list = item("siteList");
+        if (!list)
+            return out;
+        QList<QQuickItem *> cards;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *i) {
+            if (i->objectName().startsWith(QLatin1String("siteCard_")))
+                cards << i;
+            for (QQuickItem *c : i->childItems())
+                walk(c);
+        };
+        walk(list);
+        std::sort(cards.begin(), cards.end(), [](QQuickItem *a, QQuickItem *b) { return a->y() < b->y(); });
+        for (QQuickItem *c : cards)
+            out << c->property("site").toMap().value("name").toString();
+        return out;
+    }
+    void back() { tap("backButton"); }
+};
+
+} // namespace
+
+class TstCheckInE2E : public QObject {
+    Q_OBJECT
+private slots:
+    void gpsCheckInAndOut()
+    {
+        Harness h;
+        h.signIn();
+        h.tap("appCard_attendance");
+        QVERIFY(h.waitFor("attendanceHomePage"));
+        h.tap("markAttendanceButton");
+        QVERIFY(h.waitFor("siteListPage"));
+        QTRY_COMPARE(h.shownSites(), (QStringList{"Planta Vallejo", "CEDIS Tlalnepantla", "Oficina Reforma"}));
+
+        h.tap("siteCard_site-planta-vallejo");
+        QVERIFY(h.waitFor("checkInPage"));
+        QTRY_COMPARE(h.text("geofenceBannerText"), QStringLiteral("Estás dentro de: Perímetro planta"));
+        QTRY_COMPARE(h.text("statusTitle"), QStringLiteral("Sin check-in"));
+        h.tap("checkInButton");
+        QTRY_COMPARE(h.bar(), QStringLiteral("Check-in registrado"));
+        QTRY_COMPARE(h.text("statusTitle"), QStringLiteral("En sitio"));
+        QVERIFY(QRegularExpression(QStringLiteral("^Desde \\d\\d:\\d\\d$")).match(h.text("statusSince")).hasMatch());
+        h.tap("checkOutButton");
+        QTRY_COMPARE(h.bar(), QStringLiteral("Check-out registrado"));
+        QTRY_COMPARE(h.text("statusTitle"), QStringLiteral("Sin check-in"));
+        QTRY_COMPARE(h.server.store().allRecords().first().status, QStringLiteral("closed"));
+
+        // outside: the banner says so, the back end refuses, its message fills the panel
+        h.geo->position = GeoPosition{19.50, -99.1580, 5, {}};
+        h.back();
+        h.tap("siteCard_site-planta-vallejo");
+        QVERIFY(h.waitFor("checkInPage"));
+        QTRY_VERIFY(h.text("geofenceBannerText").startsWith(QStringLiteral("Estás fuera de ")));
+        h.tap("checkInButton");
+        const QString refusal = QStringLiteral("Estás fuera de la cobertura de los puntos de registro. Si crees que esto es un error, contacta a tu supervisor.");
+        QTRY_COMPARE(h.text("checkInError"), refusal);
+        QCOMPARE(h.bar(), refusal);
+
+        // the status read at opening said outside, the worker walked in before tapping: accepted,
+        // and reported as made outside the zone
+        h.back();
+        h.tap("siteCard_site-planta-vallejo");
+        QVERIFY(h.waitFor("checkInPage"));
+        QTRY_VERIFY(h.text("geofenceBannerText").startsWith(QStringLiteral("Estás fuera de ")));
+        h.geo->position = GeoPosition{19.4897, -99.1580, 5, {}};
+        h.tap("checkInButton");
+        QTRY_COMPARE(h.bar(), QStringLiteral("Check-in registrado FUERA de la zona"));
+        QTRY_COMPARE(h.text("statusTitle"), QStringLiteral("En sitio"));
+    }
+
+    // A restart without a network: the session's sites come from the cache, ordered by name.
+    void cachedSitesOffline()
+    {
+        Harness h;
+        h.signIn();
+        QTRY_COMPARE(h.server.requestCount("GET", QStringLiteral("/api/v1/attendance/sites/mine")), 2);
+        waitForTask(h.runtime->shutdown());
+        h.runtime.reset();
+        h.server.setOffline(true);
+        h.start();
+        QVERIFY(h.waitFor("appLauncherPage"));
+        h.tap("appCard_attendance");
+        h.tap("markAttendanceButton");
+        QVERIFY(h.waitFor("siteListPage"));
+        QTRY_COMPARE(h.shownSites(), (QStringList{"CEDIS Tlalnepantla", "Oficina Reforma", "Planta Vallejo"}));
+    }
+
+    // Codes drawn with libqrencode, read by the scanner's decoder, checked in through the screen.
+    void qrCheckIn()
+    {
+        Harness h;
+        h.geo->position = GeoPosition{19.5389, -99.1948, 5, {}}; // in the CEDIS yard
+        h.signIn();
+        h.tap("appCard_attendance");
+        h.tap("markAttendanceButton");
+        QVERIFY(h.waitFor("siteListPage"));
+        h.tap("siteCard_site-cedis-tlalnepantla");
+        QVERIFY(h.waitFor("checkInPage"));
+        QTRY_VERIFY(h.item("qrCheckInButton"));
+        CheckInController *c = h.controller();
+        QVERIFY(c);
+        const QString checkInPath = QStringLiteral("/api/v1/attendance/records/check-in");
+        auto scan = [](const QByteArray &text) {
+            const auto read = firstRawValue(decodeQrCodes(test::qrImage(text)));
+            return read ? QVariant(*read) : QVariant();
+        };
+
+        // the scanner opens and, left without a code, changes nothing
+        h.tap("qrCheckInButton");
+        QVERIFY(h.waitFor("qrScannerPage"));
+        QVERIFY(h.item("aimingFrame"));
+        h.back();
+        QVERIFY(h.waitFor("checkInPage"));
+
+        // a plain web link
+        c->submitScan(scan("https://brindle.example/attendance/checkin?p=cp-cedis-anden&t=00"));
+        QCOMPARE(h.bar(), QStringLiteral("Código QR no válido"));
+        QCOMPARE(h.server.requestCount("POST", checkInPath), 0);
+
+        // an image made two minutes ago: its windows are over
+        const QByteArray secret = h.server.settings().qrSecret;
+        const QString old = dev::qrToken(dev::qrWindow(QDateTime::currentDateTimeUtc().addSecs(-120)), secret);
+        c->submitScan(scan(QrCheckInPayload::link(QStringLiteral("cp-cedis-anden"), old).toUtf8()));
+        QTRY_COMPARE(h.server.requestCount("POST", checkInPath), 1);
+        QTRY_COMPARE(h.text("checkInError").isEmpty(), false);
+        QVERIFY(h.server.store().allRecords().isEmpty());
+
+        // the current window: accepted
+        h.back();
+        h.tap("siteCard_site-cedis-tlalnepantla");
+        QVERIFY(h.waitFor("checkInPage"));
+        QTRY_VERIFY(h.item("qrCheckInButton"));
+        c = h.controller();
+        const QString now = dev::qrToken(dev::qrWindow(QDateTime::currentDateTimeUtc()), secret);
+        c->submitScan(scan(QrCheckInPayload::link(QStringLiteral("cp-cedis-anden"), now).toUtf8()));
+        QTRY_COMPARE(h.bar(), QStringLiteral("Check-in registrado"));
+        QCOMPARE(h.server.store().allRecords().first().method, QStringLiteral("qr_code"));
+        QCOMPARE(h.server.store().allRecords().first().checkInPointId, QStringLiteral("cp-cedis-anden"));
+    }
+
+    // Offline, a QR and a GPS check-in are stored and reach the back end once when it is back.
+    void offlineCheckInsArriveOnce()
+    {
+        Harness h;
+        h.signIn();
+        h.tap("appCard_attendance");
+        h.tap("markAttendanceButton");
+        QVERIFY(h.waitFor("siteListPage"));
+        QTRY_VERIFY(h.item("siteCard_site-oficina-reforma"));
+        h.server.setOffline(true);
+        h.connectivity->set({ConnectionKind::None});
+        h.tap("siteCard_site-cedis-tlalnepantla");
+        QVERIFY(h.waitFor("checkInPage"));
+        QTRY_VERIFY(h.item("qrCheckInButton"));
+        const QString token = dev::qrToken(dev::qrWindow(QDateTime::currentDateTimeUtc()), h.server.settings().qrSecret);
+        h.controller()->submitScan(QrCheckInPayload::link(QStringLiteral("cp-cedis-anden"), token));
+        QTRY_COMPARE(h.bar(), QStringLiteral("Check-in registrado"));
+        QTRY_VERIFY(h.item("checkOutButton"));
+        h.tap("checkOutButton");
+        QTRY_COMPARE(h.bar(), QStringLiteral("Check-out registrado"));
+        h.back();
+        h.tap("siteCard_site-oficina-reforma");
+        QVERIFY(h.waitFor("checkInPage"));
+        QTRY_VERIFY(h.item("checkInButton"));
+        h.tap("checkInButton");
+        QTRY_COMPARE(h.bar(), QStringLiteral("Check-in registrado"));
+        QVERIFY(h.server.store().allRecords().isEmpty());
+
+        h.server.setOffline(false);
+        h.connectivity->set({ConnectionKind::Wifi}); // the network is back: the queue drains by itself
+        QTRY_COMPARE(h.server.store().allRecords().size(), 2);
+        QTRY_VERIFY(waitForTask(h.runtime->app()->authenticatedApp()->syncEngine()->flush()) == 0);
+        QCOMPARE(h.server.store().allRecords().size(), 2);
+    }
+};
+
+QTEST_MAIN(TstCheckInE2E)
+#include "tst_check_in_e2e.moc"
