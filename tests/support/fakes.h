@@ -139,7 +139,13 @@ public:
     QCoro::Task<bool> isServiceEnabled() override { co_return enabled; }
     QCoro::Task<LocationPermission> checkPermission() override { co_return answers.takeFirst(); }
     QCoro::Task<LocationPermission> requestPermission() override { co_return answers.takeFirst(); }
-    QCoro::Task<GeoPosition> currentPosition() override { co_return position; }
+    bool failing = false; // the source itself fails (no fix, a broken receiver)
+    QCoro::Task<GeoPosition> currentPosition() override
+    {
+        if (failing)
+            throw std::runtime_error("no position fix");
+        co_return position;
+    }
 };
 
 class FakeConnectivity final : public ConnectivityMonitor {

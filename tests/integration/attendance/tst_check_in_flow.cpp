@@ -1,3 +1,4 @@
+#include "core/async/detached.h"
 #include "core/async/wait_for.h"
 #include "core/network/api_hooks.h"
 #include "core/platform/secure_keys.h"
@@ -200,6 +201,13 @@ private slots:
         c->checkIn();
         QTRY_COMPARE(f.bars.size(), 1);
         QCOMPARE(f.bars.last(), (Bar{"Activa el GPS para registrar asistencia", true}));
+        QVERIFY(!c->isBusy());
+        // a source that fails on its own leaves the button usable too
+        f.geo->enabled = true;
+        f.geo->failing = true;
+        c->checkIn();
+        QTRY_COMPARE(f.bars.size(), 2);
+        QCOMPARE(f.bars.last(), (Bar{unexpectedErrorMessage(), true}));
         QVERIFY(!c->isBusy());
 
         c->submitScan(QVariant()); // scanner left without a code

@@ -63,7 +63,11 @@ QCoro::Task<GeoPosition> QtGeolocationService::currentPosition()
     auto errored = QObject::connect(src, &QGeoPositionInfoSource::errorOccurred, src,
                                     [&failed](QGeoPositionInfoSource::Error) { failed = true; });
     src->requestUpdate(0);
-    while (src && !info.isValid() && !failed) {
+    // A replayed route that has ended sends nothing more: its last position stands after a short
+    // wait. A live source gets longer, and the wait always ends.
+    const auto limit = std::chrono::steady_clock::now() + (m_nmeaFile.isEmpty() ? std::chrono::seconds(30)
+                                                                                 : std::chrono::seconds(2));
+    while (src && !info.isValid() && !failed && std::chrono::steady_clock::now() < limit) {
         co_await qCoro(src.data(), &QGeoPositionInfoSource::positionUpdated, std::chrono::seconds(1));
         if (src && src->error() != QGeoPositionInfoSource::NoError)
             failed = true;

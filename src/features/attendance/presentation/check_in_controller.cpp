@@ -174,6 +174,9 @@ QCoro::Task<> CheckInController::checkInTask()
         position = co_await location->currentPosition();
     } catch (const LocationException &e) {
         problem = e.message();
+    } catch (const std::exception &) {
+        // The position source itself failed: the button must not stay busy for ever.
+        problem = unexpectedErrorMessage();
     }
     if (!self || !self->shown())
         co_return;

@@ -79,6 +79,7 @@ Rectangle {
                             spacing: 2
                             Text {
                                 objectName: "statusTitle"
+                                Layout.fillWidth: true
                                 text: page.controller.hasRecord ? "En sitio" : "Sin check-in"
                                 font.family: Theme.font
                                 font.pixelSize: 18
@@ -87,6 +88,7 @@ Rectangle {
                             }
                             Text {
                                 objectName: "statusSince"
+                                Layout.fillWidth: true
                                 visible: page.controller.hasRecord
                                 text: page.controller.sinceText
                                 font.family: Theme.font
@@ -160,8 +162,15 @@ Rectangle {
                         color: Theme.textMuted
                     }
                     ComboBox {
+                        id: pointBox
                         objectName: "pointSelector"
                         Layout.fillWidth: true
+                        implicitHeight: 48
+                        background: Rectangle {
+                            radius: Theme.radius
+                            color: "white"
+                            border.color: pointBox.activeFocus ? Theme.primary : Theme.border
+                        }
                         visible: page.controller.pointsKind === "list"
                         model: page.controller.pointNames
                         currentIndex: page.controller.selectedPoint
@@ -188,17 +197,19 @@ Rectangle {
                     Layout.fillWidth: true
                     implicitHeight: 48
                     onClicked: page.scanQr()
-                    contentItem: Row {
-                        spacing: 8
-                        anchors.centerIn: parent
-                        AppIcon { icon: Theme.iconQrScanner; color: Theme.primary; size: 20; anchors.verticalCenter: parent.verticalCenter }
-                        Text {
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: "Check-in con QR"
-                            font.family: Theme.font
-                            font.pixelSize: 15
-                            font.weight: Font.DemiBold
-                            color: Theme.primary
+                    contentItem: Item {
+                        Row {
+                            spacing: 8
+                            anchors.centerIn: parent
+                            AppIcon { icon: Theme.iconQrScanner; color: Theme.primary; size: 20; anchors.verticalCenter: parent.verticalCenter }
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: "Check-in con QR"
+                                font.family: Theme.font
+                                font.pixelSize: 15
+                                font.weight: Font.DemiBold
+                                color: Theme.primary
+                            }
                         }
                     }
                     background: Rectangle {
@@ -216,17 +227,19 @@ Rectangle {
                     Layout.fillWidth: true
                     implicitHeight: 48
                     onClicked: page.controller.checkOut()
-                    contentItem: Row {
-                        spacing: 8
-                        anchors.centerIn: parent
-                        AppIcon { icon: Theme.iconLeave; color: "white"; size: 20; anchors.verticalCenter: parent.verticalCenter }
-                        Text {
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: "CHECK-OUT"
-                            font.family: Theme.font
-                            font.pixelSize: 15
-                            font.weight: Font.DemiBold
-                            color: "white"
+                    contentItem: Item {
+                        Row {
+                            spacing: 8
+                            anchors.centerIn: parent
+                            AppIcon { icon: Theme.iconLeave; color: "white"; size: 20; anchors.verticalCenter: parent.verticalCenter }
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: "CHECK-OUT"
+                                font.family: Theme.font
+                                font.pixelSize: 15
+                                font.weight: Font.DemiBold
+                                color: "white"
+                            }
                         }
                     }
                     background: Rectangle {

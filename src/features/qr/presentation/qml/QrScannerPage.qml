@@ -99,18 +99,45 @@ Rectangle {
                 RowLayout {
                     Layout.alignment: Qt.AlignHCenter
                     spacing: 8
-                    Button {
-                        objectName: "readImageButton"
-                        text: "Desde imagen"
-                        icon.source: ""
-                        font.family: Theme.font
-                        onClicked: fileDialog.open()
-                    }
-                    Button {
-                        objectName: "readClipboardButton"
-                        text: "Del portapapeles"
-                        font.family: Theme.font
-                        onClicked: readProblem.text = reader.readClipboard()
+                    Repeater {
+                        // the two ways that need no camera
+                        model: [
+                            { name: "readImageButton", glyph: Theme.iconImage, label: "Desde imagen" },
+                            { name: "readClipboardButton", glyph: Theme.iconPaste, label: "Del portapapeles" }
+                        ]
+                        Button {
+                            id: way
+                            required property var modelData
+                            objectName: modelData.name
+                            implicitHeight: 40
+                            onClicked: {
+                                if (modelData.name === "readImageButton")
+                                    fileDialog.open()
+                                else
+                                    readProblem.text = reader.readClipboard()
+                            }
+                            contentItem: Item {
+                                implicitWidth: wayRow.implicitWidth + 24
+                                Row {
+                                    id: wayRow
+                                    anchors.centerIn: parent
+                                    spacing: 6
+                                    AppIcon { icon: way.modelData.glyph; color: "white"; size: 18; anchors.verticalCenter: parent.verticalCenter }
+                                    Text {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        text: way.modelData.label
+                                        font.family: Theme.font
+                                        font.pixelSize: 14
+                                        color: "white"
+                                    }
+                                }
+                            }
+                            background: Rectangle {
+                                radius: 20
+                                color: way.down ? "#33FFFFFF" : "transparent"
+                                border.color: "white"
+                            }
+                        }
                     }
                 }
                 Text {
