@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   build-essential cmake ninja-build pkg-config git curl
+  # packaging: the .deb, and the checks of its desktop entry and metainfo
+  dpkg-dev fakeroot file desktop-file-utils appstream
   # Qt 6.4 and its QML runtime modules
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qt6-httpserver-dev qt6-websockets-dev qt6-positioning-dev qt6-multimedia-dev qt6-svg-dev

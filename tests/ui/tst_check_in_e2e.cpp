@@ -192,6 +192,30 @@ private slots:
         QTRY_COMPARE(h.text("statusTitle"), QStringLiteral("En sitio"));
     }
 
+    // The site list belongs to the user: signing out forgets the cached sites and points, so the
+    // next person to sign in on the device never sees them.
+    void signOutForgetsTheSites()
+    {
+        Harness h;
+        h.signIn();
+        h.tap("appCard_attendance");
+        h.tap("markAttendanceButton");
+        QVERIFY(h.waitFor("siteListPage"));
+        h.tap("siteCard_site-planta-vallejo");
+        QVERIFY(h.waitFor("checkInPage"));
+        QTRY_VERIFY(h.item("pointSelector"));
+        const auto db = h.runtime->app()->database();
+        QVERIFY(!waitForTask(db->sitesTable().select()).empty());
+        QVERIFY(!waitForTask(db->checkInPointsTable().select()).empty());
+        h.back();
+        h.back();
+        h.back();
+        h.tap("logoutButton");
+        QVERIFY(h.waitFor("loginPage"));
+        QTRY_VERIFY(waitForTask(db->sitesTable().select()).empty());
+        QVERIFY(waitForTask(db->checkInPointsTable().select()).empty());
+    }
+
     // A restart without a network: the session's sites come from the cache, ordered by name.
     void cachedSitesOffline()
     {
@@ -246,7 +270,7 @@ private slots:
         const QString old = dev::qrToken(dev::qrWindow(QDateTime::currentDateTimeUtc().addSecs(-120)), secret);
         c->submitScan(scan(QrCheckInPayload::link(QStringLiteral("cp-cedis-anden"), old).toUtf8()));
         QTRY_COMPARE(h.server.requestCount("POST", checkInPath), 1);
-        QTRY_COMPARE(h.text("checkInError").isEmpty(), false);
+        QTRY_COMPARE(h.text("checkInError"), QStringLiteral("Código QR no válido o vencido")); // the back end's words
         QVERIFY(h.server.store().allRecords().isEmpty());
 
         // the current window: accepted
