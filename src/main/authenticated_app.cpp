@@ -4,6 +4,7 @@
 #include "core/async/detached.h"
 #include "features/attendance/data/attendance_outbox_handler.h"
 #include "features/attendance/presentation/check_in_controller.h"
+#include "features/attendance/presentation/history_rows.h"
 #include "features/sites/data/site_repository_impl.h"
 
 #include <QPointer>
@@ -47,6 +48,15 @@ void AuthenticatedApp::initialise()
     auto attendanceBloc = std::make_shared<AttendanceBloc>(m_attendanceUseCases.get());
     attendanceBloc->setErrorSink(m_services.errors);
     m_attendanceBloc.set(attendanceBloc);
+    auto historyBloc = std::make_shared<AttendanceHistoryBloc>(m_attendanceUseCases.get());
+    historyBloc->setErrorSink(m_services.errors);
+    m_historyBloc.set(historyBloc);
+    if (!m_session.isSupervisor()) {
+        // A worker's week is usually ready by the time the home screen opens.
+        const HistoryRange week = defaultHistoryRange(QDate::currentDate());
+        historyBloc->add(AttendanceHistoryLoadRequested{QString::number(m_session.userId), startOfDay(week.start),
+                                                        endOfDay(week.end)});
+    }
     m_location = std::make_shared<LocationService>(m_services.geolocation);
     m_sites = std::make_unique<SiteListFacade>(siteBloc, [this](const Site &site) { return openCheckIn(site); });
 
@@ -112,6 +122,8 @@ QCoro::Task<> AuthenticatedApp::dispose()
         co_await m_checkInPointBloc.get()->close();
     if (m_attendanceBloc.isSet())
         co_await m_attendanceBloc.get()->close();
+    if (m_historyBloc.isSet())
+        co_await m_historyBloc.get()->close();
 }
 
 } // namespace brindle

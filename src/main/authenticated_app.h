@@ -10,6 +10,7 @@
 #include "features/attendance/domain/attendance_use_cases.h"
 #include "features/auth/domain/session.h"
 #include "features/attendance/presentation/attendance_bloc.h"
+#include "features/attendance/presentation/attendance_history_bloc.h"
 #include "features/sites/presentation/site_bloc.h"
 #include "features/sites/presentation/site_list_facade.h"
 #include "core/location/location_service.h"
@@ -58,6 +59,7 @@ public:
     const std::shared_ptr<SiteBloc> &siteBloc() const { return m_siteBloc.get(); }
     const std::shared_ptr<CheckInPointBloc> &checkInPointBloc() const { return m_checkInPointBloc.get(); }
     const std::shared_ptr<AttendanceBloc> &attendanceBloc() const { return m_attendanceBloc.get(); }
+    const std::shared_ptr<AttendanceHistoryBloc> &historyBloc() const { return m_historyBloc.get(); }
     SiteListFacade *sites() const { return m_sites.get(); }
 
     // The launcher's on-sync callback: a sync pass now.
@@ -77,6 +79,7 @@ private:
     AssignOnce<std::shared_ptr<SiteBloc>> m_siteBloc{"_siteBloc"};
     AssignOnce<std::shared_ptr<CheckInPointBloc>> m_checkInPointBloc{"_checkInPointBloc"};
     AssignOnce<std::shared_ptr<AttendanceBloc>> m_attendanceBloc{"_attendanceBloc"};
+    AssignOnce<std::shared_ptr<AttendanceHistoryBloc>> m_historyBloc{"_historyBloc"};
     std::shared_ptr<LocationService> m_location;
     std::unique_ptr<SiteListFacade> m_sites;
     AssignOnce<std::shared_ptr<AttendanceRepository>> m_attendanceRepository{"m_attendanceRepository"};

@@ -1,0 +1,95 @@
+#include "features/attendance/presentation/history_rows.h"
+
+#include <QLocale>
+
+namespace brindle {
+
+static const QLocale spanish(QLocale::Spanish, QLocale::Spain);
+
+HistoryRange defaultHistoryRange(const QDate &today)
+{
+    return {today.addDays(-6), today};
+}
+
+QDateTime startOfDay(const QDate &day)
+{
+    return day.startOfDay();
+}
+
+QDateTime endOfDay(const QDate &day)
+{
+    return QDateTime(day, QTime(23, 59, 59));
+}
+
+// Qt writes some short month names with a closing dot ("dic."); the screen shows them without.
+static QString shortMonth(const QDate &day)
+{
+    QString month = spanish.monthName(day.month(), QLocale::ShortFormat);
+    if (month.endsWith(QLatin1Char('.')))
+        month.chop(1);
+    return month;
+}
+
+QString shortDate(const QDate &day)
+{
+    return QString::number(day.day()) + QLatin1Char(' ') + shortMonth(day);
+}
+
+QString dayLabel(const QDate &day, const QDate &today)
+{
+    const qint64 back = day.daysTo(today);
+    if (back == 0)
+        return QStringLiteral("Hoy");
+    if (back == 1)
+        return QStringLiteral("Ayer");
+    QString text = spanish.dayName(day.dayOfWeek(), QLocale::LongFormat) + QLatin1Char(' ') + shortDate(day);
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text;
+}
+
+QString durationText(qint64 seconds)
+{
+    const qint64 minutes = std::max<qint64>(0, seconds) / 60;
+    if (minutes < 60)
+        return QString::number(minutes) + QLatin1Char('m');
+    return QStringLiteral("%1h %2m").arg(minutes / 60).arg(minutes % 60);
+}
+
+QString rangeLabel(const HistoryRange &range, bool isDefault)
+{
+    if (isDefault)
+        return QStringLiteral("Última semana");
+    return shortDate(range.start) + QStringLiteral(" – ") + shortDate(range.end);
+}
+
+QList<HistoryRow> groupByDay(const QList<AttendanceRecord> &records)
+{
+    QList<QDate> days;
+    QHash<QDate, QList<AttendanceRecord>> byDay;
+    for (const AttendanceRecord &r : records) {
+        const QDate day = r.checkInAt.toLocalTime().date();
+        if (!byDay.contains(day))
+            days.append(day);
+        byDay[day].append(r);
+    }
+    QList<HistoryRow> rows;
+    for (const QDate &day : days) {
+        HistoryRow header;
+        header.header = true;
+        header.day = day;
+        for (const AttendanceRecord &r : byDay.value(day))
+            if (r.checkOutAt && !r.isVoided())
+                header.totalSeconds += r.checkInAt.secsTo(*r.checkOutAt);
+        rows.append(header);
+        for (const AttendanceRecord &r : byDay.value(day)) {
+            HistoryRow row;
+            row.day = day;
+            row.record = r;
+            rows.append(row);
+        }
+    }
+    return rows;
+}
+
+} // namespace brindle

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "features/attendance/domain/attendance_record.h"
+
+#include <QDate>
+#include <QList>
+
+namespace brindle {
+
+// The home screen's date range: whole calendar days, so a daylight-saving change never moves
+// its edges off midnight.
+struct HistoryRange {
+    QDate start;
+    QDate end;
+    bool operator==(const HistoryRange &) const = default;
+};
+
+// The last seven calendar days, today included.
+HistoryRange defaultHistoryRange(const QDate &today);
+QDateTime startOfDay(const QDate &day);
+// The same day at 23:59:59, no fraction.
+QDateTime endOfDay(const QDate &day);
+
+// "Hoy", "Ayer", or the Spanish weekday, day and short month with a capital first letter.
+QString dayLabel(const QDate &day, const QDate &today);
+// "59m", "1h 0m", "2h 15m".
+QString durationText(qint64 seconds);
+// "Última semana" for the default range, else "d MMM – d MMM" in Spanish.
+QString rangeLabel(const HistoryRange &range, bool isDefault);
+// The Spanish "d MMM" of a day ("5 dic").
+QString shortDate(const QDate &day);
+
+// One row of the grouped list: a day header with its total, or a record.
+struct HistoryRow {
+    bool header = false;
+    QDate day;
+    qint64 totalSeconds = 0; // headers: closed, not voided records of the day
+    AttendanceRecord record;  // records
+};
+
+// Records in the order received (newest first) grouped by the local calendar day of their
+// check-in; days follow the order of their first record.
+QList<HistoryRow> groupByDay(const QList<AttendanceRecord> &records);
+
+} // namespace brindle

@@ -1,0 +1,97 @@
+#include "features/attendance/presentation/history_rows.h"
+
+#include <QtTest>
+
+using namespace brindle;
+
+namespace {
+
+AttendanceRecord record(const QDateTime &in, std::optional<qint64> minutes, bool voided = false)
+{
+    AttendanceRecord r;
+    r.id = in.toString(Qt::ISODate);
+    r.checkInAt = in;
+    if (minutes)
+        r.checkOutAt = in.addSecs(*minutes * 60);
+    if (voided)
+        r.status = QStringLiteral("voided");
+    return r;
+}
+
+} // namespace
+
+// Runs in the suite's zone and again in Europe/Madrid, which changes its clocks.
+class TstHistoryRows : public QObject {
+    Q_OBJECT
+private slots:
+    void rangeBounds()
+    {
+        const QDate today = QDate::currentDate();
+        const HistoryRange range = defaultHistoryRange(today);
+        const QDateTime from = startOfDay(range.start), to = endOfDay(range.end);
+        auto listed = [&](const QDateTime &t) { return t >= from && t <= to; };
+        QVERIFY(listed(QDateTime(today, QTime(23, 59, 30))));
+        QVERIFY(listed(QDateTime(today.addDays(-6), QTime(0, 0))));
+        QVERIFY(!listed(QDateTime(today.addDays(-7), QTime(12, 0))));
+        QCOMPARE(to.time(), QTime(23, 59, 59));
+        // a one-day range covers that whole day
+        QCOMPARE(startOfDay(today).time(), QTime(0, 0));
+    }
+
+    // Across a daylight-saving change the range starts at midnight and days stay calendar days.
+    void calendarDaysAcrossAClockChange()
+    {
+        const QDate monday(2026, 3, 30); // Europe/Madrid moved to summer time on the 29th
+        const HistoryRange range = defaultHistoryRange(monday);
+        QCOMPARE(range.start, QDate(2026, 3, 24));
+        QCOMPARE(startOfDay(range.start).time(), QTime(0, 0));
+        QCOMPARE(dayLabel(QDate(2026, 3, 29), monday), QStringLiteral("Ayer"));
+        QCOMPARE(dayLabel(QDate(2026, 3, 30), monday), QStringLiteral("Hoy"));
+    }
+
+    void texts_data()
+    {
+        QTest::addColumn<QString>("actual");
+        QTest::addColumn<QString>("expected");
+        const QDate today(2026, 12, 15);
+        QTest::newRow("59 minutes") << durationText(59 * 60 + 59) << "59m";
+        QTest::newRow("60 minutes") << durationText(3600) << "1h 0m";
+        QTest::newRow("2h 15m") << durationText(2 * 3600 + 15 * 60) << "2h 15m";
+        QTest::newRow("today") << dayLabel(today, today) << "Hoy";
+        QTest::newRow("yesterday") << dayLabel(today.addDays(-1), today) << "Ayer";
+        QTest::newRow("older") << dayLabel(QDate(2026, 12, 10), today) << "Jueves 10 dic";
+        QTest::newRow("default range") << rangeLabel(defaultHistoryRange(today), true) << "Última semana";
+        QTest::newRow("picked range") << rangeLabel({QDate(2026, 11, 3), QDate(2026, 12, 1)}, false) << "3 nov – 1 dic";
+    }
+    void texts()
+    {
+        QFETCH(QString, actual);
+        QFETCH(QString, expected);
+        QCOMPARE(actual, expected);
+    }
+
+    // Totals count closed records only, never open or voided ones; days keep the order received.
+    void grouping()
+    {
+        const QDate d1(2026, 12, 15), d2(2026, 12, 14);
+        const QList<AttendanceRecord> records{
+            record(QDateTime(d1, QTime(16, 0)), std::nullopt),          // open
+            record(QDateTime(d1, QTime(13, 0)), 45),
+            record(QDateTime(d1, QTime(8, 0)), 90),
+            record(QDateTime(d2, QTime(9, 0)), 120, true),               // voided
+            record(QDateTime(d2, QTime(7, 0)), std::nullopt)};
+        const QList<HistoryRow> rows = groupByDay(records);
+        QCOMPARE(rows.size(), 7);
+        QVERIFY(rows[0].header);
+        QCOMPARE(rows[0].day, d1);
+        QCOMPARE(durationText(rows[0].totalSeconds), QStringLiteral("2h 15m"));
+        QCOMPARE(rows[1].record.checkInAt.time(), QTime(16, 0));
+        QVERIFY(rows[4].header);
+        QCOMPARE(rows[4].day, d2);
+        QCOMPARE(rows[4].totalSeconds, 0); // no total shown
+        QCOMPARE(rows[5].record.status, std::optional<QString>("voided"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstHistoryRows)
+#include "tst_history_rows.moc"
