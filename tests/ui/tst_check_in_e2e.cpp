@@ -6,6 +6,7 @@
 #include "features/qr/domain/qr_check_in_payload.h"
 #include "main/app_runtime.h"
 #include "support/fakes.h"
+#include "support/ui_driver.h"
 #include "support/qr_image.h"
 #include "features/attendance/presentation/check_in_controller.h"
 
@@ -17,18 +18,8 @@ using namespace brindle;
 
 namespace {
 
-QQuickItem *find(QQuickItem *item, const QString &name)
-{
-    if (item->objectName() == name && item->isVisible())
-        return item;
-    for (QQuickItem *child : item->childItems())
-        if (QQuickItem *found = find(child, name))
-            return found;
-    return nullptr;
-}
-
 // The worker's road through the real screens, against the development back end.
-struct Harness {
+struct Harness : test::UiDriver {
     dev::DevServer server{dev::DevServerSettings{}};
     std::shared_ptr<test::InMemorySecureStore> store = std::make_shared<test::InMemorySecureStore>();
     std::shared_ptr<test::FakeGeolocation> geo = std::make_shared<test::FakeGeolocation>();
@@ -36,7 +27,7 @@ struct Harness {
     std::shared_ptr<test::FakeConnectivity> connectivity = std::make_shared<test::FakeConnectivity>();
     std::unique_ptr<AppRuntime> runtime;
 
-    Harness()
+    Harness() : UiDriver([this] { return runtime->window(); }, true)
     {
         QLoggingCategory::setFilterRules(QStringLiteral("brindle.devserver.info=false"));
         server.start();
@@ -63,40 +54,7 @@ struct Harness {
         settings.apiBaseUrl = server.baseUrl();
         settings.logSink = [](const QString &) {};
         runtime = AppRuntime::start(s, settings);
-        QQuickWindow *window = runtime->window();
-        window->show();
-        window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(window));
-    }
-    QQuickItem *item(const QString &name) const { return find(runtime->window()->contentItem(), name); }
-    bool waitFor(const QString &name, int ms = 5000) const
-    {
-        QDeadlineTimer deadline(ms);
-        while (!item(name) && !deadline.hasExpired())
-            QTest::qWait(10);
-        return item(name) != nullptr;
-    }
-    QString text(const QString &name) const
-    {
-        QQuickItem *i = item(name);
-        return i ? i->property("text").toString() : QString();
-    }
-    void tap(const QString &name)
-    {
-        QVERIFY2(waitFor(name), qPrintable(name));
-        // a page still sliding in takes no input
-        QTRY_VERIFY(!item("rootStack")->property("busy").toBool());
-        QQuickItem *i = item(name);
-        QVERIFY2(i->isEnabled(), qPrintable(name));
-        const QPointF centre = i->mapToScene(QPointF(i->width() / 2, i->height() / 2));
-        QTest::mouseClick(runtime->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-    }
-    void type(const QString &field, const QString &value)
-    {
-        tap(field);
-        QTRY_VERIFY(item(field)->hasActiveFocus());
-        for (const QChar c : value)
-            QTest::keyClick(runtime->window(), c.toLatin1());
+        showAndActivate(runtime->window());
     }
     void signIn()
     {
@@ -106,7 +64,7 @@ struct Harness {
         QVERIFY(waitFor("loginPage"));
         type("usernameField", QStringLiteral("trabajador"));
         type("passwordField", QStringLiteral("Trabajo-2026"));
-        tap("loginButton");
+        click("loginButton");
         QVERIFY(waitFor("appLauncherPage"));
     }
     QString bar() const { return item("messageBar") ? text("messageBarText") : QString(); }
@@ -138,7 +96,7 @@ struct Harness {
             out << c->property("site").toMap().value("name").toString();
         return out;
     }
-    void back() { tap("backButton"); }
+    void back() { click("backButton"); }
 };
 
 } // namespace
@@ -150,21 +108,21 @@ private slots:
     {
         Harness h;
         h.signIn();
-        h.tap("appCard_attendance");
+        h.click("appCard_attendance");
         QVERIFY(h.waitFor("attendanceHomePage"));
-        h.tap("markAttendanceButton");
+        h.click("markAttendanceButton");
         QVERIFY(h.waitFor("siteListPage"));
         QTRY_COMPARE(h.shownSites(), (QStringList{"Planta Vallejo", "CEDIS Tlalnepantla", "Oficina Reforma"}));
 
-        h.tap("siteCard_site-planta-vallejo");
+        h.click("siteCard_site-planta-vallejo");
         QVERIFY(h.waitFor("checkInPage"));
         QTRY_COMPARE(h.text("geofenceBannerText"), QStringLiteral("Estás dentro de: Perímetro planta"));
         QTRY_COMPARE(h.text("statusTitle"), QStringLiteral("Sin check-in"));
-        h.tap("checkInButton");
+        h.click("checkInButton");
         QTRY_COMPARE(h.bar(), QStringLiteral("Check-in registrado"));
         QTRY_COMPARE(h.text("statusTitle"), QStringLiteral("En sitio"));
         QVERIFY(QRegularExpression(QStringLiteral("^Desde \\d\\d:\\d\\d$")).match(h.text("statusSince")).hasMatch());
-        h.tap("checkOutButton");
+        h.click("checkOutButton");
         QTRY_COMPARE(h.bar(), QStringLiteral("Check-out registrado"));
         QTRY_COMPARE(h.text("statusTitle"), QStringLiteral("Sin check-in"));
         QTRY_COMPARE(h.server.store().allRecords().first().status, QStringLiteral("closed"));
@@ -172,10 +130,10 @@ private slots:
         // outside: the banner says so, the back end refuses, its message fills the panel
         h.geo->position = GeoPosition{19.50, -99.1580, 5, {}};
         h.back();
-        h.tap("siteCard_site-planta-vallejo");
+        h.click("siteCard_site-planta-vallejo");
         QVERIFY(h.waitFor("checkInPage"));
         QTRY_VERIFY(h.text("geofenceBannerText").startsWith(QStringLiteral("Estás fuera de ")));
-        h.tap("checkInButton");
+        h.click("checkInButton");
         const QString refusal = QStringLiteral("Estás fuera de la cobertura de los puntos de registro. Si crees que esto es un error, contacta a tu supervisor.");
         QTRY_COMPARE(h.text("checkInError"), refusal);
         QCOMPARE(h.bar(), refusal);
@@ -183,11 +141,11 @@ private slots:
         // the status read at opening said outside, the worker walked in before tapping: accepted,
         // and reported as made outside the zone
         h.back();
-        h.tap("siteCard_site-planta-vallejo");
+        h.click("siteCard_site-planta-vallejo");
         QVERIFY(h.waitFor("checkInPage"));
         QTRY_VERIFY(h.text("geofenceBannerText").startsWith(QStringLiteral("Estás fuera de ")));
         h.geo->position = GeoPosition{19.4897, -99.1580, 5, {}};
-        h.tap("checkInButton");
+        h.click("checkInButton");
         QTRY_COMPARE(h.bar(), QStringLiteral("Check-in registrado FUERA de la zona"));
         QTRY_COMPARE(h.text("statusTitle"), QStringLiteral("En sitio"));
     }
@@ -198,10 +156,10 @@ private slots:
     {
         Harness h;
         h.signIn();
-        h.tap("appCard_attendance");
-        h.tap("markAttendanceButton");
+        h.click("appCard_attendance");
+        h.click("markAttendanceButton");
         QVERIFY(h.waitFor("siteListPage"));
-        h.tap("siteCard_site-planta-vallejo");
+        h.click("siteCard_site-planta-vallejo");
         QVERIFY(h.waitFor("checkInPage"));
         QTRY_VERIFY(h.item("pointSelector"));
         const auto db = h.runtime->app()->database();
@@ -210,7 +168,7 @@ private slots:
         h.back();
         h.back();
         h.back();
-        h.tap("logoutButton");
+        h.click("logoutButton");
         QVERIFY(h.waitFor("loginPage"));
         QTRY_VERIFY(waitForTask(db->sitesTable().select()).empty());
         QVERIFY(waitForTask(db->checkInPointsTable().select()).empty());
@@ -227,8 +185,8 @@ private slots:
         h.server.setOffline(true);
         h.start();
         QVERIFY(h.waitFor("appLauncherPage"));
-        h.tap("appCard_attendance");
-        h.tap("markAttendanceButton");
+        h.click("appCard_attendance");
+        h.click("markAttendanceButton");
         QVERIFY(h.waitFor("siteListPage"));
         QTRY_COMPARE(h.shownSites(), (QStringList{"CEDIS Tlalnepantla", "Oficina Reforma", "Planta Vallejo"}));
     }
@@ -239,10 +197,10 @@ private slots:
         Harness h;
         h.geo->position = GeoPosition{19.5389, -99.1948, 5, {}}; // in the CEDIS yard
         h.signIn();
-        h.tap("appCard_attendance");
-        h.tap("markAttendanceButton");
+        h.click("appCard_attendance");
+        h.click("markAttendanceButton");
         QVERIFY(h.waitFor("siteListPage"));
-        h.tap("siteCard_site-cedis-tlalnepantla");
+        h.click("siteCard_site-cedis-tlalnepantla");
         QVERIFY(h.waitFor("checkInPage"));
         QTRY_VERIFY(h.item("qrCheckInButton"));
         CheckInController *c = h.controller();
@@ -254,7 +212,7 @@ private slots:
         };
 
         // the scanner opens and, left without a code, changes nothing
-        h.tap("qrCheckInButton");
+        h.click("qrCheckInButton");
         QVERIFY(h.waitFor("qrScannerPage"));
         QVERIFY(h.item("aimingFrame"));
         h.back();
@@ -275,7 +233,7 @@ private slots:
 
         // the current window: accepted
         h.back();
-        h.tap("siteCard_site-cedis-tlalnepantla");
+        h.click("siteCard_site-cedis-tlalnepantla");
         QVERIFY(h.waitFor("checkInPage"));
         QTRY_VERIFY(h.item("qrCheckInButton"));
         c = h.controller();
@@ -291,26 +249,26 @@ private slots:
     {
         Harness h;
         h.signIn();
-        h.tap("appCard_attendance");
-        h.tap("markAttendanceButton");
+        h.click("appCard_attendance");
+        h.click("markAttendanceButton");
         QVERIFY(h.waitFor("siteListPage"));
         QTRY_VERIFY(h.item("siteCard_site-oficina-reforma"));
         h.server.setOffline(true);
         h.connectivity->set({ConnectionKind::None});
-        h.tap("siteCard_site-cedis-tlalnepantla");
+        h.click("siteCard_site-cedis-tlalnepantla");
         QVERIFY(h.waitFor("checkInPage"));
         QTRY_VERIFY(h.item("qrCheckInButton"));
         const QString token = dev::qrToken(dev::qrWindow(QDateTime::currentDateTimeUtc()), h.server.settings().qrSecret);
         h.controller()->submitScan(QrCheckInPayload::link(QStringLiteral("cp-cedis-anden"), token));
         QTRY_COMPARE(h.bar(), QStringLiteral("Check-in registrado"));
         QTRY_VERIFY(h.item("checkOutButton"));
-        h.tap("checkOutButton");
+        h.click("checkOutButton");
         QTRY_COMPARE(h.bar(), QStringLiteral("Check-out registrado"));
         h.back();
-        h.tap("siteCard_site-oficina-reforma");
+        h.click("siteCard_site-oficina-reforma");
         QVERIFY(h.waitFor("checkInPage"));
         QTRY_VERIFY(h.item("checkInButton"));
-        h.tap("checkInButton");
+        h.click("checkInButton");
         QTRY_COMPARE(h.bar(), QStringLiteral("Check-in registrado"));
         QVERIFY(h.server.store().allRecords().isEmpty());
 

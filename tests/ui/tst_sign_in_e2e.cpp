@@ -3,6 +3,7 @@
 #include "dev_server.h"
 #include "main/app_runtime.h"
 #include "support/fakes.h"
+#include "support/ui_driver.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -12,18 +13,10 @@ using namespace brindle;
 
 namespace {
 
-QQuickItem *find(QQuickItem *item, const QString &name)
-{
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems())
-        if (QQuickItem *found = find(child, name))
-            return found;
-    return nullptr;
-}
+using test::findItem;
 
 // The whole app against the development back end, driven through its screens.
-struct Harness {
+struct Harness : test::UiDriver {
     dev::DevServer server{dev::DevServerSettings{}};
     std::shared_ptr<test::InMemorySecureStore> store = std::make_shared<test::InMemorySecureStore>();
     std::shared_ptr<test::FakeBiometricPlatform> biometrics = std::make_shared<test::FakeBiometricPlatform>();
@@ -31,7 +24,7 @@ struct Harness {
     QStringList log;
     std::unique_ptr<AppRuntime> runtime;
 
-    Harness()
+    Harness() : UiDriver([this] { return runtime->window(); })
     {
         QLoggingCategory::setFilterRules(QStringLiteral("brindle.devserver.info=false"));
         server.start();
@@ -51,60 +44,13 @@ struct Harness {
         settings.apiBaseUrl = server.baseUrl();
         settings.logSink = [this](const QString &line) { log << line; };
         runtime = AppRuntime::start(s, settings);
-        QQuickWindow *window = runtime->window();
-        window->show();
-        window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        showAndActivate(runtime->window());
     }
     void stop()
     {
         if (runtime)
             waitForTask(runtime->shutdown());
         runtime.reset();
-    }
-    QQuickItem *item(const char *name) const { return find(runtime->window()->contentItem(), QString::fromLatin1(name)); }
-    bool waitFor(const char *name, int ms = 5000) const
-    {
-        QDeadlineTimer deadline(ms);
-        while (!item(name) && !deadline.hasExpired())
-            QTest::qWait(10);
-        return item(name) != nullptr;
-    }
-    // Input goes through the window as a user's would: a control that is hidden or disabled
-    // is refused, and one that ignores the events fails the test further on.
-    void usable(const char *name)
-    {
-        QVERIFY2(waitFor(name), name);
-        QQuickItem *i = item(name);
-        QVERIFY2(i->isVisible() && i->isEnabled(), name);
-    }
-    void tap(const char *name)
-    {
-        QQuickItem *i = item(name);
-        QVERIFY2(i, name);
-        const QPointF centre = i->mapToScene(QPointF(i->width() / 2, i->height() / 2));
-        QTest::mouseClick(runtime->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-    }
-    void click(const char *button)
-    {
-        usable(button);
-        tap(button);
-    }
-    void type(const char *field, const QString &text)
-    {
-        click(field);
-        QTRY_VERIFY2(item(field)->hasActiveFocus(), field);
-        QTest::keyClick(runtime->window(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(runtime->window(), Qt::Key_Delete);
-        for (const QChar c : text)
-            QTest::keyClick(runtime->window(), c.toLatin1());
-        QCOMPARE(item(field)->property("text").toString(), text);
-    }
-    // Empty while the item is not on screen (the splash replaces the sign-in screen meanwhile).
-    QString text(const char *name) const
-    {
-        QQuickItem *i = item(name);
-        return i ? i->property("text").toString() : QString();
     }
 };
 
@@ -145,7 +91,7 @@ private slots:
         QCOMPARE(h.text("greeting"), QStringLiteral("Hola, Ana Trabajadora"));
         QVERIFY(h.item("appCard_attendance"));
         QVERIFY(h.item("appCard_work_orders"));
-        QVERIFY(find(h.item("appCard_work_orders"), QStringLiteral("comingSoonBadge"))->isVisible());
+        QVERIFY(findItem(h.item("appCard_work_orders"), QStringLiteral("comingSoonBadge"))->isVisible());
         QVERIFY(h.item("poweredByFooter"));
         QVERIFY(!h.item("messageBar")->isVisible()); // a clean sign-in shows no failed request
 

@@ -13,6 +13,7 @@
 #include "features/attendance/domain/attendance_use_cases.h"
 #include "support/attendance_engine.h"
 #include "support/fakes.h"
+#include "support/signed_in_backend.h"
 
 #include <QJsonArray>
 #include <QUuid>
@@ -23,28 +24,15 @@ using namespace brindle;
 namespace {
 
 // Real SQLite file, real HTTP client, the development back end in-process.
-struct Fixture {
-    dev::DevServer server{dev::DevServerSettings{}};
-    std::shared_ptr<test::InMemorySecureStore> store = std::make_shared<test::InMemorySecureStore>();
-    test::TempAppDataDirectory dir;
-    std::shared_ptr<AppDatabase> db;
-    std::shared_ptr<HttpClient> client;
+struct Fixture : test::SignedInBackend {
     std::shared_ptr<AttendanceRemoteDatasourceImpl> remote;
     std::shared_ptr<AttendanceLocalDatasource> local;
     std::shared_ptr<test::FakeConnectivity> connectivity = std::make_shared<test::FakeConnectivity>();
     std::shared_ptr<SyncEngine> engine;
     std::shared_ptr<AttendanceRepositoryImpl> repository;
 
-    Fixture()
+    Fixture() : SignedInBackend(QStringLiteral("brindle.devserver.info=false\nbrindle.sync.warning=false"))
     {
-        QLoggingCategory::setFilterRules(QStringLiteral("brindle.devserver.info=false\nbrindle.sync.warning=false"));
-        server.start();
-        const QString path = dir.documentsPath();
-        db = std::make_shared<AppDatabase>(openConnection([path] { return path; }));
-        client = createApiClient(server.baseUrl(), store, [](const QString &) {});
-        const dev::User *u = server.store().userByName(QStringLiteral("trabajador"));
-        store->values.insert(keys::accessToken, server.issueToken(*u));
-        store->values.insert(keys::tenantId, u->tenantId);
         remote = std::make_shared<AttendanceRemoteDatasourceImpl>(client);
         local = std::make_shared<AttendanceLocalDatasource>(db);
         engine = test::attendanceEngine(db, remote, connectivity);
@@ -60,11 +48,7 @@ struct Fixture {
         r.lng = lng;
         return r;
     }
-    ~Fixture()
-    {
-        waitForTask(engine->dispose());
-        waitForTask(db->close());
-    }
+    ~Fixture() { waitForTask(engine->dispose()); } // the store closes after
 
     // An offline check-in as the repository stores it: the row and its outbox entry.
     QString queueCheckIn(const QString &site = QStringLiteral("site-oficina-reforma"))

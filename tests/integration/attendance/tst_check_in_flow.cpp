@@ -10,6 +10,7 @@
 #include "features/sites/data/site_repository_impl.h"
 #include "support/attendance_engine.h"
 #include "support/fakes.h"
+#include "support/signed_in_backend.h"
 
 #include <QtTest>
 
@@ -24,28 +25,15 @@ struct Bar {
 };
 
 // One check-in screen's controller over the real stacks and the development back end.
-struct Fixture {
-    dev::DevServer server{dev::DevServerSettings{}};
-    std::shared_ptr<test::InMemorySecureStore> store = std::make_shared<test::InMemorySecureStore>();
-    test::TempAppDataDirectory dir;
-    std::shared_ptr<AppDatabase> db;
-    std::shared_ptr<HttpClient> client;
+struct Fixture : test::SignedInBackend {
     std::shared_ptr<AttendanceRepositoryImpl> repository;
     std::shared_ptr<AttendanceBloc> attendance;
     std::shared_ptr<CheckInPointBloc> points;
     std::shared_ptr<test::FakeGeolocation> geo = std::make_shared<test::FakeGeolocation>();
     QList<Bar> bars;
 
-    Fixture()
+    Fixture() : SignedInBackend(QStringLiteral("brindle.devserver.info=false"))
     {
-        QLoggingCategory::setFilterRules(QStringLiteral("brindle.devserver.info=false"));
-        server.start();
-        const QString path = dir.documentsPath();
-        db = std::make_shared<AppDatabase>(openConnection([path] { return path; }));
-        client = createApiClient(server.baseUrl(), store, [](const QString &) {});
-        const dev::User *u = server.store().userByName(QStringLiteral("trabajador"));
-        store->values.insert(keys::accessToken, server.issueToken(*u));
-        store->values.insert(keys::tenantId, u->tenantId);
         auto remote = std::make_shared<AttendanceRemoteDatasourceImpl>(client);
         repository = std::make_shared<AttendanceRepositoryImpl>(std::make_shared<AttendanceLocalDatasource>(db), remote,
                                                                 AttendanceRepositoryImpl::uuidV4());
@@ -55,7 +43,6 @@ struct Fixture {
             QStringLiteral("t-demo-001"))));
         geo->answers = QList<LocationPermission>(20, LocationPermission::WhileInUse);
     }
-    ~Fixture() { waitForTask(db->close()); }
 
     std::unique_ptr<CheckInController> open(const QString &siteId, const QString &name)
     {

@@ -6,6 +6,7 @@
 #include "features/sites/data/site_repository_impl.h"
 #include "features/sites/presentation/site_bloc.h"
 #include "support/fakes.h"
+#include "support/signed_in_backend.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -19,32 +20,19 @@ const QString sitesPath = QStringLiteral("/api/v1/attendance/sites/mine");
 const QString tenant = QStringLiteral("t-demo-001");
 
 // The site and point stacks over a real database and the development back end.
-struct Fixture {
-    dev::DevServer server{dev::DevServerSettings{}};
-    std::shared_ptr<test::InMemorySecureStore> store = std::make_shared<test::InMemorySecureStore>();
-    test::TempAppDataDirectory dir;
-    std::shared_ptr<AppDatabase> db;
+struct Fixture : test::SignedInBackend {
     std::shared_ptr<SiteLocalDatasource> siteLocal;
     std::shared_ptr<SiteRepositoryImpl> sites;
     std::shared_ptr<CheckInPointLocalDatasource> pointLocal;
     std::shared_ptr<CheckInPointRepositoryImpl> points;
 
-    Fixture()
+    Fixture() : SignedInBackend(QStringLiteral("brindle.devserver.info=false\nbrindle.sites.warning=false"))
     {
-        QLoggingCategory::setFilterRules(QStringLiteral("brindle.devserver.info=false\nbrindle.sites.warning=false"));
-        server.start();
-        const QString path = dir.documentsPath();
-        db = std::make_shared<AppDatabase>(openConnection([path] { return path; }));
-        auto client = createApiClient(server.baseUrl(), store, [](const QString &) {});
-        const dev::User *u = server.store().userByName(QStringLiteral("trabajador"));
-        store->values.insert(keys::accessToken, server.issueToken(*u));
-        store->values.insert(keys::tenantId, u->tenantId);
         siteLocal = std::make_shared<SiteLocalDatasource>(db);
         sites = std::make_shared<SiteRepositoryImpl>(siteLocal, std::make_shared<SiteRemoteDatasourceImpl>(client), tenant);
         pointLocal = std::make_shared<CheckInPointLocalDatasource>(db);
         points = std::make_shared<CheckInPointRepositoryImpl>(pointLocal, std::make_shared<CheckInPointRemoteDatasourceImpl>(client), tenant);
     }
-    ~Fixture() { waitForTask(db->close()); }
 
     QStringList names(const Result<QList<Site>> &r)
     {

@@ -4,6 +4,7 @@
 #include "core/network/api_paths.h"
 #include "core/network/http_error_mapping.h"
 #include "core/util/iso_time.h"
+#include "core/util/json_text.h"
 
 #include <QJsonArray>
 
@@ -43,11 +44,7 @@ static QString recordId(const QJsonObject &record)
         id = record.value(QStringLiteral("record_id"));
     if (id.isUndefined() || id.isNull())
         throw UnreadableAnswerException(std::nullopt);
-    if (id.isDouble()) {
-        const double d = id.toDouble();
-        return d == double(qint64(d)) ? QString::number(qint64(d)) : QString::number(d, 'g', 15);
-    }
-    return id.isString() ? id.toString() : id.toVariant().toString();
+    return idText(id);
 }
 
 QCoro::Task<QString> AttendanceRemoteDatasourceImpl::checkIn(QJsonObject body)

@@ -25,19 +25,6 @@ QString CheckInPoint::toString() const
         .arg(radiusMeters);
 }
 
-QString idText(const QJsonValue &value)
-{
-    if (value.isDouble()) {
-        const double d = value.toDouble();
-        return d == std::floor(d) && std::abs(d) < 1e15 ? QString::number(qint64(d)) : QString::number(d, 'g', 15);
-    }
-    if (value.isString())
-        return value.toString();
-    if (value.isBool())
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return QString();
-}
-
 static QString textOrEmpty(const QJsonValue &value)
 {
     return value.isString() ? value.toString() : (value.isUndefined() || value.isNull() ? QString() : idText(value));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/database/tables/check_in_points_table.h"
+#include "core/util/json_text.h"
 #include "core/database/tables/sites_table.h"
 #include "features/sites/domain/site.h"
 
@@ -24,8 +25,5 @@ CheckInPoint fromRow(const CheckInPointsTableData &row);
 // finite number, negative or beyond an int.
 int radiusFrom(const QJsonValue &value);
 } // namespace CheckInPointModel
-
-// The text of an id whatever its JSON type (a number is written without a fraction when it has none).
-QString idText(const QJsonValue &value);
 
 } // namespace brindle
