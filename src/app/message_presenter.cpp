@@ -26,11 +26,22 @@ void MessagePresenter::show(Bar bar)
 
 void MessagePresenter::showText(const QString &text, const QString &kind)
 {
-    Bar bar;
-    bar.text = text;
+    Notice notice{text, Notice::Kind::Info};
     if (kind == QLatin1String("error"))
-        bar.background = QColor(0xEF4444);
+        notice.kind = Notice::Kind::Error;
     else if (kind == QLatin1String("success"))
+        notice.kind = Notice::Kind::Success;
+    showNotice(notice);
+}
+
+void MessagePresenter::showNotice(const Notice &notice)
+{
+    Bar bar;
+    bar.text = notice.text;
+    bar.durationMs = notice.durationMs;
+    if (notice.kind == Notice::Kind::Error)
+        bar.background = QColor(0xEF4444);
+    else if (notice.kind == Notice::Kind::Success)
         bar.background = QColor(0x16A34A);
     show(std::move(bar));
 }

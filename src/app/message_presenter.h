@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/error/user_error_sink.h"
+#include "core/util/notice.h"
 
 #include <QColor>
 #include <QObject>
@@ -39,6 +40,7 @@ public:
     // Replaces whatever bar is showing.
     void show(Bar bar);
     Q_INVOKABLE void showText(const QString &text, const QString &kind = QStringLiteral("info"));
+    void showNotice(const Notice &notice);
     Q_INVOKABLE void dismiss();
     Q_INVOKABLE void triggerAction();
 

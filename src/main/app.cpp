@@ -135,9 +135,9 @@ void App::rebuild()
         services.connectivity = m_services.connectivity;
         services.geolocation = m_services.geolocation;
         std::weak_ptr<MessagePresenter> messages = m_messages;
-        services.notify = [messages](const QString &text, bool error) {
+        services.notify = [messages](const Notice &notice) {
             if (auto presenter = messages.lock())
-                presenter->showText(text, error ? QStringLiteral("error") : QStringLiteral("success"));
+                presenter->showNotice(notice);
         };
         services.errors = m_messages;
         m_authenticatedApp = std::make_unique<AuthenticatedApp>(std::move(services), session);

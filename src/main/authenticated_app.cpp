@@ -3,11 +3,13 @@
 #include "app/app_launcher.h"
 #include "core/async/detached.h"
 #include "features/attendance/data/attendance_outbox_handler.h"
+#include "features/attendance/presentation/attendance_home_controller.h"
 #include "features/attendance/presentation/check_in_controller.h"
 #include "features/attendance/presentation/history_rows.h"
 #include "features/sites/data/site_repository_impl.h"
 
 #include <QPointer>
+#include <QQmlEngine>
 
 namespace brindle {
 
@@ -87,6 +89,26 @@ QObject *AuthenticatedApp::openCheckIn(const Site &site)
     deps.notify = m_services.notify;
     deps.errors = m_services.errors;
     return new CheckInController(std::move(deps), site, QString::number(m_session.userId), m_session.tenantId);
+}
+
+QObject *AuthenticatedApp::openAttendanceHome()
+{
+    AttendanceHomeController::Deps deps;
+    deps.history = m_historyBloc.get();
+    deps.sites = m_siteBloc.get();
+    deps.userId = QString::number(m_session.userId);
+    deps.displayName = m_session.displayName;
+    deps.canManageTeam = m_session.canManageTeam();
+    std::weak_ptr<SyncEngine> weakEngine = m_syncEngine.get();
+    deps.syncNow = [weakEngine]() -> QCoro::Task<> {
+        if (auto engine = weakEngine.lock())
+            co_await engine->flush();
+    };
+    deps.notify = m_services.notify;
+    deps.errors = m_services.errors;
+    auto *controller = new AttendanceHomeController(std::move(deps));
+    QQmlEngine::setObjectOwnership(controller, QQmlEngine::JavaScriptOwnership);
+    return controller;
 }
 
 void AuthenticatedApp::sync()

@@ -6,6 +6,7 @@
 #include "core/platform/connectivity_monitor.h"
 #include "core/sync/sync_engine.h"
 #include "core/util/assign_once.h"
+#include "core/util/notice.h"
 #include "features/attendance/data/attendance_repository_impl.h"
 #include "features/attendance/domain/attendance_use_cases.h"
 #include "features/auth/domain/session.h"
@@ -41,7 +42,7 @@ public:
         std::shared_ptr<HttpClient> quietClient;
         std::shared_ptr<ConnectivityMonitor> connectivity;
         std::shared_ptr<GeolocationService> geolocation;
-        std::function<void(const QString &text, bool error)> notify;
+        Notify notify;
         std::weak_ptr<UserErrorSink> errors;
     };
     AuthenticatedApp(Services services, Session session, QObject *parent = nullptr);
@@ -64,6 +65,9 @@ public:
 
     // The launcher's on-sync callback: a sync pass now.
     Q_INVOKABLE void sync();
+
+    // A new attendance home screen's controller (owned by the screen).
+    Q_INVOKABLE QObject *openAttendanceHome();
 
     // A launcher card was tapped.
     Q_INVOKABLE void openApp(const QString &id);

@@ -27,12 +27,29 @@ static void createAll(SqliteConnection &conn)
     conn.exec(sql::createTableSql<OutboxTable>());
 }
 
+// Columns added after a file of this schema version may have been written: added in place, so
+// no row is lost (a version change would empty the attendance records, unsent ones included).
+static void addLateColumns(SqliteConnection &conn)
+{
+    const auto columns = conn.query(QStringLiteral("PRAGMA table_info(attendance_records_table)"));
+    bool hasRefusal = columns.empty();
+    for (const SqlRow &column : columns) {
+        QString name;
+        fromSql(column.at(1), name);
+        hasRefusal = hasRefusal || name == QLatin1String("refusal");
+    }
+    if (!hasRefusal)
+        conn.exec(QStringLiteral("ALTER TABLE attendance_records_table ADD COLUMN refusal TEXT"));
+}
+
 void AppDatabase::migrate(SqliteConnection &conn)
 {
     qint64 version = 0;
     fromSql(conn.query(QStringLiteral("PRAGMA user_version")).at(0).at(0), version);
-    if (version == schemaVersion)
+    if (version == schemaVersion) {
+        addLateColumns(conn);
         return;
+    }
     // One atomic step: a crash mid-migration leaves the old file as it was.
     conn.exec(QStringLiteral("BEGIN IMMEDIATE"));
     try {

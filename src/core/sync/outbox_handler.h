@@ -5,6 +5,7 @@
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
 
+#include <optional>
 #include <stdexcept>
 
 namespace brindle {
@@ -16,13 +17,33 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Why the back end did not take an entry.
+struct Refusal {
+    QString message;
+    std::optional<int> statusCode; // none: no status (an unreadable entry, an expired session)
+    bool unreadable = false;       // the entry itself can never be sent
+
+    // A decision about the entry that asking again will not change (a 4xx other than an expired
+    // session, a timeout or too many requests), or an entry that cannot be read.
+    bool isFinal() const
+    {
+        if (unreadable)
+            return true;
+        if (!statusCode)
+            return false;
+        const int s = *statusCode;
+        return s >= 400 && s < 500 && s != 401 && s != 408 && s != 429;
+    }
+};
+
 // What a feature that queues changes gives the sync engine: how to send one of its entries and
 // what to record locally when the back end has answered.
 class OutboxHandler {
 public:
     enum class Outcome {
-        Sent,   // accepted (or nothing to send): the entry goes
-        NotYet, // depends on an earlier change that has not reached the back end: stop the pass, count nothing
+        Sent,     // accepted (or nothing to send): the entry goes
+        NotYet,   // depends on an earlier change that has not reached the back end: stop the pass, count nothing
+        SetAside, // depends on an earlier change the back end refused for good: "failed" at once
     };
 
     virtual ~OutboxHandler() = default;
@@ -33,8 +54,9 @@ public:
     // the pass.
     virtual QCoro::Task<Outcome> send(OutboxTableData entry, QJsonObject payload) = 0;
 
-    // The back end refused `entry`; `givenUp` when it will not be tried again on its own.
-    virtual QCoro::Task<> recordRefused(OutboxTableData entry, bool givenUp);
+    // The back end refused `entry` (or it was set aside); `givenUp` when it will not be tried
+    // again on its own.
+    virtual QCoro::Task<> recordRefused(OutboxTableData entry, Refusal refusal, bool givenUp);
 };
 
 } // namespace brindle

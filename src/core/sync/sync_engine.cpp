@@ -3,6 +3,7 @@
 #include "core/async/detached.h"
 #include "core/error/exceptions.h"
 
+#include <QCoro/QCoroSignal>
 #include <QJsonDocument>
 #include <QLoggingCategory>
 
@@ -11,7 +12,7 @@ Q_LOGGING_CATEGORY(lcSync, "brindle.sync")
 
 namespace brindle {
 
-QCoro::Task<> OutboxHandler::recordRefused(OutboxTableData, bool)
+QCoro::Task<> OutboxHandler::recordRefused(OutboxTableData, Refusal, bool)
 {
     co_return;
 }
@@ -104,22 +105,22 @@ QCoro::Task<> SyncEngine::drain(int &highest, bool &retry, bool &unreachable)
     const auto entries = co_await db->outboxTable().select(
         Where().eq("status", "pending").lt("attempts", qint64(maxAttempts)), OrderBy{QStringLiteral("id")});
     for (const OutboxTableData &entry : entries) {
-        const Step step = co_await process(entry);
-        if (step == Step::Unreadable) {
+        const Processed done = co_await process(entry);
+        if (done.step == Step::Unreadable) {
             OutboxTableCompanion aside;
             aside.attempts = qint64(maxAttempts);
             aside.status = QStringLiteral("failed");
             co_await db->outboxTable().update(Where().eq("id", entry.id), aside);
             const std::shared_ptr<OutboxHandler> handler = m_handlers.value(entry.feature);
-            co_await handler->recordRefused(entry, true);
+            co_await handler->recordRefused(entry, done.refusal, true);
             continue;
         }
-        if (step == Step::NotYet || step == Step::Unreachable) {
-            unreachable = step == Step::Unreachable;
+        if (done.step == Step::NotYet || done.step == Step::Unreachable) {
+            unreachable = done.step == Step::Unreachable;
             retry = true;
             break;
         }
-        if (step == Step::Refused) {
+        if (done.step == Step::Refused) {
             const qint64 n = entry.attempts + 1;
             OutboxTableCompanion change;
             change.attempts = n;
@@ -127,7 +128,7 @@ QCoro::Task<> SyncEngine::drain(int &highest, bool &retry, bool &unreachable)
             co_await db->outboxTable().update(Where().eq("id", entry.id), change);
             const std::shared_ptr<OutboxHandler> handler = m_handlers.value(entry.feature);
             const bool givenUp = n >= maxAttempts;
-            co_await handler->recordRefused(entry, givenUp);
+            co_await handler->recordRefused(entry, done.refusal, givenUp);
             if (n < maxAttempts) {
                 retry = true;
                 highest = std::max<int>(highest, int(n));
@@ -138,7 +139,7 @@ QCoro::Task<> SyncEngine::drain(int &highest, bool &retry, bool &unreachable)
     }
 }
 
-QCoro::Task<SyncEngine::Step> SyncEngine::process(const OutboxTableData &entry)
+QCoro::Task<SyncEngine::Processed> SyncEngine::process(const OutboxTableData &entry)
 {
     const std::shared_ptr<OutboxHandler> handler = m_handlers.value(entry.feature);
     if (!handler)
@@ -146,22 +147,32 @@ QCoro::Task<SyncEngine::Step> SyncEngine::process(const OutboxTableData &entry)
     const QJsonDocument doc = QJsonDocument::fromJson(entry.payload.toUtf8());
     if (!doc.isObject()) {
         qCWarning(lcSync) << "outbox entry" << entry.id << "set aside: its payload is not a JSON object";
-        co_return Step::Unreadable;
+        co_return Processed{Step::Unreadable, unreadableRefusal()};
     }
     const QJsonObject payload = doc.object();
-    Step step = Step::Sent;
+    Processed done;
     try {
         const OutboxHandler::Outcome outcome = co_await handler->send(entry, payload);
-        step = outcome == OutboxHandler::Outcome::NotYet ? Step::NotYet : Step::Sent;
+        if (outcome == OutboxHandler::Outcome::NotYet)
+            done.step = Step::NotYet;
+        else if (outcome == OutboxHandler::Outcome::SetAside)
+            done = Processed{Step::Unreadable, Refusal{QString(), std::nullopt, false}};
     } catch (const UnreadableEntry &e) {
         qCWarning(lcSync) << "outbox entry" << entry.id << "set aside:" << e.what();
-        step = Step::Unreadable;
+        done = Processed{Step::Unreadable, unreadableRefusal()};
     } catch (const NetworkException &) {
-        step = Step::Unreachable;
-    } catch (const AppException &) {
-        step = Step::Refused;
+        done.step = Step::Unreachable;
+    } catch (const ServerException &e) {
+        done = Processed{Step::Refused, Refusal{e.message(), e.statusCode(), false}};
+    } catch (const AppException &e) {
+        done = Processed{Step::Refused, Refusal{e.message(), std::nullopt, false}};
     }
-    co_return step;
+    co_return done;
+}
+
+Refusal SyncEngine::unreadableRefusal()
+{
+    return Refusal{QStringLiteral("Este registro guardado no se puede leer y no se enviará."), std::nullopt, true};
 }
 
 void SyncEngine::scheduleRetry(int highestAttempts)
@@ -178,6 +189,10 @@ QCoro::Task<int> SyncEngine::flush()
     reset.status = QStringLiteral("pending");
     reset.attempts = 0;
     co_await db->outboxTable().update(Where().eq("status", "failed"), reset);
+    // A pass already under way chose its entries before the reset: the caller waits for one that
+    // starts after it.
+    if (m_running)
+        co_await qCoro(this, &SyncEngine::passFinished);
     co_await trigger();
     const auto rows = co_await db->customSelect(QStringLiteral("SELECT count(*) FROM outbox_table"));
     qint64 count = 0;

@@ -35,6 +35,8 @@ public:
 
     void start();
     QCoro::Task<> trigger();
+    // Failed entries are tried again from zero attempts in a pass that starts after any pass under
+    // way; answers how many entries are left.
     QCoro::Task<int> flush();
     QCoro::Task<> dispose();
 
@@ -53,7 +55,12 @@ private:
 
     QCoro::Task<> pass();
     QCoro::Task<> drain(int &highest, bool &retry, bool &unreachable);
-    QCoro::Task<Step> process(const OutboxTableData &entry);
+    struct Processed {
+        Step step = Step::Sent;
+        Refusal refusal;
+    };
+    QCoro::Task<Processed> process(const OutboxTableData &entry);
+    static Refusal unreadableRefusal();
     void triggerDetached();
     void scheduleRetry(int highestAttempts);
 

@@ -90,7 +90,11 @@ Window {
         target: root.app.authenticatedApp
         function onAppOpened(id) {
             if (id === "attendance")
-                stack.push(attendanceHome, { sites: root.app.authenticatedApp.sites })
+                stack.push(attendanceHome, {
+                    home: root.app.authenticatedApp.openAttendanceHome(),
+                    sites: root.app.authenticatedApp.sites,
+                    auth: root.app.auth
+                })
         }
     }
     Component { id: attendanceHome; AttendanceHomePage {} }

@@ -51,7 +51,7 @@ struct Fixture : test::SignedInBackend {
         deps.points = points;
         deps.location = std::make_shared<LocationService>(geo);
         deps.geofenceStatus = std::make_shared<GeofenceStatusApi>(client);
-        deps.notify = [this](const QString &text, bool error) { bars << Bar{text, error}; };
+        deps.notify = [this](const Notice &n) { bars << Bar{n.text, n.kind == Notice::Kind::Error}; };
         Site site;
         site.id = siteId;
         site.name = name;

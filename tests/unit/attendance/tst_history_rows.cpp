@@ -6,6 +6,12 @@ using namespace brindle;
 
 namespace {
 
+AttendanceRecord refused(AttendanceRecord r)
+{
+    r.refusal = QStringLiteral("Fuera del área permitida");
+    return r;
+}
+
 AttendanceRecord record(const QDateTime &in, std::optional<qint64> minutes, bool voided = false)
 {
     AttendanceRecord r;
@@ -70,7 +76,7 @@ private slots:
         QCOMPARE(actual, expected);
     }
 
-    // Totals count closed records only, never open or voided ones; days keep the order received.
+    // Totals count closed records only, never open, voided or refused ones; days keep the order received.
     void grouping()
     {
         const QDate d1(2026, 12, 15), d2(2026, 12, 14);
@@ -79,9 +85,10 @@ private slots:
             record(QDateTime(d1, QTime(13, 0)), 45),
             record(QDateTime(d1, QTime(8, 0)), 90),
             record(QDateTime(d2, QTime(9, 0)), 120, true),               // voided
-            record(QDateTime(d2, QTime(7, 0)), std::nullopt)};
+            record(QDateTime(d2, QTime(7, 0)), std::nullopt),
+            refused(record(QDateTime(d2, QTime(6, 0)), 30))};
         const QList<HistoryRow> rows = groupByDay(records);
-        QCOMPARE(rows.size(), 7);
+        QCOMPARE(rows.size(), 8);
         QVERIFY(rows[0].header);
         QCOMPARE(rows[0].day, d1);
         QCOMPARE(durationText(rows[0].totalSeconds), QStringLiteral("2h 15m"));

@@ -16,29 +16,38 @@ namespace {
 class NotesHandler final : public OutboxHandler {
 public:
     QStringList sent;
-    QStringList refused; // "name" or "name (given up)"
-    QSet<QString> refuse;
+    QStringList refused; // "name status" or "name status (given up)"
+    QHash<QString, int> refuse; // name: the status the back end answers
     QString notYet;
+    QString setAside;
+    QString held;          // waits for `gate` before it is sent
+    test::Latch gate;
     bool offline = false;
 
     QCoro::Task<Outcome> send(OutboxTableData, QJsonObject payload) override
     {
         const QString name = payload.value(QStringLiteral("name")).toString();
         co_await test::yieldOnce();
+        if (name == held)
+            co_await gate.wait();
         if (offline)
             throw NetworkException(QStringLiteral("Sin conexión a internet"));
         if (name == notYet)
             co_return Outcome::NotYet;
+        if (name == setAside)
+            co_return Outcome::SetAside;
         if (refuse.contains(name))
-            throw ServerException(QStringLiteral("refused"), 500);
+            throw ServerException(QStringLiteral("refused"), refuse.value(name));
         sent << name;
         co_return Outcome::Sent;
     }
 
-    QCoro::Task<> recordRefused(OutboxTableData entry, bool givenUp) override
+    QCoro::Task<> recordRefused(OutboxTableData entry, Refusal refusal, bool givenUp) override
     {
         const QString name = QJsonDocument::fromJson(entry.payload.toUtf8()).object().value(QStringLiteral("name")).toString();
-        refused << (givenUp ? name + QStringLiteral(" (given up)") : name);
+        const QString why = refusal.unreadable ? QStringLiteral("unreadable")
+                                               : QString::number(refusal.statusCode.value_or(0));
+        refused << name + u' ' + why + (givenUp ? QStringLiteral(" (given up)") : QString());
         co_return;
     }
 };
@@ -104,20 +113,56 @@ private slots:
     }
 
     // A feature registers its handler and its entries drain through it in queue order; a
-    // refusal counts an attempt, is recorded by the feature, and does not hold the rest back.
+    // refusal counts an attempt, is recorded by the feature with the back end's status, and does
+    // not hold the rest back; an entry the handler sets aside fails at once.
     void registeredHandlerDrainsInOrder()
     {
         Fixture f;
-        f.notes->refuse = {QStringLiteral("b"), QStringLiteral("d")};
+        f.notes->refuse = {{QStringLiteral("b"), 422}, {QStringLiteral("d"), 503}};
+        f.notes->setAside = QStringLiteral("e");
         f.queue("notes", "a");
         f.queue("notes", "b");
         f.queue("notes", "c");
         f.queue("notes", "d", 2);
+        f.queue("notes", "e");
         waitForTask(f.engine->trigger());
         QCOMPARE(f.notes->sent, (QStringList{"a", "c"}));
-        QCOMPARE(f.notes->refused, (QStringList{"b", "d (given up)"}));
-        QCOMPARE(f.pending(), (QStringList{"b:pending:1", "d:failed:3"}));
+        QCOMPARE(f.notes->refused, (QStringList{"b 422", "d 503 (given up)", "e 0 (given up)"}));
+        QCOMPARE(f.pending(), (QStringList{"b:pending:1", "d:failed:3", "e:failed:3"}));
         QCOMPARE(f.engine->retryDelay(), std::chrono::seconds(4));
+    }
+
+    // Sync now tries failed entries again, also when a pass is already under way: it waits for
+    // that pass and runs its own.
+    void flushRetriesFailedAfterTheRunningPass()
+    {
+        Fixture f;
+        f.queue("notes", "a");
+        f.queue("notes", "b", 3);
+        waitForTask(f.db->outboxTable().update(Where().eq("attempts", qint64(3)), [] {
+            OutboxTableCompanion failed;
+            failed.status = QStringLiteral("failed");
+            return failed;
+        }()));
+        f.notes->held = QStringLiteral("a");
+        auto running = f.engine->trigger();
+        QTRY_COMPARE(f.notes->gate.waiting(), 1);
+        bool flushed = false;
+        int left = -1;
+        auto flush = [&]() -> QCoro::Task<> {
+            left = co_await f.engine->flush();
+            flushed = true;
+        };
+        auto flushing = flush();
+        QTRY_COMPARE(f.pending(), (QStringList{"a:pending:0", "b:pending:0"})); // reset
+        QTest::qWait(50);
+        QVERIFY(!flushed); // held behind the running pass
+        f.notes->gate.open();
+        waitForTask(std::move(running));
+        waitForTask(std::move(flushing));
+        QVERIFY(flushed);
+        QCOMPARE(f.notes->sent, (QStringList{"a", "b"}));
+        QCOMPARE(left, 0);
     }
 
     // Passes that cannot reach the back end wait longer each time, up to a minute; one pass that

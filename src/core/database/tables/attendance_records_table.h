@@ -20,6 +20,8 @@ struct AttendanceRecordsTableData {
     std::optional<double> faceMatchScore;
     std::optional<QString> remoteId;
     bool isSynced = false;
+    // Why the back end refused the row's queued change for good; cleared when it is accepted.
+    std::optional<QString> refusal;
     bool operator==(const AttendanceRecordsTableData &) const = default;
 };
 
@@ -39,6 +41,7 @@ struct AttendanceRecordsTableCompanion {
     Value<std::optional<double>> faceMatchScore;
     Value<std::optional<QString>> remoteId;
     Value<bool> isSynced;
+    Value<std::optional<QString>> refusal;
 };
 
 struct AttendanceRecordsTable {
@@ -75,7 +78,8 @@ struct AttendanceRecordsTable {
             Column<D, C, OptReal>{"face_match_score", &D::faceMatchScore, &C::faceMatchScore,
                                   ColumnKind::Real, true},
             Column<D, C, OptText>{"remote_id", &D::remoteId, &C::remoteId, ColumnKind::Text, true},
-            Column<D, C, bool>{"is_synced", &D::isSynced, &C::isSynced, ColumnKind::Boolean, false, "0"});
+            Column<D, C, bool>{"is_synced", &D::isSynced, &C::isSynced, ColumnKind::Boolean, false, "0"},
+            Column<D, C, OptText>{"refusal", &D::refusal, &C::refusal, ColumnKind::Text, true});
         return cols;
     }
 };

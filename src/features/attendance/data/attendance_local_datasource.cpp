@@ -76,7 +76,16 @@ QCoro::Task<> AttendanceLocalDatasource::markSynced(QString id, std::optional<QS
     if (remoteId)
         change.remoteId = std::optional<QString>(*remoteId);
     change.isSynced = true;
+    change.refusal = std::optional<QString>();
     co_await db->attendanceRecordsTable().update(Where().eq("id", id), change);
+}
+
+QCoro::Task<> AttendanceLocalDatasource::recordRefusal(QString id, QString reason)
+{
+    auto db = m_db;
+    AttendanceRecordsTableCompanion change;
+    change.refusal = std::optional<QString>(reason);
+    co_await db->attendanceRecordsTable().update(Where().eq("id", id).eq("is_synced", false), change);
 }
 
 QCoro::Task<AttendanceRecordsTableData> AttendanceLocalDatasource::insertCheckIn(AttendanceRecordsTableCompanion values)
@@ -117,6 +126,7 @@ QCoro::Task<AttendanceRecordsTableData> AttendanceLocalDatasource::markCheckInAc
         AttendanceRecordsTableCompanion change;
         change.remoteId = std::optional<QString>(remoteId);
         change.isSynced = true;
+        change.refusal = std::optional<QString>();
         tx.update<AttendanceRecordsTable>(Where().eq("id", clientId), change);
         if (const auto entry = checkInEntryOf(tx, clientId))
             tx.remove<OutboxTable>(Where().eq("id", *entry));

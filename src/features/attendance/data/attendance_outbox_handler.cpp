@@ -2,6 +2,8 @@
 
 #include "core/util/iso_time.h"
 
+#include <QJsonDocument>
+
 namespace brindle {
 
 namespace {
@@ -45,6 +47,8 @@ QCoro::Task<OutboxHandler::Outcome> AttendanceOutboxHandler::sendCheckOut(QJsonO
     const auto row = co_await local->getRecord(recordId);
     if (!row)
         co_return Outcome::Sent; // the record is gone: nothing to send
+    if (!row->remoteId && row->refusal)
+        co_return Outcome::SetAside; // its check-in will not be taken: it must not hold the queue
     if (!row->remoteId)
         co_return Outcome::NotYet; // its check-in has not reached the back end yet
     const QDateTime checkOutAt = parseIsoToLocal(at);
@@ -54,6 +58,21 @@ QCoro::Task<OutboxHandler::Outcome> AttendanceOutboxHandler::sendCheckOut(QJsonO
     co_await remote->checkOut(checkOutAt, remoteRecordId);
     co_await local->markSynced(recordId, std::nullopt);
     co_return Outcome::Sent;
+}
+
+QCoro::Task<> AttendanceOutboxHandler::recordRefused(OutboxTableData entry, Refusal refusal, bool givenUp)
+{
+    if (!givenUp || !refusal.isFinal())
+        co_return; // asked again later (or when the user syncs now): nothing to tell yet
+    const QJsonObject payload = QJsonDocument::fromJson(entry.payload.toUtf8()).object();
+    const char *key = entry.operation == QLatin1String("check_out") ? "record_id" : "client_id";
+    const QJsonValue id = payload.value(QLatin1String(key));
+    if (!id.isString())
+        co_return;
+    auto local = m_local;
+    const QString message = refusal.message.isEmpty() ? QStringLiteral("El servidor rechazó este registro.")
+                                                      : refusal.message;
+    co_await local->recordRefusal(id.toString(), message);
 }
 
 } // namespace brindle

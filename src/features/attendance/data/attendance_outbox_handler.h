@@ -8,7 +8,8 @@
 
 namespace brindle {
 
-// Sends the queued "check_in" and "check_out" entries and marks their rows synced.
+// Sends the queued "check_in" and "check_out" entries and marks their rows synced. A check-out
+// waits for its check-in, and is set aside when the back end has refused that check-in for good.
 class AttendanceOutboxHandler final : public OutboxHandler {
 public:
     static inline const QString feature = QStringLiteral("attendance");
@@ -20,6 +21,8 @@ public:
     }
 
     QCoro::Task<Outcome> send(OutboxTableData entry, QJsonObject payload) override;
+    // A refusal for good is kept on the record, so the history can say why it was not taken.
+    QCoro::Task<> recordRefused(OutboxTableData entry, Refusal refusal, bool givenUp) override;
 
 private:
     QCoro::Task<Outcome> sendCheckIn(QJsonObject payload);

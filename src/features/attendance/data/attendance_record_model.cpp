@@ -131,6 +131,7 @@ AttendanceRecord AttendanceRecordModel::fromRow(const AttendanceRecordsTableData
     r.faceMatchScore = row.faceMatchScore;
     r.remoteId = row.remoteId;
     r.isSynced = row.isSynced;
+    r.refusal = row.refusal;
     return r;
 }
 

@@ -5,6 +5,7 @@
 #include "core/util/iso_time.h"
 #include "features/attendance/data/attendance_record_model.h"
 
+#include <QSet>
 #include <QUuid>
 
 namespace brindle {
@@ -217,7 +218,15 @@ QCoro::Task<Result<QList<AttendanceRecord>>> AttendanceRepositoryImpl::getHistor
     const Result<QList<AttendanceRecord>> theirs = co_await guard(readRemote, Origin::Remote);
     if (theirs.isFailure())
         co_return own; // offline: the device's own
-    QList<AttendanceRecord> merged = theirs.valueOrThrow();
+    // A record whose check-out still waits on the device is the device's copy, not both.
+    QSet<QString> pendingRemote;
+    for (const auto &r : localRecords)
+        if (!r.isSynced && r.remoteId)
+            pendingRemote.insert(*r.remoteId);
+    QList<AttendanceRecord> merged;
+    for (const auto &r : theirs.valueOrThrow())
+        if (!pendingRemote.contains(r.id))
+            merged.append(r);
     for (const auto &r : localRecords)
         if (!r.isSynced)
             merged.append(r);

@@ -32,8 +32,12 @@ struct AttendanceRecord {
     std::optional<QString> remoteId;
     bool isSynced = false;
     std::optional<QString> status;
+    // The back end's reason for refusing this device's queued change for good.
+    std::optional<QString> refusal;
 
     bool isVoided() const { return status == QStringLiteral("voided"); }
+    // Kept on the device only: the back end will not take it as it is.
+    bool isRefused() const { return !isSynced && refusal.has_value(); }
     QString toString() const;
     bool operator==(const AttendanceRecord &) const = default;
 };

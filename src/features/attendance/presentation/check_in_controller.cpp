@@ -39,7 +39,7 @@ void CheckInController::onAttendanceState()
     if (!std::holds_alternative<AttendanceLoading>(state))
         m_busy = false;
     if (const auto message = checkInMessage(state, m_status); message && m_deps.notify)
-        m_deps.notify(message->text, message->error);
+        m_deps.notify(Notice::outcome(message->text, message->error));
     Q_EMIT changed();
 }
 
@@ -184,7 +184,7 @@ QCoro::Task<> CheckInController::checkInTask()
         self->m_busy = false;
         Q_EMIT self->changed();
         if (self->m_deps.notify)
-            self->m_deps.notify(*problem, true);
+            self->m_deps.notify(Notice::outcome(*problem, true));
         co_return;
     }
     AttendanceCheckInWithGpsRequested event;
@@ -206,7 +206,7 @@ void CheckInController::submitScan(const QVariant &text)
     const auto payload = QrCheckInPayload::tryParse(text.toString());
     if (!payload) {
         if (m_deps.notify)
-            m_deps.notify(QStringLiteral("Código QR no válido"), true);
+            m_deps.notify(Notice::outcome(QStringLiteral("Código QR no válido"), true));
         return;
     }
     if (m_busy || hasRecord())

@@ -2,6 +2,7 @@
 
 #include "core/error/user_error_sink.h"
 #include "core/location/location_service.h"
+#include "core/util/notice.h"
 #include "features/attendance/data/geofence_status_api.h"
 #include "features/attendance/presentation/attendance_bloc.h"
 #include "features/attendance/presentation/check_in_texts.h"
@@ -41,8 +42,7 @@ public:
         std::shared_ptr<CheckInPointBloc> points;
         std::shared_ptr<LocationService> location;
         std::shared_ptr<GeofenceStatusApi> geofenceStatus;
-        // Shows a message bar: green, or red when `error`.
-        std::function<void(const QString &text, bool error)> notify;
+        Notify notify;
         std::weak_ptr<UserErrorSink> errors;
     };
     CheckInController(Deps deps, Site site, QString userId, QString tenantId, QObject *parent = nullptr);

@@ -79,7 +79,7 @@ QList<HistoryRow> groupByDay(const QList<AttendanceRecord> &records)
         header.header = true;
         header.day = day;
         for (const AttendanceRecord &r : byDay.value(day))
-            if (r.checkOutAt && !r.isVoided())
+            if (r.checkOutAt && !r.isVoided() && !r.isRefused())
                 header.totalSeconds += r.checkInAt.secsTo(*r.checkOutAt);
         rows.append(header);
         for (const AttendanceRecord &r : byDay.value(day)) {

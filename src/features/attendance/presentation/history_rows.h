@@ -34,7 +34,7 @@ QString shortDate(const QDate &day);
 struct HistoryRow {
     bool header = false;
     QDate day;
-    qint64 totalSeconds = 0; // headers: closed, not voided records of the day
+    qint64 totalSeconds = 0; // headers: closed records of the day, neither voided nor refused
     AttendanceRecord record;  // records
 };
 

@@ -1,43 +1,225 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Brindle
 
-// The worker's attendance home. The history by day takes the middle of the page; for now it is
-// the entry into a check-in.
+// The worker's attendance home: the records of a date range grouped by day with daily totals,
+// what is still only on this device, sync now, and the way into a new check-in.
 Rectangle {
     id: page
+    required property AttendanceHomeController home
     required property SiteListFacade sites
+    required property AuthFacade auth
+    // the team screens plug in here
+    property bool teamAvailable: false
+    signal teamRequested()
+
+    // a check-in screen was opened from here: reload when it is gone
+    property bool awayForCheckIn: false
+    readonly property string kind: home ? home.kind : ""
+
     objectName: "attendanceHomePage"
     color: Theme.pageGrey
+
+    Component.onCompleted: Qt.callLater(() => { if (page.home) page.home.start() })
+    Component.onDestruction: if (home) home.close()
+    StackView.onActivated: {
+        if (awayForCheckIn) {
+            awayForCheckIn = false
+            home.reload()
+        }
+    }
 
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
+
         PageHeader {
             Layout.fillWidth: true
-            title: "Asistencia"
+            title: "Attendance"
+            subtitle: page.home ? page.home.displayName : ""
+            backText: "Volver"
+            canGoBack: page.StackView.view !== null && page.StackView.index > 0
+            mark: Component { AttendanceBrandMark {} }
             onBack: page.StackView.view.pop()
-            AttendanceBrandMark {}
+            ToolButton {
+                objectName: "teamButton"
+                visible: page.home !== null && page.home.canManageTeam && page.teamAvailable
+                ToolTip.text: "Equipo"
+                ToolTip.visible: hovered
+                contentItem: AppIcon { icon: Theme.iconGroup }
+                onClicked: page.teamRequested()
+            }
+            ToolButton {
+                objectName: "signOutButton"
+                ToolTip.text: "Cerrar sesión"
+                ToolTip.visible: hovered
+                contentItem: AppIcon { icon: Theme.iconLogout }
+                onClicked: page.auth.logout()
+            }
         }
+
+        // the range on show and the way to change it
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 48
+            color: "white"
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 16
+                anchors.rightMargin: 4
+                spacing: 8
+                AppIcon { icon: Theme.iconCalendar; size: 18; color: Theme.textMuted }
+                Text {
+                    objectName: "rangeLabel"
+                    Layout.fillWidth: true
+                    text: page.home ? page.home.rangeLabel : ""
+                    elide: Text.ElideRight
+                    font.family: Theme.font
+                    font.pixelSize: 14
+                    font.weight: Font.Medium
+                    color: Theme.text
+                }
+                ToolButton {
+                    objectName: "filterButton"
+                    onClicked: picker.openWith(page.home.rangeStart, page.home.rangeEnd)
+                    contentItem: Row {
+                        spacing: 4
+                        AppIcon { icon: Theme.iconTune; size: 18; color: Theme.primary; anchors.verticalCenter: parent.verticalCenter }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "Filtrar"
+                            font.family: Theme.font
+                            font.pixelSize: 14
+                            font.weight: Font.DemiBold
+                            color: Theme.primary
+                        }
+                    }
+                }
+                ToolButton {
+                    objectName: "resetRangeButton"
+                    visible: page.home !== null && !page.home.isDefaultRange
+                    ToolTip.text: "Última semana"
+                    ToolTip.visible: hovered
+                    contentItem: AppIcon { icon: Theme.iconClose; size: 20; color: Theme.textMuted }
+                    onClicked: page.home.resetRange()
+                }
+            }
+            Rectangle {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                height: 1
+                color: Theme.border
+            }
+        }
+
         Item {
-            objectName: "historyPlace"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            Text {
+
+            BusyIndicator {
+                objectName: "historySpinner"
+                anchors.centerIn: parent
+                visible: page.kind === "initial" || page.kind === "loading"
+                running: visible
+            }
+
+            ColumnLayout {
+                objectName: "historyError"
                 anchors.centerIn: parent
                 width: parent.width - 48
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                text: "Registra tu llegada a un sitio con “Marcar asistencia”."
-                font.family: Theme.font
-                font.pixelSize: 14
-                color: Theme.textMuted
+                visible: page.kind === "error"
+                spacing: 12
+                AppIcon { Layout.alignment: Qt.AlignHCenter; icon: Theme.iconError; size: 48; color: Theme.error }
+                Text {
+                    objectName: "historyErrorText"
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: page.home ? page.home.errorMessage : ""
+                    font.family: Theme.font
+                    font.pixelSize: 15
+                    color: Theme.text
+                }
+                PrimaryButton {
+                    objectName: "retryButton"
+                    Layout.alignment: Qt.AlignHCenter
+                    text: "Reintentar"
+                    onClicked: page.home.reload()
+                }
+            }
+
+            ListView {
+                id: list
+                objectName: "historyList"
+                anchors.fill: parent
+                anchors.leftMargin: 16
+                anchors.rightMargin: 16
+                visible: page.kind === "loaded"
+                model: page.home ? page.home.rows : null
+                spacing: 8
+                reuseItems: true
+                boundsBehavior: Flickable.DragAndOvershootBounds
+                // pull to refresh
+                onDragEnded: if (contentY < originY - 64) page.home.reload()
+                header: Item { width: list.width; height: 4 }
+                // room under the last record for the floating button
+                footer: Item { width: list.width; height: 96 }
+
+                section.property: "day"
+                section.criteria: ViewSection.FullString
+                section.delegate: Item {
+                    id: dayHeader
+                    required property string section
+                    width: list.width
+                    height: 40
+                    RowLayout {
+                        anchors.fill: parent
+                        anchors.topMargin: 8
+                        Text {
+                            objectName: "dayLabel_" + dayHeader.section
+                            Layout.fillWidth: true
+                            text: page.home ? page.home.rows.dayLabel(dayHeader.section) : ""
+                            font.family: Theme.font
+                            font.pixelSize: 14
+                            font.weight: Font.DemiBold
+                            color: Theme.text
+                        }
+                        Text {
+                            objectName: "dayTotal_" + dayHeader.section
+                            text: page.home ? page.home.rows.dayTotal(dayHeader.section) : ""
+                            visible: text.length > 0
+                            font.family: Theme.font
+                            font.pixelSize: 13
+                            font.weight: Font.Medium
+                            color: Theme.primary
+                        }
+                    }
+                }
+
+                delegate: AttendanceRecordTile {
+                    width: list.width
+                    onSyncRequested: page.home.syncNow()
+                    onRefusalRequested: reason => page.home.showRefusal(reason)
+                }
+
+                Text {
+                    objectName: "historyEmpty"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    y: 48 - list.contentY + list.originY
+                    visible: list.count === 0
+                    text: "No hay registros en este rango"
+                    font.family: Theme.font
+                    font.pixelSize: 14
+                    color: Theme.textMuted
+                }
             }
         }
     }
 
-    PrimaryButton {
+    RoundButton {
         objectName: "markAttendanceButton"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
@@ -45,9 +227,26 @@ Rectangle {
         // rises above a message bar (the window's inset), as a floating button does
         anchors.bottomMargin: 16 + (page.Window.window && page.Window.window.messageBarInset ? page.Window.window.messageBarInset : 0)
         Behavior on anchors.bottomMargin { NumberAnimation { duration: 150 } }
-        glyph: Theme.iconAdd
-        text: "Marcar asistencia"
-        onClicked: page.StackView.view.push(siteList, { sites: page.sites })
+        width: 64
+        height: 64
+        ToolTip.text: "Marcar asistencia"
+        ToolTip.visible: hovered
+        contentItem: AppIcon { icon: Theme.iconClock; size: 28; color: "white" }
+        background: Rectangle {
+            radius: 20
+            color: parent.down ? Theme.primaryDark : Theme.primary
+        }
+        onClicked: {
+            page.awayForCheckIn = true
+            page.StackView.view.push(siteList, { sites: page.sites })
+        }
+    }
+
+    DateRangePicker {
+        id: picker
+        earliest: page.home ? page.home.earliestDate : ""
+        latest: page.home ? page.home.latestDate : ""
+        onPicked: (start, end) => page.home.pickRange(start, end)
     }
 
     Component {

@@ -1,0 +1,129 @@
+#include "features/attendance/presentation/attendance_home_controller.h"
+
+#include "core/async/detached.h"
+#include "core/error/guard.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+Q_LOGGING_CATEGORY(lcHome, "brindle.attendance.home")
+
+namespace brindle {
+
+AttendanceHomeController::AttendanceHomeController(Deps deps, QObject *parent)
+    : QObject(parent), m_deps(std::move(deps)), m_today(QDate::currentDate()), m_range(defaultHistoryRange(m_today))
+{
+    connect(m_deps.history.get(), &BlocBase::stateChanged, this, &AttendanceHomeController::onHistoryState);
+    if (m_deps.sites)
+        connect(m_deps.sites.get(), &BlocBase::stateChanged, this, &AttendanceHomeController::onSitesState);
+    onSitesState();
+    onHistoryState(); // a worker's week loaded at sign-in shows at once
+}
+
+QString AttendanceHomeController::kind() const
+{
+    return kindOf(m_deps.history->state());
+}
+
+QString AttendanceHomeController::errorMessage() const
+{
+    const auto *error = std::get_if<AttendanceHistoryError>(&m_deps.history->state());
+    return error ? error->message : QString();
+}
+
+void AttendanceHomeController::start()
+{
+    m_shown = true;
+    reload();
+}
+
+void AttendanceHomeController::close()
+{
+    m_shown = false;
+}
+
+void AttendanceHomeController::reload()
+{
+    m_deps.history->add(AttendanceHistoryLoadRequested{m_deps.userId, startOfDay(m_range.start), endOfDay(m_range.end)});
+}
+
+bool AttendanceHomeController::pickRange(const QString &startText, const QString &endText)
+{
+    const QDate start = QDate::fromString(startText, Qt::ISODate);
+    const QDate end = QDate::fromString(endText, Qt::ISODate);
+    if (!start.isValid() || !end.isValid() || start > end || start < earliest() || end > m_today)
+        return false;
+    m_range = HistoryRange{start, end};
+    m_isDefault = false;
+    Q_EMIT changed();
+    reload();
+    return true;
+}
+
+void AttendanceHomeController::resetRange()
+{
+    m_today = QDate::currentDate();
+    m_range = defaultHistoryRange(m_today);
+    m_isDefault = true;
+    Q_EMIT changed();
+    reload();
+}
+
+void AttendanceHomeController::syncNow()
+{
+    if (m_syncing)
+        return; // one sync at a time; the running one reloads when it ends
+    runDetached(runSyncNow(), this, m_deps.errors);
+}
+
+QCoro::Task<> AttendanceHomeController::runSyncNow()
+{
+    QPointer<AttendanceHomeController> self(this);
+    m_syncing = true;
+    Q_EMIT changed();
+    if (m_deps.notify)
+        m_deps.notify(Notice{QStringLiteral("Sincronizando..."), Notice::Kind::Info, 1000});
+    auto sync = m_deps.syncNow;
+    std::optional<QString> problem;
+    try {
+        const Result<Unit> outcome = co_await guard(sync, Origin::Device);
+        if (outcome.isFailure())
+            problem = outcome.failureValue().message();
+    } catch (const std::exception &e) {
+        qCWarning(lcHome) << "sync now failed:" << e.what();
+        problem = unexpectedErrorMessage();
+    }
+    if (!self)
+        co_return;
+    m_syncing = false;
+    Q_EMIT changed();
+    if (m_shown)
+        reload();
+    if (problem && m_deps.notify)
+        m_deps.notify(Notice::outcome(*problem, true));
+}
+
+void AttendanceHomeController::showRefusal(const QString &reason)
+{
+    if (m_deps.notify)
+        m_deps.notify(Notice::outcome(reason, true));
+}
+
+void AttendanceHomeController::onHistoryState()
+{
+    if (const auto *loaded = std::get_if<AttendanceHistoryLoaded>(&m_deps.history->state()))
+        m_rows.setRecords(loaded->records, QDate::currentDate());
+    Q_EMIT changed();
+}
+
+void AttendanceHomeController::onSitesState()
+{
+    QHash<QString, QString> names;
+    if (m_deps.sites)
+        if (const auto *loaded = std::get_if<SiteLoaded>(&m_deps.sites->state()))
+            for (const Site &site : loaded->sites)
+                names.insert(site.id, site.name);
+    m_rows.setSiteNames(std::move(names));
+}
+
+} // namespace brindle

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "core/error/user_error_sink.h"
+#include "core/util/notice.h"
+#include "features/attendance/presentation/attendance_history_bloc.h"
+#include "features/attendance/presentation/history_list_model.h"
+#include "features/sites/presentation/site_bloc.h"
+
+#include <QDate>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+namespace brindle {
+
+// One attendance home screen: its date range (the last week until the user picks another), the
+// session's history as a grouped list, and sync now. The range lives as long as the screen.
+class AttendanceHomeController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("opened by the session root")
+    Q_PROPERTY(QString displayName READ displayName CONSTANT)
+    Q_PROPERTY(bool canManageTeam READ canManageTeam CONSTANT)
+    Q_PROPERTY(brindle::HistoryListModel *rows READ rows CONSTANT)
+    Q_PROPERTY(QString kind READ kind NOTIFY changed) // "initial", "loading", "loaded", "error"
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
+    Q_PROPERTY(QString rangeLabel READ rangeLabel NOTIFY changed)
+    Q_PROPERTY(bool isDefaultRange READ isDefaultRange NOTIFY changed)
+    // Dates travel to the screen as "yyyy-MM-dd": a JS Date would carry a time and a zone.
+    Q_PROPERTY(QString rangeStart READ rangeStart NOTIFY changed)
+    Q_PROPERTY(QString rangeEnd READ rangeEnd NOTIFY changed)
+    Q_PROPERTY(QString earliestDate READ earliestDate CONSTANT)
+    Q_PROPERTY(QString latestDate READ latestDate CONSTANT)
+    Q_PROPERTY(bool syncing READ isSyncing NOTIFY changed)
+public:
+    struct Deps {
+        std::shared_ptr<AttendanceHistoryBloc> history;
+        std::shared_ptr<SiteBloc> sites;
+        QString userId;
+        QString displayName;
+        bool canManageTeam = false;
+        // Sends what waits in the outbox, failed entries included; may throw.
+        std::function<QCoro::Task<>()> syncNow;
+        Notify notify;
+        std::weak_ptr<UserErrorSink> errors;
+    };
+    explicit AttendanceHomeController(Deps deps, QObject *parent = nullptr);
+
+    QString displayName() const { return m_deps.displayName; }
+    bool canManageTeam() const { return m_deps.canManageTeam; }
+    HistoryListModel *rows() { return &m_rows; }
+    QString kind() const;
+    QString errorMessage() const;
+    QString rangeLabel() const { return brindle::rangeLabel(m_range, m_isDefault); }
+    bool isDefaultRange() const { return m_isDefault; }
+    QString rangeStart() const { return m_range.start.toString(Qt::ISODate); }
+    QString rangeEnd() const { return m_range.end.toString(Qt::ISODate); }
+    // The picker offers January 1 two years back up to today.
+    QDate earliest() const { return QDate(m_today.year() - 2, 1, 1); }
+    QString earliestDate() const { return earliest().toString(Qt::ISODate); }
+    QString latestDate() const { return m_today.toString(Qt::ISODate); }
+    bool isSyncing() const { return m_syncing; }
+
+    // The screen's first frame: its own load of the range.
+    Q_INVOKABLE void start();
+    // The screen has gone: nothing after an await touches it any more.
+    Q_INVOKABLE void close();
+    Q_INVOKABLE void reload();
+    // A range from the picker ("yyyy-MM-dd"); answers false (and changes nothing) for one that is
+    // not a range inside the bounds.
+    Q_INVOKABLE bool pickRange(const QString &start, const QString &end);
+    Q_INVOKABLE void resetRange();
+    // "Sincronizando..." for a second, everything queued sent (failed entries too), then a reload,
+    // also after an error, which shows in red.
+    Q_INVOKABLE void syncNow();
+    // A refused record's reason, in a red bar.
+    Q_INVOKABLE void showRefusal(const QString &reason);
+
+signals:
+    void changed();
+
+private:
+    void onHistoryState();
+    void onSitesState();
+    QCoro::Task<> runSyncNow();
+
+    Deps m_deps;
+    QDate m_today;
+    HistoryRange m_range;
+    bool m_isDefault = true;
+    bool m_shown = false;
+    bool m_syncing = false;
+    HistoryListModel m_rows;
+};
+
+} // namespace brindle

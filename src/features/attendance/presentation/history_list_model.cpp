@@ -1,0 +1,105 @@
+#include "features/attendance/presentation/history_list_model.h"
+
+namespace brindle {
+
+HistoryListModel::HistoryListModel(QObject *parent) : QAbstractListModel(parent) {}
+
+void HistoryListModel::setRecords(const QList<AttendanceRecord> &records, const QDate &today)
+{
+    beginResetModel();
+    m_rows.clear();
+    m_headers.clear();
+    for (const HistoryRow &row : groupByDay(records)) {
+        if (row.header) {
+            const QString total =
+                row.totalSeconds > 0 ? QStringLiteral("Total ") + durationText(row.totalSeconds) : QString();
+            m_headers.insert(row.day.toString(Qt::ISODate), Header{brindle::dayLabel(row.day, today), total});
+        } else {
+            m_rows.append(row);
+        }
+    }
+    endResetModel();
+}
+
+void HistoryListModel::setSiteNames(QHash<QString, QString> names)
+{
+    if (names == m_siteNames)
+        return;
+    m_siteNames = std::move(names);
+    if (!m_rows.isEmpty())
+        Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), {SiteNameRole});
+}
+
+int HistoryListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant HistoryListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const HistoryRow &row = m_rows.at(index.row());
+    const AttendanceRecord &r = row.record;
+    switch (role) {
+    case DayRole:
+        return row.day.toString(Qt::ISODate);
+    case RecordIdRole:
+        return r.id;
+    case MethodRole:
+        return methodName(r.method);
+    case CheckInTimeRole:
+        return r.checkInAt.toLocalTime().toString(QStringLiteral("HH:mm"));
+    case CheckOutTimeRole:
+        return r.checkOutAt ? r.checkOutAt->toLocalTime().toString(QStringLiteral("HH:mm")) : QString();
+    case DwellRole:
+        return r.checkOutAt ? durationText(r.checkInAt.secsTo(*r.checkOutAt)) : QString();
+    case OpenRole:
+        return !r.checkOutAt && !r.isVoided();
+    case VoidedRole:
+        return r.isVoided();
+    case SiteNameRole:
+        return m_siteNames.value(r.siteId);
+    case SyncedRole:
+        return r.isSynced;
+    case FaceVerifiedRole:
+        return r.faceVerified.value_or(false);
+    case RefusedRole:
+        return r.isRefused();
+    case RefusalRole:
+        return r.isRefused() ? *r.refusal : QString();
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> HistoryListModel::roleNames() const
+{
+    return {
+        {DayRole, "day"},
+        {RecordIdRole, "recordId"},
+        {MethodRole, "method"},
+        {CheckInTimeRole, "checkInTime"},
+        {CheckOutTimeRole, "checkOutTime"},
+        {DwellRole, "dwell"},
+        {OpenRole, "open"},
+        {VoidedRole, "voided"},
+        {SiteNameRole, "siteName"},
+        {SyncedRole, "synced"},
+        {FaceVerifiedRole, "faceVerified"},
+        {RefusedRole, "refused"},
+        {RefusalRole, "refusal"},
+    };
+}
+
+QString HistoryListModel::dayLabel(const QString &day) const
+{
+    return m_headers.value(day).label;
+}
+
+QString HistoryListModel::dayTotal(const QString &day) const
+{
+    return m_headers.value(day).total;
+}
+
+} // namespace brindle

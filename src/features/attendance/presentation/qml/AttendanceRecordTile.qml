@@ -1,0 +1,140 @@
+import QtQuick
+import QtQuick.Layouts
+import Brindle
+
+// One attendance record: how it was proven, its times and dwell, its site, and its sync badge.
+Rectangle {
+    id: tile
+    required property string recordId
+    required property string method
+    required property string checkInTime
+    required property string checkOutTime
+    required property string dwell
+    required property bool open
+    required property bool voided
+    required property string siteName
+    required property bool synced
+    required property bool faceVerified
+    required property bool refused
+    required property string refusal
+    property bool canSync: !synced
+    signal syncRequested()
+    signal refusalRequested(string reason)
+
+    objectName: "recordTile_" + recordId
+    implicitHeight: row.implicitHeight + 20
+    radius: Theme.radius
+    color: "white"
+    border.color: Theme.border
+
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+        spacing: 12
+        Rectangle {
+            Layout.preferredWidth: 40
+            Layout.preferredHeight: 40
+            radius: 20
+            color: tile.voided ? Theme.lightGrey : Theme.lightOrange
+            AppIcon {
+                anchors.centerIn: parent
+                icon: tile.voided ? Theme.iconBlock : tile.method === "qr" ? Theme.iconQrCode : Theme.iconLocation
+                color: tile.voided ? Theme.textMuted : Theme.primary
+                size: 20
+            }
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 4
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 4
+                Rectangle {
+                    visible: tile.voided
+                    implicitWidth: voidedText.implicitWidth + 10
+                    implicitHeight: voidedText.implicitHeight + 4
+                    radius: 4
+                    color: "#FEE2E2"
+                    Text {
+                        id: voidedText
+                        objectName: "voidedTag"
+                        anchors.centerIn: parent
+                        text: "Anulado"
+                        color: Theme.error
+                        font.family: Theme.font
+                        font.pixelSize: 10
+                        font.weight: Font.DemiBold
+                    }
+                }
+                AppIcon {
+                    icon: Theme.iconLogin
+                    size: 16
+                    color: tile.voided ? Theme.textMuted : Theme.primary
+                }
+                Text {
+                    objectName: "checkInTime"
+                    text: tile.checkInTime
+                    font.family: Theme.font
+                    font.pixelSize: 15
+                    font.weight: Font.DemiBold
+                    font.strikeout: tile.voided
+                    color: tile.voided ? Theme.textMuted : Theme.text
+                }
+                AppIcon {
+                    visible: tile.checkOutTime.length > 0
+                    icon: Theme.iconLogout
+                    size: 16
+                    color: Theme.textMuted
+                }
+                Text {
+                    objectName: "checkOutTime"
+                    visible: tile.checkOutTime.length > 0
+                    text: tile.checkOutTime
+                    font.family: Theme.font
+                    font.pixelSize: 15
+                    font.weight: Font.DemiBold
+                    font.strikeout: tile.voided
+                    color: tile.voided ? Theme.textMuted : Theme.text
+                }
+                Text {
+                    id: dwellText
+                    objectName: "dwellText"
+                    Layout.fillWidth: true
+                    visible: tile.checkOutTime.length > 0 || tile.open
+                    text: tile.checkOutTime.length > 0 ? "· " + tile.dwell : "· en curso"
+                    elide: Text.ElideRight
+                    font.family: Theme.font
+                    font.pixelSize: 13
+                    color: tile.open ? Theme.primary : Theme.textMuted
+                }
+                Item { Layout.fillWidth: true; visible: !dwellText.visible }
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                visible: tile.siteName.length > 0
+                spacing: 4
+                AppIcon { icon: Theme.iconPlace; size: 14; color: Theme.textMuted }
+                Text {
+                    objectName: "siteLine"
+                    Layout.fillWidth: true
+                    text: tile.siteName
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    font.family: Theme.font
+                    font.pixelSize: 12
+                    color: Theme.textMuted
+                }
+            }
+        }
+        SyncBadge {
+            objectName: "syncBadge_" + tile.recordId
+            synced: tile.synced
+            faceVerified: tile.faceVerified
+            refused: tile.refused
+            canSync: tile.canSync
+            onTapped: tile.refused ? tile.refusalRequested(tile.refusal) : tile.syncRequested()
+        }
+    }
+}

@@ -1,0 +1,67 @@
+import QtQuick
+import Brindle
+
+// Whether a record has reached the back end: synced, pending (with a tap that syncs now when one
+// is given), or refused by the back end (a tap tells why).
+Item {
+    id: badge
+    property bool synced
+    property bool faceVerified
+    property bool refused
+    property bool canSync // a sync action was given
+    signal tapped()
+    readonly property bool tappable: !synced && (refused || canSync)
+    implicitWidth: column.implicitWidth
+    implicitHeight: column.implicitHeight
+
+    Column {
+        id: column
+        anchors.right: parent.right
+        spacing: 2
+        Row {
+            anchors.right: parent.right
+            spacing: 2
+            AppIcon {
+                visible: badge.faceVerified
+                icon: Theme.iconShield
+                color: Theme.primary
+                size: 16
+            }
+            AppIcon {
+                icon: badge.synced ? Theme.iconCloudDone : Theme.iconCloudOff
+                color: badge.synced ? Theme.success : badge.refused ? Theme.error : Theme.textMuted
+                size: 18
+            }
+            AppIcon {
+                visible: badge.canSync && !badge.synced && !badge.refused
+                icon: Theme.iconSync
+                color: Theme.primary
+                size: 14
+            }
+        }
+        Rectangle {
+            anchors.right: parent.right
+            width: label.implicitWidth + (badge.refused ? 10 : 0)
+            height: label.implicitHeight + (badge.refused ? 4 : 0)
+            radius: height / 2
+            color: badge.refused ? Theme.error : "transparent"
+            Text {
+                id: label
+                objectName: "syncBadgeText"
+                anchors.centerIn: parent
+                text: badge.synced ? "Sincronizado" : badge.refused ? "Rechazado" : badge.canSync ? "Sincronizar" : "Pendiente"
+                color: badge.synced ? Theme.success : badge.refused ? "white" : badge.canSync ? Theme.primary : Theme.textMuted
+                font.family: Theme.font
+                font.pixelSize: 11
+                font.weight: badge.refused || badge.canSync ? Font.DemiBold : Font.Normal
+            }
+        }
+    }
+    MouseArea {
+        anchors.fill: parent
+        anchors.margins: -6
+        enabled: badge.tappable
+        cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+        onClicked: badge.tapped()
+    }
+}
