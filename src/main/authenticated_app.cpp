@@ -96,6 +96,7 @@ QObject *AuthenticatedApp::openAttendanceHome()
     AttendanceHomeController::Deps deps;
     deps.history = m_historyBloc.get();
     deps.sites = m_siteBloc.get();
+    deps.connectivity = m_services.connectivity;
     deps.userId = QString::number(m_session.userId);
     deps.displayName = m_session.displayName;
     deps.canManageTeam = m_session.canManageTeam();

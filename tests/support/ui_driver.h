@@ -74,6 +74,7 @@ public:
         if (QQuickItem *stack = item(QStringLiteral("rootStack")))
             QTRY_VERIFY(!stack->property("busy").toBool()); // a page sliding in takes no input
         QQuickItem *i = item(name);
+        QVERIFY2(i, qPrintable(name + QStringLiteral(" went away before the tap")));
         const QPointF centre = i->mapToScene(QPointF(i->width() / 2, i->height() / 2));
         QTest::mouseClick(m_window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     }

@@ -16,6 +16,8 @@ AttendanceHomeController::AttendanceHomeController(Deps deps, QObject *parent)
     connect(m_deps.history.get(), &BlocBase::stateChanged, this, &AttendanceHomeController::onHistoryState);
     if (m_deps.sites)
         connect(m_deps.sites.get(), &BlocBase::stateChanged, this, &AttendanceHomeController::onSitesState);
+    if (m_deps.connectivity)
+        connect(m_deps.connectivity.get(), &ConnectivityMonitor::changed, this, &AttendanceHomeController::changed);
     onSitesState();
     onHistoryState(); // a worker's week loaded at sign-in shows at once
 }
@@ -29,6 +31,11 @@ QString AttendanceHomeController::errorMessage() const
 {
     const auto *error = std::get_if<AttendanceHistoryError>(&m_deps.history->state());
     return error ? error->message : QString();
+}
+
+bool AttendanceHomeController::isOnline() const
+{
+    return !m_deps.connectivity || hasConnection(m_deps.connectivity->currentKinds());
 }
 
 void AttendanceHomeController::start()

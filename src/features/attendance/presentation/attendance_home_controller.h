@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/error/user_error_sink.h"
+#include "core/platform/connectivity_monitor.h"
 #include "core/util/notice.h"
 #include "features/attendance/presentation/attendance_history_bloc.h"
 #include "features/attendance/presentation/history_list_model.h"
@@ -33,10 +34,13 @@ class AttendanceHomeController : public QObject {
     Q_PROPERTY(QString earliestDate READ earliestDate CONSTANT)
     Q_PROPERTY(QString latestDate READ latestDate CONSTANT)
     Q_PROPERTY(bool syncing READ isSyncing NOTIFY changed)
+    // Whether the device has a network: without one a record is "Pendiente" and offers no sync.
+    Q_PROPERTY(bool online READ isOnline NOTIFY changed)
 public:
     struct Deps {
         std::shared_ptr<AttendanceHistoryBloc> history;
         std::shared_ptr<SiteBloc> sites;
+        std::shared_ptr<ConnectivityMonitor> connectivity; // none: always online
         QString userId;
         QString displayName;
         bool canManageTeam = false;
@@ -61,6 +65,7 @@ public:
     QString earliestDate() const { return earliest().toString(Qt::ISODate); }
     QString latestDate() const { return m_today.toString(Qt::ISODate); }
     bool isSyncing() const { return m_syncing; }
+    bool isOnline() const;
 
     // The screen's first frame: its own load of the range.
     Q_INVOKABLE void start();

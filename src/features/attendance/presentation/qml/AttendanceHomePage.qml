@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -201,6 +200,8 @@ Rectangle {
 
                 delegate: AttendanceRecordTile {
                     width: list.width
+                    // without a network there is nothing a tap could do
+                    canSync: !synced && page.home.online
                     onSyncRequested: page.home.syncNow()
                     onRefusalRequested: reason => page.home.showRefusal(reason)
                 }

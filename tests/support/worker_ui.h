@@ -1,0 +1,108 @@
+#pragma once
+
+#include "core/async/wait_for.h"
+#include "core/platform/secure_keys.h"
+#include "dev_server.h"
+#include "features/attendance/presentation/check_in_controller.h"
+#include "main/app.h"
+#include "main/app_runtime.h"
+#include "main/authenticated_app.h"
+#include "support/fakes.h"
+#include "support/ui_driver.h"
+
+#include <QLoggingCategory>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+namespace brindle::test {
+
+// The worker's road through the real screens, against the development back end.
+struct WorkerUi : UiDriver {
+    dev::DevServer server{dev::DevServerSettings{}};
+    std::shared_ptr<InMemorySecureStore> store = std::make_shared<InMemorySecureStore>();
+    std::shared_ptr<FakeGeolocation> geo = std::make_shared<FakeGeolocation>();
+    std::shared_ptr<TempAppDataDirectory> dir = std::make_shared<TempAppDataDirectory>();
+    std::shared_ptr<FakeConnectivity> connectivity = std::make_shared<FakeConnectivity>();
+    std::unique_ptr<AppRuntime> runtime;
+
+    WorkerUi() : UiDriver([this] { return runtime->window(); }, true)
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("brindle.devserver.info=false"));
+        server.start();
+        geo->answers = QList<LocationPermission>(100, LocationPermission::WhileInUse);
+        geo->position = GeoPosition{19.4897, -99.1580, 5, {}}; // inside "Perímetro planta"
+    }
+    ~WorkerUi()
+    {
+        if (runtime)
+            waitForTask(runtime->shutdown());
+    }
+    void start()
+    {
+        PlatformServices s;
+        s.secureStore = store;
+        auto bio = std::make_shared<FakeBiometricPlatform>();
+        bio->canCheck = false;
+        s.biometrics = bio;
+        s.geolocation = geo;
+        s.appDataDirectory = dir;
+        s.packageInfo = std::make_shared<FakePackageInfo>("1.0.0", "1");
+        s.connectivity = connectivity;
+        AppSettings settings;
+        settings.apiBaseUrl = server.baseUrl();
+        settings.logSink = [](const QString &) {};
+        runtime = AppRuntime::start(s, settings);
+        showAndActivate(runtime->window());
+    }
+    void signIn()
+    {
+        store->values.insert(keys::tenantSlug, QStringLiteral("demo"));
+        store->values.insert(keys::appVersion, QStringLiteral("1.0.0+1"));
+        start();
+        QVERIFY(waitFor("loginPage"));
+        type("usernameField", QStringLiteral("trabajador"));
+        type("passwordField", QStringLiteral("Trabajo-2026"));
+        click("loginButton");
+        QVERIFY(waitFor("appLauncherPage"));
+    }
+    QString bar() const { return item("messageBar") ? text("messageBarText") : QString(); }
+    CheckInController *controller() const
+    {
+        QDeadlineTimer settled(5000);
+        while (item("rootStack")->property("busy").toBool() && !settled.hasExpired())
+            QTest::qWait(10);
+        QQuickItem *page = item("checkInPage");
+        return page ? page->property("controller").value<CheckInController *>() : nullptr;
+    }
+    // The site list's names in the order shown.
+    QStringList shownSites() const
+    {
+        QStringList out;
+        QQuickItem *list = item("siteList");
+        if (!list)
+            return out;
+        QList<QQuickItem *> cards;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *i) {
+            if (i->objectName().startsWith(QLatin1String("siteCard_")))
+                cards << i;
+            for (QQuickItem *c : i->childItems())
+                walk(c);
+        };
+        walk(list);
+        std::sort(cards.begin(), cards.end(), [](QQuickItem *a, QQuickItem *b) { return a->y() < b->y(); });
+        for (QQuickItem *c : cards)
+            out << c->property("site").toMap().value("name").toString();
+        return out;
+    }
+    void back() { click("backButton"); }
+    SyncEngine &engine() const { return *runtime->app()->authenticatedApp()->syncEngine(); }
+    // The device and the back end both reachable, or both not.
+    void setOnline(bool online)
+    {
+        server.setOffline(!online);
+        connectivity->set(online ? QList<ConnectionKind>{ConnectionKind::Wifi} : QList<ConnectionKind>{});
+    }
+};
+
+} // namespace brindle::test

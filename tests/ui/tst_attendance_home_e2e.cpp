@@ -1,0 +1,163 @@
+#include "core/network/api_paths.h"
+#include "features/attendance/presentation/attendance_home_controller.h"
+#include "support/worker_ui.h"
+
+using namespace brindle;
+
+namespace {
+
+struct Home : test::WorkerUi {
+    void openHome()
+    {
+        signIn();
+        click("appCard_attendance");
+        QVERIFY(waitFor("attendanceHomePage"));
+        QTRY_COMPARE(item("historyList") ? item("historyList")->property("count").toInt() : -1, 0);
+    }
+    // A check-in at "Planta Vallejo" from the home screen, then back to it.
+    void checkIn()
+    {
+        click("markAttendanceButton");
+        QVERIFY(waitFor("siteListPage"));
+        QVERIFY(waitFor("siteCard_site-planta-vallejo"));
+        click("siteCard_site-planta-vallejo");
+        QVERIFY(waitFor("checkInPage"));
+        QTRY_COMPARE(text("statusTitle"), QStringLiteral("Sin check-in"));
+        click("checkInButton");
+        QTRY_VERIFY(bar().startsWith(QStringLiteral("Check-in registrado")));
+        back();
+        QVERIFY(waitFor("siteListPage"));
+        back();
+        QVERIFY(waitFor("attendanceHomePage"));
+    }
+    QQuickItem *badge() const
+    {
+        QQuickItem *list = item("historyList");
+        QQuickItem *found = nullptr;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *i) {
+            if (!found && i->isVisible() && i->objectName().startsWith(QLatin1String("syncBadge_")))
+                found = i;
+            for (QQuickItem *c : i->childItems())
+                walk(c);
+        };
+        if (list)
+            walk(list);
+        return found;
+    }
+    QString badgeText() const
+    {
+        QQuickItem *b = badge();
+        QQuickItem *label = b ? test::findItem(b, QStringLiteral("syncBadgeText")) : nullptr;
+        return label ? label->property("text").toString() : QString();
+    }
+    void tapBadge() const
+    {
+        QQuickItem *b = badge();
+        QVERIFY(b);
+        click(b->objectName());
+    }
+    AttendanceHomeController *home() const
+    {
+        return item("attendanceHomePage")->property("home").value<AttendanceHomeController *>();
+    }
+    // The home asks again and has its answer.
+    bool reloadHome()
+    {
+        QSignalSpy changes(home(), &AttendanceHomeController::changed);
+        home()->reload();
+        return QTest::qWaitFor([&] { return changes.count() >= 2 && home()->kind() == QLatin1String("loaded"); });
+    }
+    QString outboxStatus() const
+    {
+        const auto rows = waitForTask(runtime->app()->database()->outboxTable().select({}));
+        return rows.size() == 1 ? rows.front().status : QStringLiteral("%1 entries").arg(rows.size());
+    }
+    // Passes, one after the other, until the queued check-in has used its attempts.
+    bool exhaustAttempts()
+    {
+        for (int i = 0; i < 2 * SyncEngine::maxAttempts && outboxStatus() != QLatin1String("failed"); ++i) {
+            if (engine().isRunning()) {
+                QSignalSpy finished(&engine(), &SyncEngine::passFinished);
+                if (!finished.wait(10000))
+                    return false;
+            } else {
+                waitForTask(engine().trigger());
+            }
+        }
+        return outboxStatus() == QLatin1String("failed");
+    }
+};
+
+} // namespace
+
+class TstAttendanceHomeE2E : public QObject {
+    Q_OBJECT
+private slots:
+    // Offline a check-in waits on the device; with the network back a tap on its badge sends it
+    // and the reloaded list shows it synced, under "Hoy" with the site's name.
+    void pendingRecordSyncsOnTap()
+    {
+        Home h;
+        h.openHome();
+        QCOMPARE(h.text("rangeLabel"), QStringLiteral("Última semana"));
+        QVERIFY(h.item("historyEmpty"));
+
+        h.setOnline(false);
+        h.checkIn();
+        QTRY_COMPARE(h.badgeText(), QStringLiteral("Pendiente"));
+        QCOMPARE(h.text("dayLabel_" + QDate::currentDate().toString(Qt::ISODate)), QStringLiteral("Hoy"));
+        QCOMPARE(h.text("siteLine"), QStringLiteral("Planta Vallejo"));
+        QCOMPARE(h.text("dwellText"), QStringLiteral("· en curso"));
+
+        // the device sees a network before the back end answers: a tap can help now
+        h.connectivity->set({ConnectionKind::Wifi});
+        QTRY_COMPARE(h.badgeText(), QStringLiteral("Sincronizar"));
+        h.server.setOffline(false);
+        h.tapBadge();
+        QTRY_COMPARE(h.bar(), QStringLiteral("Sincronizando..."));
+        QTRY_COMPARE(h.badgeText(), QStringLiteral("Sincronizado"));
+        QCOMPARE(h.server.store().allRecords().size(), 1);
+        QCOMPARE(h.outboxStatus(), QStringLiteral("0 entries"));
+    }
+
+    // A back end that answered 503 until the entry failed is asked again by sync now.
+    void failedEntryIsRetriedBySyncNow()
+    {
+        Home h;
+        h.openHome();
+        h.setOnline(false);
+        h.checkIn();
+        h.server.forceStatus(ApiPaths::checkIn, 503, SyncEngine::maxAttempts);
+        h.setOnline(true);
+        QVERIFY(h.exhaustAttempts());
+        QVERIFY(h.server.store().allRecords().isEmpty());
+        QVERIFY(h.reloadHome());
+        QTRY_COMPARE(h.badgeText(), QStringLiteral("Sincronizar"));
+        h.tapBadge();
+        QTRY_COMPARE(h.badgeText(), QStringLiteral("Sincronizado"));
+        QCOMPARE(h.server.store().allRecords().size(), 1);
+    }
+
+    // A queued check-in the back end refuses for good shows "Rechazado", adds nothing to the day,
+    // and a tap tells why.
+    void refusedCheckInShowsItsReason()
+    {
+        Home h;
+        h.openHome();
+        h.setOnline(false);
+        h.geo->position = GeoPosition{19.50, -99.1580, 5, {}}; // outside every zone
+        h.checkIn();
+        h.setOnline(true);
+        QVERIFY(h.exhaustAttempts());
+        QVERIFY(h.reloadHome());
+        QTRY_COMPARE(h.badgeText(), QStringLiteral("Rechazado"));
+        QCOMPARE(h.text("dayTotal_" + QDate::currentDate().toString(Qt::ISODate)), QString());
+        h.tapBadge();
+        QTRY_COMPARE(h.bar(), QStringLiteral("Estás fuera de la cobertura de los puntos de registro. Si crees que esto "
+                                             "es un error, contacta a tu supervisor."));
+        QVERIFY(h.server.store().allRecords().isEmpty());
+    }
+};
+
+QTEST_MAIN(TstAttendanceHomeE2E)
+#include "tst_attendance_home_e2e.moc"
