@@ -137,6 +137,37 @@ private slots:
         }
     }
 
+    // A version-4 file written before the refusal column keeps every row and gains the column.
+    void currentVersionGainsLateColumns()
+    {
+        test::TempAppDataDirectory dir;
+        const QString file = dir.filePath(QStringLiteral("brindle_go.sqlite"));
+        {
+            SqliteConnection old;
+            old.open(file);
+            old.exec(QStringLiteral(
+                "CREATE TABLE attendance_records_table (id TEXT NOT NULL PRIMARY KEY, tenant_id TEXT NOT NULL, "
+                "site_id TEXT NOT NULL, check_in_point_id TEXT, user_id TEXT NOT NULL, check_in_at INTEGER NOT NULL, "
+                "check_out_at INTEGER, method TEXT NOT NULL, check_in_lat REAL, check_in_lng REAL, "
+                "liveness_passed INTEGER, face_verified INTEGER, face_match_score REAL, remote_id TEXT, "
+                "is_synced INTEGER NOT NULL DEFAULT 0);"
+                "INSERT INTO attendance_records_table (id, tenant_id, site_id, user_id, check_in_at, method) "
+                "VALUES ('a1', 't1', 's1', '101', 1765800000, 'gps');"
+                "PRAGMA user_version = 4;"));
+        }
+        for (int pass = 0; pass < 2; ++pass) {
+            auto db = std::make_shared<AppDatabase>(openConnection([&dir] { return dir.documentsPath(); }));
+            const auto rows = waitForTask(db->attendanceRecordsTable().select());
+            QCOMPARE(rows.size(), size_t(1));
+            QCOMPARE(rows.front().id, QStringLiteral("a1"));
+            QCOMPARE(rows.front().refusal, pass == 0 ? std::nullopt : std::optional<QString>(QStringLiteral("no")));
+            AttendanceRecordsTableCompanion refused;
+            refused.refusal = std::optional<QString>(QStringLiteral("no"));
+            waitForTask(db->attendanceRecordsTable().update(Where().eq("id", "a1"), refused));
+            waitForTask(db->close());
+        }
+    }
+
     void timestampsAreWholeSecondsInLocalTime()
     {
         Fixture f;

@@ -241,17 +241,53 @@ private slots:
     void refusalsCountAndFlushResets()
     {
         Fixture f;
-        f.queueCheckIn();
+        const QString id = f.queueCheckIn();
         f.server.forceStatus(QStringLiteral("/api/v1/attendance/records/check-in"), 500, 3);
         for (int i = 0; i < 3; ++i)
             waitForTask(f.engine->trigger());
         auto entries = f.outbox();
         QCOMPARE(entries[0].status, QStringLiteral("failed"));
         QCOMPARE(entries[0].attempts, 3);
+        QVERIFY(!f.row(id).refusal); // a server error is no refusal for good
         waitForTask(f.engine->trigger()); // failed entries are not sent
         QCOMPARE(f.server.requestCount("POST", QStringLiteral("/api/v1/attendance/records/check-in")), 3);
         QCOMPARE(waitForTask(f.engine->flush()), 0);
         QCOMPARE(f.server.store().allRecords().size(), 1);
+    }
+
+    // A check-in the back end refuses for good keeps the reason on its record once it is given
+    // up; its check-out is set aside instead of holding the queue; sync now tries both again and
+    // an acceptance clears the reason.
+    void refusedCheckInKeepsItsReason()
+    {
+        Fixture f;
+        const QString checkInPath = QStringLiteral("/api/v1/attendance/records/check-in");
+        const QString a = f.queueCheckIn();
+        waitForTask(f.local->checkOutTransaction(QDateTime::currentDateTime().addSecs(60), a));
+        const QString b = f.queueCheckIn();
+        waitForTask(f.local->checkOutTransaction(QDateTime::currentDateTime().addSecs(120), b));
+        for (int i = 0; i < SyncEngine::maxAttempts; ++i)
+            f.server.forceAnswer(checkInPath, 422, R"({"message":"Código QR inválido"})", "application/json");
+        for (int i = 0; i < SyncEngine::maxAttempts; ++i) {
+            QVERIFY(!f.row(a).refusal); // not before it is given up
+            waitForTask(f.engine->trigger());
+        }
+        QCOMPARE(f.row(a).refusal, std::optional<QString>(QStringLiteral("Código QR inválido")));
+        QVERIFY(f.row(b).isSynced); // not held behind A's check-out
+        auto entries = f.outbox();
+        QCOMPARE(entries.size(), size_t(2));
+        QCOMPARE(entries[0].status, QStringLiteral("failed"));
+        QCOMPARE(entries[1].status, QStringLiteral("failed"));
+        QCOMPARE(f.server.requestCount("POST", QStringLiteral("/api/v1/attendance/records/check-out")), 1); // B's
+
+        const QDateTime day = QDateTime::currentDateTime();
+        const auto history = waitForTask(f.repository->getHistory(day.addDays(-1), 200, day.addDays(1), "101")).valueOrThrow();
+        QCOMPARE(std::count_if(history.begin(), history.end(), [](const AttendanceRecord &r) { return r.isRefused(); }), 1);
+
+        QCOMPARE(waitForTask(f.engine->flush()), 0);
+        QVERIFY(f.row(a).isSynced);
+        QVERIFY(!f.row(a).refusal);
+        QCOMPARE(f.server.store().allRecords().size(), 2);
     }
 
     void unknownOperationsAndOrphansAreDropped()
@@ -369,6 +405,12 @@ private slots:
         const auto out = waitForTask(f.repository->checkOut(online.valueOrThrow().id));
         QVERIFY(!out.valueOrThrow().isSynced);
         QCOMPARE(f.outbox().size(), size_t(1));
+        // until it is sent, the history lists the record once: the device's copy with its check-out
+        const QDateTime day = QDateTime::currentDateTime();
+        const auto pending = waitForTask(f.repository->getHistory(day.addDays(-1), 200, day.addDays(1), "101")).valueOrThrow();
+        QCOMPARE(pending.size(), 1);
+        QVERIFY(pending[0].checkOutAt);
+        QVERIFY(!pending[0].isSynced);
         waitForTask(f.engine->trigger());
         QVERIFY(f.row(online.valueOrThrow().id).isSynced);
         // outside the geofence: refused, nothing stored
