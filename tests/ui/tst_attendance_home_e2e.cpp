@@ -17,6 +17,7 @@ struct Home : test::WorkerUi {
     // A check-in at "Planta Vallejo" from the home screen, then back to it.
     void checkIn()
     {
+        AttendanceHomeController *controller = home();
         click("markAttendanceButton");
         QVERIFY(waitFor("siteListPage"));
         QVERIFY(waitFor("siteCard_site-planta-vallejo"));
@@ -27,8 +28,13 @@ struct Home : test::WorkerUi {
         QTRY_VERIFY(bar().startsWith(QStringLiteral("Check-in registrado")));
         back();
         QVERIFY(waitFor("siteListPage"));
+        // back home, which reloads once the page is shown again
+        QSignalSpy changes(controller, &AttendanceHomeController::changed);
         back();
-        QVERIFY(waitFor("attendanceHomePage"));
+        QVERIFY(QTest::qWaitFor([&] {
+            return !item("rootStack")->property("busy").toBool() && changes.count() >= 2
+                && controller->kind() == QLatin1String("loaded");
+        }));
     }
     QQuickItem *badge() const
     {
@@ -118,6 +124,36 @@ private slots:
         QTRY_COMPARE(h.badgeText(), QStringLiteral("Sincronizado"));
         QCOMPARE(h.server.store().allRecords().size(), 1);
         QCOMPARE(h.outboxStatus(), QStringLiteral("0 entries"));
+    }
+
+    // "Filtrar" picks a range in the calendar (a single day here); cancelling changes nothing;
+    // the close button goes back to the last week.
+    void rangeIsPickedAndReset()
+    {
+        Home h;
+        h.openHome();
+        h.checkIn();
+        QTRY_COMPARE(h.badgeText(), QStringLiteral("Sincronizado"));
+        const QDate today = QDate::currentDate();
+        const QString day = today.toString(Qt::ISODate);
+
+        h.click("filterButton");
+        QVERIFY(h.waitFor("day_" + day));
+        h.click("day_" + day);
+        h.click("pickerCancel");
+        QTRY_VERIFY(!h.item("dateRangePicker") || !h.item("dateRangePicker")->isVisible());
+        QCOMPARE(h.text("rangeLabel"), QStringLiteral("Última semana"));
+        QVERIFY(!h.item("resetRangeButton"));
+
+        h.click("filterButton");
+        QVERIFY(h.waitFor("day_" + day));
+        h.click("day_" + day);
+        h.click("pickerAccept");
+        QTRY_COMPARE(h.text("rangeLabel"), shortDate(today) + QStringLiteral(" – ") + shortDate(today));
+        QTRY_COMPARE(h.badgeText(), QStringLiteral("Sincronizado")); // today's record in a one-day range
+        h.click("resetRangeButton");
+        QTRY_COMPARE(h.text("rangeLabel"), QStringLiteral("Última semana"));
+        QTRY_VERIFY(!h.item("resetRangeButton"));
     }
 
     // A back end that answered 503 until the entry failed is asked again by sync now.

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -114,8 +113,7 @@ Popup {
             Layout.fillWidth: true
             locale: picker.spanish
             delegate: Text {
-                required property string shortName
-                text: shortName.charAt(0).toUpperCase()
+                text: model.shortName.charAt(0).toUpperCase()
                 horizontalAlignment: Text.AlignHCenter
                 font.family: Theme.font
                 font.pixelSize: 12
@@ -125,16 +123,17 @@ Popup {
         MonthGrid {
             id: grid
             Layout.fillWidth: true
+            Layout.preferredHeight: 6 * 40 // six weeks of rows, whatever the month
             locale: picker.spanish
             year: picker.year
             month: picker.month
             spacing: 0
             delegate: Item {
                 id: cell
-                required property int day
-                required property int month
-                required property bool today
-                readonly property bool inMonth: month === grid.month
+                // the grid's own context properties: it cannot hand them over as required ones
+                readonly property int day: model.day
+                readonly property bool today: model.today
+                readonly property bool inMonth: model.month === grid.month
                 readonly property string date: picker.iso(grid.year, grid.month, day)
                 readonly property bool allowed: inMonth && date >= picker.earliest && date <= picker.latest
                 readonly property bool isEdge: inMonth && (date === picker.start || date === picker.end)
@@ -143,7 +142,8 @@ Popup {
                 objectName: inMonth ? "day_" + date : ""
                 implicitHeight: 40
                 implicitWidth: 40
-                visible: inMonth
+                // days of the months around keep their cell, empty
+                opacity: inMonth ? 1 : 0
                 Rectangle {
                     anchors.fill: parent
                     anchors.topMargin: 4

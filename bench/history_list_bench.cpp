@@ -1,0 +1,151 @@
+// The attendance home's list on the offscreen platform: time from the loaded state of N records
+// to the first frame that shows them, and the longest frame while the list is scrolled to its
+// end one step per frame; for 200 records next to the same for none.
+#include "features/attendance/presentation/attendance_home_controller.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <cstdio>
+
+void qml_register_types_Brindle();
+
+using namespace brindle;
+
+namespace {
+
+// The history the list is given: a working week of records, a few of them open or unsynced.
+class FixedHistory final : public AttendanceRepository {
+public:
+    explicit FixedHistory(int count) : m_count(count) {}
+    QCoro::Task<Result<AttendanceRecord>> checkIn(CheckInRequest) override { throw std::logic_error("unused"); }
+    QCoro::Task<Result<AttendanceRecord>> checkInWithFace(FaceCheckInRequest) override { throw std::logic_error("unused"); }
+    QCoro::Task<Result<AttendanceRecord>> checkOut(QString) override { throw std::logic_error("unused"); }
+    QCoro::Task<Result<std::optional<AttendanceRecord>>> getActiveRecord(QString, QString) override
+    {
+        throw std::logic_error("unused");
+    }
+    QCoro::Task<Result<QList<AttendanceRecord>>> getHistory(QDateTime, int, QDateTime, QString) override
+    {
+        QList<AttendanceRecord> records;
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int i = 0; i < m_count; ++i) {
+            AttendanceRecord r;
+            r.id = QStringLiteral("r%1").arg(i);
+            r.siteId = QStringLiteral("s%1").arg(i % 3);
+            r.checkInAt = now.addSecs(-i * 2400); // newest first, about 30 a day
+            if (i % 17 != 0)
+                r.checkOutAt = r.checkInAt.addSecs(1800 + (i % 7) * 300);
+            r.method = i % 2 ? CheckInMethod::Qr : CheckInMethod::Gps;
+            r.isSynced = i % 5 != 0;
+            if (i % 23 == 0)
+                r.status = QStringLiteral("voided");
+            records.append(r);
+        }
+        co_return Result<QList<AttendanceRecord>>::value(records);
+    }
+
+private:
+    int m_count;
+};
+
+struct Figures {
+    double firstFrameMs = 0;
+    double longestFrameMs = 0; // from a scroll step to the frame that shows it
+    double totalFrameMs = 0;
+    int frames = 0;
+    double meanFrameMs() const { return frames ? totalFrameMs / frames : 0; }
+};
+
+Figures measure(int count)
+{
+    auto bloc = std::make_shared<AttendanceHistoryBloc>(
+        std::make_shared<AttendanceUseCases>(std::make_shared<FixedHistory>(count)));
+    AttendanceHomeController::Deps deps;
+    deps.history = bloc;
+    deps.userId = QStringLiteral("101");
+    deps.displayName = QStringLiteral("Ana");
+    AttendanceHomeController home(std::move(deps));
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.setInitialProperties({{QStringLiteral("home"), QVariant::fromValue(&home)}});
+    engine.loadData(R"(
+        import QtQuick
+        import Brindle
+        Window {
+            id: w
+            required property AttendanceHomeController home
+            width: 390; height: 844; visible: true
+            AttendanceHomePage { anchors.fill: parent; home: w.home; sites: null; auth: null }
+        })");
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    if (!window)
+        qFatal("the page could not be loaded");
+
+    Figures out;
+    QElapsedTimer clock;
+    bool waitingFirst = false;
+    QObject::connect(bloc.get(), &BlocBase::stateChanged, [&] {
+        if (std::holds_alternative<AttendanceHistoryLoaded>(bloc->state())) {
+            clock.start();
+            waitingFirst = true;
+        }
+    });
+    QEventLoop loop;
+    QObject::connect(window, &QQuickWindow::frameSwapped, &loop, [&] {
+        if (waitingFirst) {
+            out.firstFrameMs = double(clock.nsecsElapsed()) / 1e6;
+            waitingFirst = false;
+            loop.quit();
+        }
+    });
+    loop.exec(); // the page's first load runs after its first frame
+
+    QQuickItem *list = window->findChild<QQuickItem *>(QStringLiteral("historyList"));
+    if (!list)
+        qFatal("no history list");
+    bool scrolling = true;
+    QObject::connect(window, &QQuickWindow::frameSwapped, &loop, [&] {
+        if (!scrolling)
+            return;
+        if (out.frames > 0) {
+            const double ms = double(clock.nsecsElapsed()) / 1e6;
+            out.longestFrameMs = std::max(out.longestFrameMs, ms);
+            out.totalFrameMs += ms;
+        }
+        if (list->property("atYEnd").toBool() || out.frames > 5000) {
+            scrolling = false;
+            loop.quit();
+            return;
+        }
+        ++out.frames;
+        clock.start();
+        list->setProperty("contentY", list->property("contentY").toReal() + 24);
+    });
+    window->requestUpdate();
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    QGuiApplication app(argc, argv);
+    qml_register_types_Brindle();
+    const Figures none = measure(0);
+    const Figures full = measure(200);
+    std::printf("records  first frame (ms)  scrolling: longest frame (ms)  mean frame (ms)  frames\n");
+    for (const auto &[count, f] : {std::pair{0, none}, std::pair{200, full}})
+        std::printf("%7d  %16.1f  %29.1f  %15.1f  %6d\n", count, f.firstFrameMs, f.longestFrameMs, f.meanFrameMs(), f.frames);
+    return 0;
+}
