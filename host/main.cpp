@@ -26,9 +26,13 @@ int main(int argc, char *argv[])
                             QStringLiteral("file"), qEnvironmentVariable("BRINDLE_NMEA_FILE"));
     QCommandLineOption apiBase(QStringLiteral("api-base-url"), QStringLiteral("Base URL of the back end."),
                                QStringLiteral("url"), qEnvironmentVariable("BRINDLE_API_BASE_URL"));
+    QCommandLineOption qrSecret(QStringLiteral("qr-shared-secret"),
+                                QStringLiteral("Key of the QR host's codes, shared with the verifying back end."),
+                                QStringLiteral("secret"), qEnvironmentVariable("BRINDLE_QR_SHARED_SECRET"));
     parser.addOption(selfTest);
     parser.addOption(nmea);
     parser.addOption(apiBase);
+    parser.addOption(qrSecret);
     parser.process(application);
 
     HostSettings settings;
@@ -45,6 +49,8 @@ int main(int argc, char *argv[])
         AppSettings appSettings;
         if (!parser.value(apiBase).isEmpty())
             appSettings.apiBaseUrl = QUrl(parser.value(apiBase));
+        if (!parser.value(qrSecret).isEmpty())
+            appSettings.qrSharedSecret = parser.value(qrSecret);
         runtime = AppRuntime::start(std::move(services), appSettings);
     } catch (const StartupError &e) {
         std::fprintf(stderr, "Brindle GO no puede iniciar: %s\n", e.what());

@@ -15,10 +15,17 @@ cmake --build build -j "$(nproc)"
 demo_dir="$HOME/.local/share/brindle-demo"
 mkdir -p "$demo_dir"
 port="${BRINDLE_DEV_PORT:-8787}"
-build/devserver/brindle-devserver --port "$port" --db "$demo_dir/devserver.sqlite" &
-server_pid=$!
-trap 'kill "$server_pid" 2>/dev/null || true' EXIT
+# The QR host's codes are signed with a key the back end shares: both get the same one.
+export BRINDLE_QR_SHARED_SECRET="${BRINDLE_QR_SHARED_SECRET:-brindle-development-qr-shared-secret-0123456789-abcdefghijklmnop}"
 export BRINDLE_API_BASE_URL="http://127.0.0.1:$port"
+# A second app (a worker beside a supervisor's QR host) uses the back end the first one started.
+if curl -s -o /dev/null "$BRINDLE_API_BASE_URL/api/v1/brand?subdomain=demo"; then
+  echo "run: using the development back end already running on port $port." >&2
+else
+  build/devserver/brindle-devserver --port "$port" --db "$demo_dir/devserver.sqlite" &
+  server_pid=$!
+  trap 'kill "$server_pid" 2>/dev/null || true' EXIT
+fi
 for _ in $(seq 1 50); do
   curl -s -o /dev/null "$BRINDLE_API_BASE_URL/api/v1/brand?subdomain=demo" && break
   sleep 0.1

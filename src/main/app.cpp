@@ -140,6 +140,7 @@ void App::rebuild()
                 presenter->showNotice(notice);
         };
         services.errors = m_messages;
+        services.qrSharedSecret = m_settings.qrSharedSecret;
         m_authenticatedApp = std::make_unique<AuthenticatedApp>(std::move(services), session);
         m_authenticatedApp->initialise();
     }

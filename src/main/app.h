@@ -21,6 +21,9 @@ namespace brindle {
 
 struct AppSettings {
     QUrl apiBaseUrl = QUrl(QStringLiteral("https://api.brindle-go.app"));
+    // The key of the QR host's codes, shared with the back end that verifies them
+    // (BRINDLE_QR_SHARED_SECRET); the development back end's value unless set.
+    QString qrSharedSecret = QStringLiteral("brindle-development-qr-shared-secret-0123456789-abcdefghijklmnop");
     LoggingHook::Sink logSink; // empty: standard output
 };
 

@@ -5,6 +5,13 @@
 #include "features/attendance/data/attendance_outbox_handler.h"
 #include "features/attendance/presentation/attendance_home_controller.h"
 #include "features/attendance/presentation/check_in_controller.h"
+#include "features/qr/data/qr_host_repository_impl.h"
+#include "features/qr/presentation/qr_host_controller.h"
+#include "features/qr/presentation/qr_host_setup_controller.h"
+#include "features/supervisor/data/supervisor_repository_impl.h"
+#include "features/supervisor/presentation/supervisor_dashboard_controller.h"
+#include "features/team/data/team_repository_impl.h"
+#include "features/team/presentation/team_controller.h"
 #include "features/attendance/presentation/history_rows.h"
 #include "features/sites/data/site_repository_impl.h"
 
@@ -60,6 +67,28 @@ void AuthenticatedApp::initialise()
                                                         endOfDay(week.end)});
     }
     m_location = std::make_shared<LocationService>(m_services.geolocation);
+
+    // 4. QR host: the in-app back end hands every session the shared secret.
+    auto hostRepository = std::make_shared<QrHostRepositoryImpl>(
+        std::make_shared<QrHostRemoteDatasourceMock>(m_services.qrSharedSecret));
+    auto qrHostBloc = std::make_shared<QrHostBloc>(std::make_shared<QrHostUseCases>(hostRepository));
+    qrHostBloc->setErrorSink(m_services.errors);
+    m_qrHostBloc.set(qrHostBloc);
+
+    // 5. Supervisor dashboard: the in-app back end remembers closed records for this session only.
+    auto dashboardBloc = std::make_shared<SupervisorDashboardBloc>(std::make_shared<SupervisorUseCases>(
+        std::make_shared<SupervisorRepositoryImpl>(std::make_shared<SupervisorRemoteDatasourceMock>())));
+    dashboardBloc->setErrorSink(m_services.errors);
+    m_dashboardBloc.set(dashboardBloc);
+    if (m_session.isSupervisor())
+        dashboardBloc->add(SupervisorLoadRequested{});
+
+    // 6. Team: the in-app back end keeps its changes for this session only.
+    auto teamBloc = std::make_shared<TeamBloc>(
+        std::make_shared<TeamUseCases>(std::make_shared<TeamRepositoryImpl>(std::make_shared<TeamRemoteDatasourceMock>())));
+    teamBloc->setErrorSink(m_services.errors);
+    m_teamBloc.set(teamBloc);
+
     m_sites = std::make_unique<SiteListFacade>(siteBloc, [this](const Site &site) { return openCheckIn(site); });
 
     // The sync engine drains what earlier sessions left too; its first pass overlaps the first screens.
@@ -107,7 +136,58 @@ QObject *AuthenticatedApp::openAttendanceHome()
     };
     deps.notify = m_services.notify;
     deps.errors = m_services.errors;
+    QPointer<AuthenticatedApp> self(this);
+    deps.openTeam = [self]() -> QObject * { return self ? self->openTeam() : nullptr; };
     auto *controller = new AttendanceHomeController(std::move(deps));
+    QQmlEngine::setObjectOwnership(controller, QQmlEngine::JavaScriptOwnership);
+    return controller;
+}
+
+QObject *AuthenticatedApp::openSupervisorDashboard()
+{
+    SupervisorDashboardController::Deps deps;
+    deps.dashboard = m_dashboardBloc.get();
+    deps.displayName = m_session.displayName;
+    deps.canClose = m_session.can(QStringLiteral("attendance.close"));
+    deps.canQrHost = m_session.can(QStringLiteral("attendance.check_in_point.qr_host"));
+    deps.canManageTeam = m_session.canManageTeam();
+    deps.notify = m_services.notify;
+    QPointer<AuthenticatedApp> self(this);
+    deps.openQrHostSetup = [self]() -> QObject * { return self ? self->openQrHostSetup() : nullptr; };
+    deps.openTeam = [self]() -> QObject * { return self ? self->openTeam() : nullptr; };
+    auto *controller = new SupervisorDashboardController(std::move(deps));
+    QQmlEngine::setObjectOwnership(controller, QQmlEngine::JavaScriptOwnership);
+    return controller;
+}
+
+QObject *AuthenticatedApp::openQrHostSetup()
+{
+    QrHostSetupController::Deps deps;
+    deps.sites = m_siteBloc.get();
+    deps.points = m_checkInPointBloc.get();
+    deps.host = m_qrHostBloc.get();
+    deps.location = m_location;
+    deps.notify = m_services.notify;
+    deps.errors = m_services.errors;
+    QPointer<AuthenticatedApp> self(this);
+    deps.openHost = [self](const CheckInPoint &point) -> QObject * { return self ? self->openQrHost(point) : nullptr; };
+    auto *controller = new QrHostSetupController(std::move(deps));
+    QQmlEngine::setObjectOwnership(controller, QQmlEngine::JavaScriptOwnership);
+    return controller;
+}
+
+QObject *AuthenticatedApp::openQrHost(const CheckInPoint &point)
+{
+    auto *controller = new QrHostController(m_qrHostBloc.get(), point.name);
+    QQmlEngine::setObjectOwnership(controller, QQmlEngine::JavaScriptOwnership);
+    return controller;
+}
+
+QObject *AuthenticatedApp::openTeam()
+{
+    if (!m_session.canManageTeam())
+        return nullptr;
+    auto *controller = new TeamController(m_teamBloc.get(), m_services.notify);
     QQmlEngine::setObjectOwnership(controller, QQmlEngine::JavaScriptOwnership);
     return controller;
 }
@@ -147,6 +227,12 @@ QCoro::Task<> AuthenticatedApp::dispose()
         co_await m_attendanceBloc.get()->close();
     if (m_historyBloc.isSet())
         co_await m_historyBloc.get()->close();
+    if (m_qrHostBloc.isSet())
+        co_await m_qrHostBloc.get()->close();
+    if (m_dashboardBloc.isSet())
+        co_await m_dashboardBloc.get()->close();
+    if (m_teamBloc.isSet())
+        co_await m_teamBloc.get()->close();
 }
 
 } // namespace brindle

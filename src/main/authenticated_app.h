@@ -12,7 +12,10 @@
 #include "features/auth/domain/session.h"
 #include "features/attendance/presentation/attendance_bloc.h"
 #include "features/attendance/presentation/attendance_history_bloc.h"
+#include "features/qr/presentation/qr_host_bloc.h"
 #include "features/sites/presentation/site_bloc.h"
+#include "features/supervisor/presentation/supervisor_dashboard_bloc.h"
+#include "features/team/presentation/team_bloc.h"
 #include "features/sites/presentation/site_list_facade.h"
 #include "core/location/location_service.h"
 #include "core/platform/geolocation_service.h"
@@ -32,6 +35,8 @@ class AuthenticatedApp : public QObject {
     Q_PROPERTY(QString displayName READ displayName CONSTANT)
     Q_PROPERTY(QVariantList apps READ apps CONSTANT)
     Q_PROPERTY(brindle::SiteListFacade *sites READ sites CONSTANT)
+    // The attendance entry opens the supervisor dashboard instead of the worker's home.
+    Q_PROPERTY(bool supervisesAttendance READ supervisesAttendance CONSTANT)
 public:
     // What a session is built on, besides the session itself.
     struct Services {
@@ -44,6 +49,8 @@ public:
         std::shared_ptr<GeolocationService> geolocation;
         Notify notify;
         std::weak_ptr<UserErrorSink> errors;
+        // The key a host session's codes are signed with; the verifying back end holds the same.
+        QString qrSharedSecret;
     };
     AuthenticatedApp(Services services, Session session, QObject *parent = nullptr);
 
@@ -62,12 +69,18 @@ public:
     const std::shared_ptr<AttendanceBloc> &attendanceBloc() const { return m_attendanceBloc.get(); }
     const std::shared_ptr<AttendanceHistoryBloc> &historyBloc() const { return m_historyBloc.get(); }
     SiteListFacade *sites() const { return m_sites.get(); }
+    const std::shared_ptr<QrHostBloc> &qrHostBloc() const { return m_qrHostBloc.get(); }
+    const std::shared_ptr<SupervisorDashboardBloc> &dashboardBloc() const { return m_dashboardBloc.get(); }
+    const std::shared_ptr<TeamBloc> &teamBloc() const { return m_teamBloc.get(); }
+    bool supervisesAttendance() const { return m_session.isSupervisor(); }
 
     // The launcher's on-sync callback: a sync pass now.
     Q_INVOKABLE void sync();
 
     // A new attendance home screen's controller (owned by the screen).
     Q_INVOKABLE QObject *openAttendanceHome();
+    // A new supervisor dashboard screen's controller (owned by the screen).
+    Q_INVOKABLE QObject *openSupervisorDashboard();
 
     // A launcher card was tapped.
     Q_INVOKABLE void openApp(const QString &id);
@@ -77,6 +90,9 @@ signals:
 
 private:
     QObject *openCheckIn(const Site &site);
+    QObject *openQrHostSetup();
+    QObject *openQrHost(const CheckInPoint &point);
+    QObject *openTeam();
 
     Services m_services;
     Session m_session;
@@ -84,6 +100,9 @@ private:
     AssignOnce<std::shared_ptr<CheckInPointBloc>> m_checkInPointBloc{"_checkInPointBloc"};
     AssignOnce<std::shared_ptr<AttendanceBloc>> m_attendanceBloc{"_attendanceBloc"};
     AssignOnce<std::shared_ptr<AttendanceHistoryBloc>> m_historyBloc{"_historyBloc"};
+    AssignOnce<std::shared_ptr<QrHostBloc>> m_qrHostBloc{"m_qrHostBloc"};
+    AssignOnce<std::shared_ptr<SupervisorDashboardBloc>> m_dashboardBloc{"m_dashboardBloc"};
+    AssignOnce<std::shared_ptr<TeamBloc>> m_teamBloc{"m_teamBloc"};
     std::shared_ptr<LocationService> m_location;
     std::unique_ptr<SiteListFacade> m_sites;
     AssignOnce<std::shared_ptr<AttendanceRepository>> m_attendanceRepository{"m_attendanceRepository"};

@@ -1,12 +1,12 @@
 #include "core/network/api_paths.h"
 #include "features/attendance/presentation/attendance_home_controller.h"
-#include "support/worker_ui.h"
+#include "support/app_ui.h"
 
 using namespace brindle;
 
 namespace {
 
-struct Home : test::WorkerUi {
+struct Home : test::AppUi {
     void openHome()
     {
         signIn();

@@ -6,7 +6,7 @@
 #include "features/qr/domain/qr_check_in_payload.h"
 #include "main/app_runtime.h"
 #include "support/fakes.h"
-#include "support/worker_ui.h"
+#include "support/app_ui.h"
 #include "support/qr_image.h"
 #include "features/attendance/presentation/check_in_controller.h"
 
@@ -18,7 +18,7 @@ using namespace brindle;
 
 namespace {
 
-using Harness = test::WorkerUi;
+using Harness = test::AppUi;
 
 } // namespace
 

@@ -52,6 +52,8 @@ QtObject {
     readonly property string iconSync: "\ue627"
     readonly property string iconGroup: "\ue7ef"
     readonly property string iconChevronLeft: "\ue5cb"
+    readonly property string iconStop: "\ue047"
+    readonly property string iconPerson: "\ue7fd"
     readonly property color success: "#16A34A"
     readonly property color lightOrange: "#FFEDE5"
     readonly property color lightGrey: "#E5E7EB"

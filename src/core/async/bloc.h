@@ -57,7 +57,10 @@ public:
     // Closing is immediate; it is a task so owners can await it like every other disposal step.
     QCoro::Task<> close()
     {
-        m_closed = true;
+        if (!m_closed) {
+            m_closed = true;
+            onClose();
+        }
         co_return;
     }
 
@@ -74,6 +77,8 @@ protected:
     }
 
     virtual QCoro::Task<> onEvent(Event event) = 0;
+    // Releases what the state machine holds besides its state (timers): nothing runs after close.
+    virtual void onClose() {}
 
 private:
     static QCoro::Task<> dispatch(std::shared_ptr<Bloc> self, Event event)

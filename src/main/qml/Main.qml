@@ -89,13 +89,15 @@ Window {
     Connections {
         target: root.app.authenticatedApp
         function onAppOpened(id) {
-            if (id === "attendance")
-                stack.push(attendanceHome, {
-                    home: root.app.authenticatedApp.openAttendanceHome(),
-                    sites: root.app.authenticatedApp.sites,
-                    auth: root.app.auth
-                })
+            if (id !== "attendance")
+                return
+            const session = root.app.authenticatedApp
+            if (session.supervisesAttendance)
+                stack.push(supervisorDashboard, { dashboard: session.openSupervisorDashboard(), auth: root.app.auth })
+            else
+                stack.push(attendanceHome, { home: session.openAttendanceHome(), sites: session.sites, auth: root.app.auth })
         }
     }
     Component { id: attendanceHome; AttendanceHomePage {} }
+    Component { id: supervisorDashboard; SupervisorDashboardPage {} }
 }

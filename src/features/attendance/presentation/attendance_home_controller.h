@@ -48,6 +48,8 @@ public:
         std::function<QCoro::Task<>()> syncNow;
         Notify notify;
         std::weak_ptr<UserErrorSink> errors;
+        // The team screen's controller.
+        std::function<QObject *()> openTeam;
     };
     explicit AttendanceHomeController(Deps deps, QObject *parent = nullptr);
 
@@ -79,6 +81,8 @@ public:
     // "Sincronizando..." for a second, everything queued sent (failed entries too), then a reload,
     // also after an error, which shows in red.
     Q_INVOKABLE void syncNow();
+    // Null without the right to manage the team.
+    Q_INVOKABLE QObject *openTeam() { return m_deps.canManageTeam && m_deps.openTeam ? m_deps.openTeam() : nullptr; }
     // A refused record's reason, in a red bar.
     Q_INVOKABLE void showRefusal(const QString &reason);
 

@@ -98,17 +98,12 @@ QString CheckInController::bannerKind() const
 
 QList<CheckInPoint> CheckInController::loadedPoints() const
 {
-    const auto *loaded = std::get_if<CheckInPointLoaded>(&m_points);
-    return loaded ? loaded->points : QList<CheckInPoint>();
+    return loadedPointsOf(m_points);
 }
 
 QString CheckInController::pointsKind() const
 {
-    if (const auto *loaded = std::get_if<CheckInPointLoaded>(&m_points))
-        return loaded->points.isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");
-    if (std::holds_alternative<CheckInPointError>(m_points))
-        return QStringLiteral("error");
-    return QStringLiteral("progress");
+    return pointsKindOf(m_points);
 }
 
 QStringList CheckInController::pointNames() const
@@ -121,8 +116,7 @@ QStringList CheckInController::pointNames() const
 
 QString CheckInController::pointsError() const
 {
-    const auto *error = std::get_if<CheckInPointError>(&m_points);
-    return error ? error->message : QString();
+    return pointsErrorOf(m_points);
 }
 
 void CheckInController::selectPoint(int index)

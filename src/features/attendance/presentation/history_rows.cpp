@@ -48,14 +48,6 @@ QString dayLabel(const QDate &day, const QDate &today)
     return text;
 }
 
-QString durationText(qint64 seconds)
-{
-    const qint64 minutes = std::max<qint64>(0, seconds) / 60;
-    if (minutes < 60)
-        return QString::number(minutes) + QLatin1Char('m');
-    return QStringLiteral("%1h %2m").arg(minutes / 60).arg(minutes % 60);
-}
-
 QString rangeLabel(const HistoryRange &range, bool isDefault)
 {
     if (isDefault)

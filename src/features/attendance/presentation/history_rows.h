@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/util/duration_text.h"
 #include "features/attendance/domain/attendance_record.h"
 
 #include <QDate>
@@ -23,8 +24,6 @@ QDateTime endOfDay(const QDate &day);
 
 // "Hoy", "Ayer", or the Spanish weekday, day and short month with a capital first letter.
 QString dayLabel(const QDate &day, const QDate &today);
-// "59m", "1h 0m", "2h 15m".
-QString durationText(qint64 seconds);
 // "Última semana" for the default range, else "d MMM – d MMM" in Spanish.
 QString rangeLabel(const HistoryRange &range, bool isDefault);
 // The Spanish "d MMM" of a day ("5 dic").

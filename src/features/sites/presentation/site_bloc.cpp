@@ -31,6 +31,27 @@ QString siteOf(const CheckInPointState &state)
         state);
 }
 
+QString pointsKindOf(const CheckInPointState &state)
+{
+    if (const auto *loaded = std::get_if<CheckInPointLoaded>(&state))
+        return loaded->points.isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");
+    if (std::holds_alternative<CheckInPointError>(state))
+        return QStringLiteral("error");
+    return QStringLiteral("progress");
+}
+
+QList<CheckInPoint> loadedPointsOf(const CheckInPointState &state)
+{
+    const auto *loaded = std::get_if<CheckInPointLoaded>(&state);
+    return loaded ? loaded->points : QList<CheckInPoint>();
+}
+
+QString pointsErrorOf(const CheckInPointState &state)
+{
+    const auto *error = std::get_if<CheckInPointError>(&state);
+    return error ? error->message : QString();
+}
+
 QCoro::Task<> CheckInPointBloc::onEvent(CheckInPointEvent event)
 {
     auto useCases = m_useCases;

@@ -102,6 +102,10 @@ using CheckInPointState = std::variant<CheckInPointInitial, CheckInPointLoading,
 
 // The site a check-in point state answers for (empty for the initial state).
 QString siteOf(const CheckInPointState &state);
+// How a point picker shows a state: "progress", "empty", "list" or "error".
+QString pointsKindOf(const CheckInPointState &state);
+QList<CheckInPoint> loadedPointsOf(const CheckInPointState &state);
+QString pointsErrorOf(const CheckInPointState &state);
 
 class CheckInPointBloc final : public Bloc<CheckInPointState, CheckInPointEvent> {
 public:

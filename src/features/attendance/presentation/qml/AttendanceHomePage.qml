@@ -10,9 +10,6 @@ Rectangle {
     required property AttendanceHomeController home
     required property SiteListFacade sites
     required property AuthFacade auth
-    // the team screens plug in here
-    property bool teamAvailable: false
-    signal teamRequested()
 
     // a check-in screen was opened from here: reload when it is gone
     property bool awayForCheckIn: false
@@ -44,11 +41,15 @@ Rectangle {
             onBack: page.StackView.view.pop()
             ToolButton {
                 objectName: "teamButton"
-                visible: page.home !== null && page.home.canManageTeam && page.teamAvailable
+                visible: page.home.canManageTeam
                 ToolTip.text: "Equipo"
                 ToolTip.visible: hovered
                 contentItem: AppIcon { icon: Theme.iconGroup }
-                onClicked: page.teamRequested()
+                onClicked: {
+                    const team = page.home.openTeam()
+                    if (team)
+                        page.StackView.view.push(teamPage, { team: team })
+                }
             }
             ToolButton {
                 objectName: "signOutButton"
@@ -253,5 +254,10 @@ Rectangle {
     Component {
         id: siteList
         SiteListPage {}
+    }
+
+    Component {
+        id: teamPage
+        TeamPage {}
     }
 }

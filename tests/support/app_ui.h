@@ -17,8 +17,8 @@
 
 namespace brindle::test {
 
-// The worker's road through the real screens, against the development back end.
-struct WorkerUi : UiDriver {
+// The app through its real screens, against the development back end in-process.
+struct AppUi : UiDriver {
     dev::DevServer server{dev::DevServerSettings{}};
     std::shared_ptr<InMemorySecureStore> store = std::make_shared<InMemorySecureStore>();
     std::shared_ptr<FakeGeolocation> geo = std::make_shared<FakeGeolocation>();
@@ -26,14 +26,14 @@ struct WorkerUi : UiDriver {
     std::shared_ptr<FakeConnectivity> connectivity = std::make_shared<FakeConnectivity>();
     std::unique_ptr<AppRuntime> runtime;
 
-    WorkerUi() : UiDriver([this] { return runtime->window(); }, true)
+    AppUi() : UiDriver([this] { return runtime->window(); }, true)
     {
         QLoggingCategory::setFilterRules(QStringLiteral("brindle.devserver.info=false"));
         server.start();
         geo->answers = QList<LocationPermission>(100, LocationPermission::WhileInUse);
         geo->position = GeoPosition{19.4897, -99.1580, 5, {}}; // inside "Perímetro planta"
     }
-    ~WorkerUi()
+    ~AppUi()
     {
         if (runtime)
             waitForTask(runtime->shutdown());
@@ -55,14 +55,14 @@ struct WorkerUi : UiDriver {
         runtime = AppRuntime::start(s, settings);
         showAndActivate(runtime->window());
     }
-    void signIn()
+    void signIn(const QString &username = QStringLiteral("trabajador"), const QString &password = QStringLiteral("Trabajo-2026"))
     {
         store->values.insert(keys::tenantSlug, QStringLiteral("demo"));
         store->values.insert(keys::appVersion, QStringLiteral("1.0.0+1"));
         start();
         QVERIFY(waitFor("loginPage"));
-        type("usernameField", QStringLiteral("trabajador"));
-        type("passwordField", QStringLiteral("Trabajo-2026"));
+        type("usernameField", username);
+        type("passwordField", password);
         click("loginButton");
         QVERIFY(waitFor("appLauncherPage"));
     }

@@ -1,0 +1,98 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brindle
+
+// The terminal of one check-in point: its rotating code, renewed every 10 seconds. Going back
+// keeps the session running; "Detener" ends it.
+Rectangle {
+    id: page
+    required property QrHostController host
+    objectName: "qrHostPage"
+    color: Theme.pageGrey
+
+    Component.onCompleted: host.start()
+    Component.onDestruction: host.close()
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+        PageHeader {
+            Layout.fillWidth: true
+            title: page.host.pointName
+            onBack: page.StackView.view.pop()
+            ToolButton {
+                objectName: "stopButton"
+                ToolTip.text: "Detener"
+                ToolTip.visible: hovered
+                contentItem: AppIcon { icon: Theme.iconStop; color: Theme.error }
+                onClicked: {
+                    page.host.stop()
+                    page.StackView.view.pop()
+                }
+            }
+        }
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            BusyIndicator {
+                anchors.centerIn: parent
+                visible: page.host.kind !== "active" && page.host.kind !== "error"
+                running: visible
+            }
+            Text {
+                objectName: "hostError"
+                anchors.centerIn: parent
+                width: parent.width - 48
+                visible: page.host.kind === "error"
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: page.host.message
+                font.family: Theme.font
+                font.pixelSize: 15
+                color: Theme.text
+            }
+            Column {
+                objectName: "activeQr"
+                anchors.centerIn: parent
+                visible: page.host.kind === "active"
+                spacing: 0
+                Rectangle {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 240 + 40
+                    height: 240 + 40
+                    radius: 16
+                    color: "white"
+                    border.color: Theme.border
+                    QrCodeItem {
+                        objectName: "hostQrCode"
+                        x: 20
+                        y: 20
+                        width: 240
+                        height: 240
+                        quietMargin: 10
+                        text: page.host.link
+                    }
+                }
+                Item { width: 1; height: 24 }
+                Text {
+                    objectName: "renewalText"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: "Se renueva en " + page.host.secondsLeft + " s"
+                    font.family: Theme.font
+                    font.pixelSize: 14
+                    color: Theme.textMuted
+                }
+                Item { width: 1; height: 8 }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: "Pide a los trabajadores escanear este código"
+                    font.family: Theme.font
+                    font.pixelSize: 13
+                    color: Theme.textMuted
+                }
+            }
+        }
+    }
+}

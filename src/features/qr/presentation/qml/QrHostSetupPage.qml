@@ -1,0 +1,155 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brindle
+
+// Choose a site and one of its check-in points, prove you stand at it, and turn this device into
+// its rotating-QR terminal.
+Rectangle {
+    id: page
+    required property QrHostSetupController setup
+    objectName: "qrHostSetupPage"
+    color: Theme.pageGrey
+
+    Component.onCompleted: setup.start()
+    Component.onDestruction: setup.close()
+
+    Connections {
+        target: page.setup
+        function onHostOpened(controller) {
+            page.StackView.view.push(hostPage, { host: controller })
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+        PageHeader {
+            Layout.fillWidth: true
+            title: "Modo QR Host"
+            onBack: page.StackView.view.pop()
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.margins: 24
+            spacing: 16
+
+            // the site
+            ProgressBar {
+                Layout.fillWidth: true
+                visible: page.setup.sitesKind === "progress"
+                indeterminate: true
+            }
+            Text {
+                objectName: "sitesError"
+                Layout.fillWidth: true
+                visible: page.setup.sitesKind === "error"
+                text: page.setup.sitesError
+                wrapMode: Text.Wrap
+                font.family: Theme.font
+                font.pixelSize: 14
+                color: Theme.error
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                visible: page.setup.sitesKind === "list"
+                spacing: 4
+                Text { text: "Sitio"; font.family: Theme.font; font.pixelSize: 13; color: Theme.textMuted }
+                ComboBox {
+                    objectName: "siteDropdown"
+                    Layout.fillWidth: true
+                    model: page.setup.siteNames
+                    currentIndex: page.setup.selectedSite
+                    displayText: currentIndex < 0 ? "Elige un sitio" : currentText
+                    font.family: Theme.font
+                    delegate: ItemDelegate {
+                        required property int index
+                        required property string modelData
+                        objectName: "siteOption_" + index
+                        width: ListView.view ? ListView.view.width : implicitWidth
+                        text: modelData
+                        font.family: Theme.font
+                    }
+                    onActivated: index => page.setup.selectSite(index)
+                }
+            }
+
+            // the point, once a site is chosen
+            ProgressBar {
+                Layout.fillWidth: true
+                visible: page.setup.pointsKind === "progress"
+                indeterminate: true
+            }
+            Text {
+                objectName: "pointsEmpty"
+                Layout.fillWidth: true
+                visible: page.setup.pointsKind === "empty"
+                text: "No hay puntos de control en este sitio"
+                wrapMode: Text.Wrap
+                font.family: Theme.font
+                font.pixelSize: 14
+                color: Theme.textMuted
+            }
+            Text {
+                objectName: "pointsError"
+                Layout.fillWidth: true
+                visible: page.setup.pointsKind === "error"
+                text: page.setup.pointsError
+                wrapMode: Text.Wrap
+                font.family: Theme.font
+                font.pixelSize: 14
+                color: Theme.error
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                visible: page.setup.pointsKind === "list"
+                spacing: 4
+                Text { text: "Punto de control"; font.family: Theme.font; font.pixelSize: 13; color: Theme.textMuted }
+                ComboBox {
+                    objectName: "pointDropdown"
+                    Layout.fillWidth: true
+                    model: page.setup.pointNames
+                    currentIndex: page.setup.selectedPoint
+                    displayText: currentIndex < 0 ? "Elige un punto" : currentText
+                    font.family: Theme.font
+                    delegate: ItemDelegate {
+                        required property int index
+                        required property string modelData
+                        objectName: "pointOption_" + index
+                        width: ListView.view ? ListView.view.width : implicitWidth
+                        text: modelData
+                        font.family: Theme.font
+                    }
+                    onActivated: index => page.setup.selectPoint(index)
+                }
+            }
+
+            Item { Layout.fillHeight: true }
+
+            PrimaryButton {
+                objectName: "activateButton"
+                Layout.fillWidth: true
+                enabled: page.setup.selectedPoint >= 0 && !page.setup.validating
+                glyph: page.setup.validating ? "" : Theme.iconQrCode
+                text: page.setup.validating ? "Validando ubicación..." : "Activar QR Host"
+                onClicked: page.setup.activate()
+                BusyIndicator {
+                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.left: parent.left
+                    anchors.leftMargin: 16
+                    width: 22
+                    height: 22
+                    visible: page.setup.validating
+                    running: visible
+                    palette.dark: "white"
+                }
+            }
+        }
+    }
+
+    Component {
+        id: hostPage
+        QrHostPage {}
+    }
+}

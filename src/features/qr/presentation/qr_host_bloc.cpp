@@ -1,0 +1,64 @@
+#include "features/qr/presentation/qr_host_bloc.h"
+
+namespace brindle {
+
+QrHostBloc::QrHostBloc(std::shared_ptr<QrHostUseCases> useCases, std::chrono::milliseconds heartbeatEvery)
+    : Bloc(QrHostInitial{}), m_useCases(std::move(useCases))
+{
+    m_heartbeat.setInterval(heartbeatEvery);
+    QObject::connect(&m_heartbeat, &QTimer::timeout, this, [this] { add(QrHostHeartbeatTick{}); });
+}
+
+QCoro::Task<> QrHostBloc::onEvent(QrHostEvent event)
+{
+    if (const auto *activate = std::get_if<QrHostActivateRequested>(&event))
+        co_await this->activate(activate->checkInPointId);
+    else if (std::holds_alternative<QrHostHeartbeatTick>(event))
+        co_await heartbeat();
+    else
+        stop();
+}
+
+QCoro::Task<> QrHostBloc::activate(QString checkInPointId)
+{
+    ++m_generation;
+    publish(QrHostLoading{});
+    // named before the await: no temporary lives across it
+    QCoro::Task<Result<QrHostSession>> activation = m_useCases->activate(checkInPointId);
+    const Result<QrHostSession> result = co_await std::move(activation);
+    if (isClosed())
+        co_return; // the session ended meanwhile: no state, no timer
+    if (result.isFailure()) {
+        publish(QrHostError{result.failureValue().message()});
+        co_return;
+    }
+    // A stop that came while this was pending does not cancel it; the restart keeps one timer.
+    publish(QrHostActive{result.valueOrThrow()});
+    m_heartbeat.start();
+}
+
+QCoro::Task<> QrHostBloc::heartbeat()
+{
+    const auto *active = std::get_if<QrHostActive>(&state());
+    if (!active)
+        co_return;
+    const QString sessionId = active->session.sessionId;
+    const quint64 generation = m_generation;
+    auto useCases = m_useCases;
+    const Result<QDateTime> result = co_await useCases->heartbeat();
+    if (result.isFailure())
+        co_return; // the code keeps rotating with the same secret
+    const auto *now = std::get_if<QrHostActive>(&state());
+    if (!now || now->session.sessionId != sessionId || generation != m_generation)
+        co_return; // stopped or replaced while the answer was on its way
+    publish(QrHostActive{now->session.withExpiresAt(result.valueOrThrow())});
+}
+
+void QrHostBloc::stop()
+{
+    ++m_generation;
+    m_heartbeat.stop();
+    publish(QrHostInitial{});
+}
+
+} // namespace brindle

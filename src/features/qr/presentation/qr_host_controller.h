@@ -1,0 +1,56 @@
+#pragma once
+
+#include "features/qr/presentation/qr_host_bloc.h"
+
+#include <QObject>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+namespace brindle {
+
+// One host screen: the session's rotating link, redrawn at every wall-clock second so the
+// countdown and the code change together when a 10-second window ends.
+class QrHostController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("opened by the QR host setup")
+    Q_PROPERTY(QString pointName READ pointName CONSTANT)
+    Q_PROPERTY(QString kind READ kind NOTIFY changed) // the host state: "initial", "loading", "active", "error"
+    Q_PROPERTY(QString message READ message NOTIFY changed)
+    Q_PROPERTY(QString link READ link NOTIFY changed)
+    Q_PROPERTY(int secondsLeft READ secondsLeft NOTIFY changed)
+public:
+    using Clock = std::function<QDateTime()>;
+    QrHostController(std::shared_ptr<QrHostBloc> host, QString pointName, Clock clock = {}, QObject *parent = nullptr);
+
+    // 10 at the start of a token window, 1 in its last second.
+    static int secondsToRenewal(const QDateTime &now);
+
+    QString pointName() const { return m_pointName; }
+    QString kind() const { return kindOf(m_host->state()); }
+    QString message() const;
+    // The check-in link of the current window; empty unless active.
+    QString link() const;
+    int secondsLeft() const { return secondsToRenewal(m_clock()); }
+
+    // The screen is shown: the code is redrawn every second until close().
+    Q_INVOKABLE void start();
+    Q_INVOKABLE void close();
+    // "Detener": the session ends (nothing is sent).
+    Q_INVOKABLE void stop();
+
+signals:
+    void changed();
+
+private:
+    void tick();
+
+    std::shared_ptr<QrHostBloc> m_host;
+    QString m_pointName;
+    Clock m_clock;
+    QTimer m_tick;
+};
+
+} // namespace brindle

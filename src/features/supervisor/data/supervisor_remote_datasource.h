@@ -1,0 +1,42 @@
+#pragma once
+
+#include "features/supervisor/domain/active_attendance.h"
+
+#include <QCoro/QCoroTask>
+#include <QSet>
+
+#include <chrono>
+
+namespace brindle {
+
+// Where a supervisor's view of open check-ins comes from.
+class SupervisorRemoteDatasource {
+public:
+    virtual ~SupervisorRemoteDatasource() = default;
+    virtual QCoro::Task<QList<ActiveAttendance>> getRecords() = 0;
+    virtual QCoro::Task<> closeRecord(QString recordId) = 0;
+};
+
+// The in-app back end this release ships: three seed check-ins relative to now, minus those
+// closed during this signed-in session. It never fails.
+class SupervisorRemoteDatasourceMock final : public SupervisorRemoteDatasource {
+public:
+    explicit SupervisorRemoteDatasourceMock(QSet<QString> closed = {},
+                                            std::chrono::milliseconds readDelay = std::chrono::milliseconds(250),
+                                            std::chrono::milliseconds closeDelay = std::chrono::milliseconds(150))
+        : m_closed(std::move(closed)), m_readDelay(readDelay), m_closeDelay(closeDelay)
+    {
+    }
+
+    QCoro::Task<QList<ActiveAttendance>> getRecords() override;
+    QCoro::Task<> closeRecord(QString recordId) override;
+
+    static QList<ActiveAttendance> seed(const QDateTime &now);
+
+private:
+    QSet<QString> m_closed;
+    std::chrono::milliseconds m_readDelay;
+    std::chrono::milliseconds m_closeDelay;
+};
+
+} // namespace brindle

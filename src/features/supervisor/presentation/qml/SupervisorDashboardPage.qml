@@ -1,0 +1,273 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brindle
+
+// Who is checked in right now, by site; a supervisor may close a forgotten check-in, manage the
+// team and turn the device into a QR terminal.
+Rectangle {
+    id: page
+    required property SupervisorDashboardController dashboard
+    required property AuthFacade auth
+
+    readonly property string kind: dashboard ? dashboard.kind : ""
+    objectName: "supervisorDashboardPage"
+    color: Theme.pageGrey
+
+    function confirmClose(record) {
+        confirm.record = record
+        confirm.open()
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+        PageHeader {
+            Layout.fillWidth: true
+            title: "Supervisión"
+            subtitle: page.dashboard ? page.dashboard.displayName : ""
+            backText: "Volver"
+            canGoBack: page.StackView.view !== null && page.StackView.index > 0
+            mark: Component { AttendanceBrandMark {} }
+            onBack: page.StackView.view.pop()
+            ToolButton {
+                objectName: "teamButton"
+                visible: page.dashboard.canManageTeam
+                ToolTip.text: "Equipo"
+                ToolTip.visible: hovered
+                contentItem: AppIcon { icon: Theme.iconGroup }
+                onClicked: {
+                    const team = page.dashboard.openTeam()
+                    if (team)
+                        page.StackView.view.push(teamPage, { team: team })
+                }
+            }
+            ToolButton {
+                objectName: "qrHostButton"
+                visible: page.dashboard.canQrHost
+                ToolTip.text: "Modo QR Host"
+                ToolTip.visible: hovered
+                contentItem: AppIcon { icon: Theme.iconQrCode }
+                onClicked: {
+                    const setup = page.dashboard.openQrHostSetup()
+                    if (setup)
+                        page.StackView.view.push(qrHostSetup, { setup: setup })
+                }
+            }
+            ToolButton {
+                objectName: "refreshButton"
+                contentItem: AppIcon { icon: Theme.iconRefresh }
+                onClicked: page.dashboard.reload()
+            }
+            ToolButton {
+                objectName: "signOutButton"
+                ToolTip.text: "Cerrar sesión"
+                ToolTip.visible: hovered
+                contentItem: AppIcon { icon: Theme.iconLogout }
+                onClicked: page.auth.logout()
+            }
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            BusyIndicator {
+                anchors.centerIn: parent
+                visible: page.kind === "initial" || page.kind === "loading"
+                running: visible
+            }
+
+            ColumnLayout {
+                objectName: "dashboardError"
+                anchors.centerIn: parent
+                width: parent.width - 48
+                visible: page.kind === "error"
+                spacing: 12
+                AppIcon { Layout.alignment: Qt.AlignHCenter; icon: Theme.iconError; size: 48; color: Theme.error }
+                Text {
+                    objectName: "dashboardErrorText"
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: page.dashboard.message
+                    font.family: Theme.font
+                    font.pixelSize: 15
+                    color: Theme.text
+                }
+                PrimaryButton {
+                    objectName: "retryButton"
+                    Layout.alignment: Qt.AlignHCenter
+                    text: "Reintentar"
+                    onClicked: page.dashboard.reload()
+                }
+            }
+
+            ListView {
+                id: groups
+                objectName: "siteGroups"
+                anchors.fill: parent
+                visible: page.kind === "loaded"
+                model: page.dashboard.groups
+                // pull to refresh: the gesture ends at once, the load runs on
+                onDragEnded: if (contentY < originY - 64) page.dashboard.reload()
+                header: Item { width: groups.width; height: 8 }
+
+                delegate: Column {
+                    id: group
+                    required property var modelData
+                    objectName: "siteGroup_" + modelData.siteName
+                    width: groups.width
+                    RowLayout {
+                        width: parent.width
+                        height: 44
+                        Text {
+                            objectName: "groupName"
+                            Layout.leftMargin: 16
+                            Layout.fillWidth: true
+                            text: group.modelData.siteName
+                            elide: Text.ElideRight
+                            font.family: Theme.font
+                            font.pixelSize: 15
+                            font.weight: Font.Bold
+                            color: Theme.text
+                        }
+                        Rectangle {
+                            Layout.rightMargin: 16
+                            implicitWidth: badge.implicitWidth + 16
+                            implicitHeight: badge.implicitHeight + 6
+                            radius: height / 2
+                            color: "#DCFCE7"
+                            Text {
+                                id: badge
+                                objectName: "groupBadge"
+                                anchors.centerIn: parent
+                                text: group.modelData.count + " activos"
+                                font.family: Theme.font
+                                font.pixelSize: 12
+                                font.weight: Font.DemiBold
+                                color: Theme.success
+                            }
+                        }
+                    }
+                    Repeater {
+                        model: group.modelData.records
+                        delegate: Rectangle {
+                            id: tile
+                            required property var modelData
+                            objectName: "activeRecord_" + modelData.id
+                            width: group.width
+                            height: 64
+                            color: "white"
+                            RowLayout {
+                                anchors.fill: parent
+                                anchors.leftMargin: 16
+                                anchors.rightMargin: 8
+                                spacing: 12
+                                Rectangle {
+                                    Layout.preferredWidth: 40
+                                    Layout.preferredHeight: 40
+                                    radius: 20
+                                    color: Theme.lightOrange
+                                    AppIcon { anchors.centerIn: parent; icon: Theme.iconPerson; color: Theme.primary; size: 22 }
+                                }
+                                ColumnLayout {
+                                    Layout.fillWidth: true
+                                    spacing: 2
+                                    Text {
+                                        objectName: "workerName"
+                                        Layout.fillWidth: true
+                                        text: tile.modelData.userName
+                                        elide: Text.ElideRight
+                                        font.family: Theme.font
+                                        font.pixelSize: 15
+                                        font.weight: Font.Medium
+                                        color: Theme.text
+                                    }
+                                    Text {
+                                        objectName: "recordDetail"
+                                        Layout.fillWidth: true
+                                        text: tile.modelData.detail
+                                        elide: Text.ElideRight
+                                        font.family: Theme.font
+                                        font.pixelSize: 12
+                                        color: Theme.textMuted
+                                    }
+                                }
+                                Button {
+                                    objectName: "closeRecordButton_" + tile.modelData.id
+                                    visible: page.dashboard.canClose
+                                    flat: true
+                                    text: "Cerrar"
+                                    font.family: Theme.font
+                                    font.weight: Font.DemiBold
+                                    palette.buttonText: Theme.error
+                                    onClicked: page.confirmClose(tile.modelData)
+                                }
+                            }
+                        }
+                    }
+                    Rectangle { width: parent.width; height: 1; color: Theme.border }
+                }
+
+                Text {
+                    objectName: "nobodyActive"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    y: 120 - groups.contentY + groups.originY
+                    visible: groups.count === 0
+                    text: "Nadie activo en sitio ahora mismo"
+                    font.family: Theme.font
+                    font.pixelSize: 14
+                    color: Theme.textMuted
+                }
+            }
+        }
+    }
+
+    Dialog {
+        id: confirm
+        objectName: "closeDialog"
+        property var record: null
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(340, page.width - 48)
+        modal: true
+        title: "Cerrar asistencia"
+        font.family: Theme.font
+        Text {
+            objectName: "closeDialogText"
+            width: parent.width
+            wrapMode: Text.Wrap
+            text: confirm.record ? "¿Cerrar el check-in de " + confirm.record.userName + "?" : ""
+            font.family: Theme.font
+            font.pixelSize: 14
+            color: Theme.text
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "closeDialogCancel"
+                text: "Cancelar"
+                flat: true
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+            Button {
+                objectName: "closeDialogConfirm"
+                text: "Cerrar"
+                flat: true
+                palette.buttonText: Theme.error
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+        }
+        onAccepted: if (record) page.dashboard.closeRecord(record.id)
+    }
+
+    Component {
+        id: qrHostSetup
+        QrHostSetupPage {}
+    }
+
+    Component {
+        id: teamPage
+        TeamPage {}
+    }
+}

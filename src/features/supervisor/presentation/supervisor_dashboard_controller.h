@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/util/notice.h"
+#include "features/supervisor/presentation/supervisor_dashboard_bloc.h"
+
+#include <QObject>
+#include <QVariantList>
+
+#include <functional>
+#include <QtQml/qqmlregistration.h>
+
+namespace brindle {
+
+// The supervisor dashboard screen over the session's dashboard state machine: the groups as the
+// list shows them, the actions the session may use, and every error also in a red bar.
+class SupervisorDashboardController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("opened by the session root")
+    Q_PROPERTY(QString displayName READ displayName CONSTANT)
+    Q_PROPERTY(bool canClose READ canClose CONSTANT)
+    Q_PROPERTY(bool canQrHost READ canQrHost CONSTANT)
+    Q_PROPERTY(bool canManageTeam READ canManageTeam CONSTANT)
+    Q_PROPERTY(QString kind READ kind NOTIFY changed)
+    Q_PROPERTY(QString message READ message NOTIFY changed)
+    // One map per site: siteName, count, and records (id, userName, detail "{point} · hace {elapsed}").
+    Q_PROPERTY(QVariantList groups READ groups NOTIFY changed)
+public:
+    struct Deps {
+        std::shared_ptr<SupervisorDashboardBloc> dashboard;
+        QString displayName;
+        bool canClose = false;
+        bool canQrHost = false;
+        bool canManageTeam = false;
+        Notify notify;
+        // The QR host setup screen's controller.
+        std::function<QObject *()> openQrHostSetup;
+        // The team screen's controller.
+        std::function<QObject *()> openTeam;
+    };
+    explicit SupervisorDashboardController(Deps deps, QObject *parent = nullptr);
+
+    QString displayName() const { return m_deps.displayName; }
+    bool canClose() const { return m_deps.canClose; }
+    bool canQrHost() const { return m_deps.canQrHost; }
+    bool canManageTeam() const { return m_deps.canManageTeam; }
+    QString kind() const { return kindOf(m_deps.dashboard->state()); }
+    QString message() const;
+    QVariantList groups() const { return m_groups; }
+
+    Q_INVOKABLE void reload();
+    // Null without the permission.
+    Q_INVOKABLE QObject *openQrHostSetup();
+    Q_INVOKABLE QObject *openTeam();
+    // After the user confirmed it.
+    Q_INVOKABLE void closeRecord(const QString &recordId);
+
+signals:
+    void changed();
+
+private:
+    void onState(bool entered);
+
+    Deps m_deps;
+    QVariantList m_groups; // built when the state arrives: the elapsed times do not tick
+};
+
+} // namespace brindle

@@ -1,0 +1,411 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brindle
+
+// The tenant's people: users (active or not, supervisors marked) and crews with their
+// supervisors; create either, switch a user, choose a crew's supervisors.
+Rectangle {
+    id: page
+    required property TeamController team
+    readonly property string kind: team ? team.kind : ""
+    objectName: "teamPage"
+    color: Theme.pageGrey
+
+    Component.onCompleted: team.start()
+
+    // Each word starts with a capital, as a phone keyboard would do for a name.
+    function capitaliseWords(field) {
+        const fixed = field.text.split(" ").map(w => w.charAt(0).toUpperCase() + w.slice(1)).join(" ")
+        if (fixed !== field.text) {
+            const at = field.cursorPosition
+            field.text = fixed
+            field.cursorPosition = at
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+        PageHeader {
+            Layout.fillWidth: true
+            title: "Equipo"
+            onBack: page.StackView.view.pop()
+        }
+        TabBar {
+            id: tabs
+            objectName: "teamTabs"
+            Layout.fillWidth: true
+            TabButton { objectName: "usersTab"; text: "Usuarios"; font.family: Theme.font }
+            TabButton { objectName: "crewsTab"; text: "Cuadrillas"; font.family: Theme.font }
+        }
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            BusyIndicator {
+                anchors.centerIn: parent
+                visible: page.kind === "initial" || page.kind === "loading"
+                running: visible
+            }
+            ColumnLayout {
+                objectName: "teamError"
+                anchors.centerIn: parent
+                width: parent.width - 48
+                visible: page.kind === "error"
+                spacing: 12
+                AppIcon { Layout.alignment: Qt.AlignHCenter; icon: Theme.iconError; size: 48; color: Theme.error }
+                Text {
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: page.team.message
+                    font.family: Theme.font
+                    font.pixelSize: 15
+                    color: Theme.text
+                }
+                PrimaryButton {
+                    objectName: "retryButton"
+                    Layout.alignment: Qt.AlignHCenter
+                    text: "Reintentar"
+                    onClicked: page.team.reload()
+                }
+            }
+
+            StackLayout {
+                anchors.fill: parent
+                visible: page.kind === "loaded"
+                currentIndex: tabs.currentIndex
+
+                // users
+                ListView {
+                    id: users
+                    objectName: "usersList"
+                    model: page.team.users
+                    footer: Item { width: users.width; height: 88 }
+                    delegate: Rectangle {
+                        id: userRow
+                        required property var modelData
+                        objectName: "userRow_" + modelData.id
+                        width: users.width
+                        height: 64
+                        color: "white"
+                        RowLayout {
+                            anchors.fill: parent
+                            anchors.leftMargin: 16
+                            anchors.rightMargin: 8
+                            spacing: 12
+                            Rectangle {
+                                Layout.preferredWidth: 40
+                                Layout.preferredHeight: 40
+                                radius: 20
+                                color: Theme.lightOrange
+                                Text {
+                                    objectName: "avatarInitial"
+                                    anchors.centerIn: parent
+                                    text: userRow.modelData.initial
+                                    font.family: Theme.font
+                                    font.pixelSize: 16
+                                    font.weight: Font.DemiBold
+                                    color: Theme.primary
+                                }
+                            }
+                            ColumnLayout {
+                                Layout.fillWidth: true
+                                spacing: 2
+                                RowLayout {
+                                    Layout.fillWidth: true
+                                    spacing: 6
+                                    Text {
+                                        objectName: "userName"
+                                        Layout.fillWidth: !chip.visible
+                                        Layout.maximumWidth: userRow.width - 180
+                                        text: userRow.modelData.displayName
+                                        elide: Text.ElideRight
+                                        font.family: Theme.font
+                                        font.pixelSize: 15
+                                        font.weight: Font.Medium
+                                        color: Theme.text
+                                    }
+                                    Rectangle {
+                                        id: chip
+                                        objectName: "supervisorChip"
+                                        visible: userRow.modelData.isSupervisor
+                                        implicitWidth: chipText.implicitWidth + 12
+                                        implicitHeight: chipText.implicitHeight + 4
+                                        radius: height / 2
+                                        color: Theme.lightOrange
+                                        Text {
+                                            id: chipText
+                                            anchors.centerIn: parent
+                                            text: "Supervisor"
+                                            font.family: Theme.font
+                                            font.pixelSize: 11
+                                            font.weight: Font.DemiBold
+                                            color: Theme.primary
+                                        }
+                                    }
+                                    Item { Layout.fillWidth: chip.visible }
+                                }
+                                Text {
+                                    objectName: "userSubtitle"
+                                    text: userRow.modelData.subtitle
+                                    font.family: Theme.font
+                                    font.pixelSize: 12
+                                    color: Theme.textMuted
+                                }
+                            }
+                            Switch {
+                                objectName: "activeSwitch_" + userRow.modelData.id
+                                checked: userRow.modelData.active
+                                onToggled: page.team.setActive(userRow.modelData.id, checked)
+                            }
+                        }
+                        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Theme.border }
+                    }
+                    Text {
+                        anchors.centerIn: parent
+                        visible: users.count === 0
+                        text: "No hay usuarios"
+                        font.family: Theme.font
+                        color: Theme.textMuted
+                    }
+                }
+
+                // crews
+                ListView {
+                    id: crews
+                    objectName: "crewsList"
+                    model: page.team.crews
+                    footer: Item { width: crews.width; height: 88 }
+                    delegate: Rectangle {
+                        id: crewRow
+                        required property var modelData
+                        objectName: "crewRow_" + modelData.id
+                        width: crews.width
+                        height: 64
+                        color: "white"
+                        RowLayout {
+                            anchors.fill: parent
+                            anchors.leftMargin: 16
+                            anchors.rightMargin: 8
+                            spacing: 12
+                            Rectangle {
+                                Layout.preferredWidth: 40
+                                Layout.preferredHeight: 40
+                                radius: 20
+                                color: Theme.lightOrange
+                                AppIcon { anchors.centerIn: parent; icon: Theme.iconGroup; color: Theme.primary; size: 22 }
+                            }
+                            ColumnLayout {
+                                Layout.fillWidth: true
+                                spacing: 2
+                                Text {
+                                    objectName: "crewName"
+                                    Layout.fillWidth: true
+                                    text: crewRow.modelData.name
+                                    elide: Text.ElideRight
+                                    font.family: Theme.font
+                                    font.pixelSize: 15
+                                    font.weight: Font.Medium
+                                    color: Theme.text
+                                }
+                                Text {
+                                    objectName: "crewSupervisors"
+                                    Layout.fillWidth: true
+                                    text: crewRow.modelData.supervisorsLine
+                                    elide: Text.ElideRight
+                                    font.family: Theme.font
+                                    font.pixelSize: 12
+                                    color: Theme.textMuted
+                                }
+                            }
+                            Button {
+                                objectName: "assignButton_" + crewRow.modelData.id
+                                text: "Asignar"
+                                flat: true
+                                font.family: Theme.font
+                                palette.buttonText: Theme.primary
+                                onClicked: assignDialog.openFor(crewRow.modelData)
+                            }
+                        }
+                        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Theme.border }
+                    }
+                    Text {
+                        anchors.centerIn: parent
+                        visible: crews.count === 0
+                        text: "No hay cuadrillas"
+                        font.family: Theme.font
+                        color: Theme.textMuted
+                    }
+                }
+            }
+        }
+    }
+
+    RoundButton {
+        id: addButton
+        objectName: "addButton"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+        anchors.bottomMargin: 16 + (page.Window.window && page.Window.window.messageBarInset ? page.Window.window.messageBarInset : 0)
+        height: 52
+        radius: 16
+        leftPadding: 18
+        rightPadding: 20
+        text: tabs.currentIndex === 0 ? "Crear usuario" : "Crear cuadrilla"
+        font.family: Theme.font
+        contentItem: Row {
+            spacing: 8
+            AppIcon { icon: Theme.iconAdd; size: 20; color: "white"; anchors.verticalCenter: parent.verticalCenter }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: addButton.text
+                font.family: Theme.font
+                font.pixelSize: 15
+                font.weight: Font.DemiBold
+                color: "white"
+            }
+        }
+        background: Rectangle { radius: 16; color: addButton.down ? Theme.primaryDark : Theme.primary }
+        onClicked: tabs.currentIndex === 0 ? userDialog.open() : crewDialog.open()
+    }
+
+    Dialog {
+        id: userDialog
+        objectName: "createUserDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(340, page.width - 32)
+        modal: true
+        title: "Crear usuario"
+        font.family: Theme.font
+        onAboutToShow: { nameField.text = ""; usernameField.text = ""; supervisorBox.checked = false }
+        ColumnLayout {
+            width: parent.width
+            spacing: 8
+            TextField {
+                id: nameField
+                objectName: "newUserName"
+                Layout.fillWidth: true
+                placeholderText: "Nombre"
+                inputMethodHints: Qt.ImhNoPredictiveText
+                font.family: Theme.font
+                // each word starts with a capital, as a phone keyboard would do
+                onTextEdited: page.capitaliseWords(nameField)
+            }
+            TextField {
+                id: usernameField
+                objectName: "newUserUsername"
+                Layout.fillWidth: true
+                placeholderText: "Usuario"
+                inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+                font.family: Theme.font
+            }
+            CheckBox {
+                id: supervisorBox
+                objectName: "newUserSupervisor"
+                text: "Es supervisor"
+                font.family: Theme.font
+            }
+        }
+        footer: DialogButtonBox {
+            Button { objectName: "createUserCancel"; text: "Cancelar"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            Button {
+                objectName: "createUserConfirm"
+                text: "Crear"
+                flat: true
+                onClicked: if (page.team.createUser(nameField.text, usernameField.text, supervisorBox.checked)) userDialog.close()
+            }
+        }
+    }
+
+    Dialog {
+        id: crewDialog
+        objectName: "createCrewDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(340, page.width - 32)
+        modal: true
+        title: "Crear cuadrilla"
+        font.family: Theme.font
+        onAboutToShow: crewField.text = ""
+        onOpened: crewField.forceActiveFocus()
+        TextField {
+            id: crewField
+            objectName: "newCrewName"
+            width: parent.width
+            placeholderText: "Nombre de la cuadrilla"
+            font.family: Theme.font
+            onTextEdited: page.capitaliseWords(crewField)
+        }
+        footer: DialogButtonBox {
+            Button { objectName: "createCrewCancel"; text: "Cancelar"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            Button {
+                objectName: "createCrewConfirm"
+                text: "Crear"
+                flat: true
+                onClicked: if (page.team.createCrew(crewField.text)) crewDialog.close()
+            }
+        }
+    }
+
+    Dialog {
+        id: assignDialog
+        objectName: "assignDialog"
+        property string crewId
+        // ids in the order chosen; ids of people no longer offered stay and are saved again
+        property var selected: []
+        property var candidates: []
+        function openFor(crew) {
+            crewId = crew.id
+            selected = crew.supervisorIds.slice()
+            candidates = page.team.candidates
+            open()
+        }
+        function toggle(id, on) {
+            const rest = selected.filter(x => x !== id)
+            selected = on ? rest.concat([id]) : rest
+        }
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: page.width - 32
+        modal: true
+        title: "Asignar supervisores"
+        font.family: Theme.font
+        ColumnLayout {
+            width: parent.width
+            Text {
+                objectName: "noCandidates"
+                Layout.fillWidth: true
+                visible: assignDialog.candidates.length === 0
+                wrapMode: Text.Wrap
+                text: "No hay supervisores disponibles. Marca usuarios como supervisor primero."
+                font.family: Theme.font
+                font.pixelSize: 14
+                color: Theme.text
+            }
+            Repeater {
+                model: assignDialog.candidates
+                delegate: CheckDelegate {
+                    required property var modelData
+                    objectName: "candidate_" + modelData.id
+                    Layout.fillWidth: true
+                    checked: assignDialog.selected.indexOf(modelData.id) >= 0
+                    onToggled: assignDialog.toggle(modelData.id, checked)
+                    contentItem: ColumnLayout {
+                        spacing: 0
+                        Text { text: modelData.displayName; font.family: Theme.font; font.pixelSize: 15; color: Theme.text }
+                        Text { text: "@" + modelData.username; font.family: Theme.font; font.pixelSize: 12; color: Theme.textMuted }
+                    }
+                }
+            }
+        }
+        footer: DialogButtonBox {
+            Button { objectName: "assignCancel"; text: "Cancelar"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            Button { objectName: "assignSave"; text: "Guardar"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
+        }
+        onAccepted: page.team.assignSupervisors(crewId, selected)
+    }
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/util/notice.h"
+#include "features/team/presentation/team_bloc.h"
+
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+namespace brindle {
+
+// The team screen over the session's team state machine: users and crews as the tabs show them,
+// the checks of the create dialogs, the assign dialog's candidates, and every error also in a
+// red bar.
+class TeamController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("opened by the session root")
+    Q_PROPERTY(QString kind READ kind NOTIFY changed)
+    Q_PROPERTY(QString message READ message NOTIFY changed)
+    // id, displayName, username, active, isSupervisor, initial ("N" or "?"), subtitle ("@user · Activo")
+    Q_PROPERTY(QVariantList users READ users NOTIFY changed)
+    // id, name, supervisorIds, supervisorsLine ("Supervisores: …")
+    Q_PROPERTY(QVariantList crews READ crews NOTIFY changed)
+    // Users who may be assigned to a crew: supervisors that are active, in list order.
+    Q_PROPERTY(QVariantList candidates READ candidates NOTIFY changed)
+public:
+    TeamController(std::shared_ptr<TeamBloc> team, Notify notify, QObject *parent = nullptr);
+
+    QString kind() const { return kindOf(m_team->state()); }
+    QString message() const;
+    QVariantList users() const;
+    QVariantList crews() const;
+    QVariantList candidates() const;
+
+    Q_INVOKABLE void start();
+    Q_INVOKABLE void reload();
+    // False (and nothing sent) while a trimmed field is empty: the dialog stays open.
+    Q_INVOKABLE bool createUser(const QString &name, const QString &username, bool isSupervisor);
+    Q_INVOKABLE bool createCrew(const QString &name);
+    Q_INVOKABLE void setActive(const QString &userId, bool active);
+    Q_INVOKABLE void assignSupervisors(const QString &crewId, const QStringList &supervisorIds);
+
+signals:
+    void changed();
+
+private:
+    const TeamLoaded *loaded() const { return std::get_if<TeamLoaded>(&m_team->state()); }
+
+    std::shared_ptr<TeamBloc> m_team;
+    Notify m_notify;
+};
+
+} // namespace brindle

@@ -1,0 +1,113 @@
+#include "features/team/data/team_repository_impl.h"
+#include "features/team/presentation/team_bloc.h"
+#include "features/team/presentation/team_controller.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace brindle;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Fixture {
+    std::shared_ptr<TeamBloc> bloc = std::make_shared<TeamBloc>(std::make_shared<TeamUseCases>(
+        std::make_shared<TeamRepositoryImpl>(std::make_shared<TeamRemoteDatasourceMock>(1ms, 1ms))));
+    QStringList kinds;
+    Fixture()
+    {
+        QObject::connect(bloc.get(), &BlocBase::stateChanged, [this] { kinds << kindOf(bloc->state()); });
+    }
+    // Sends `event` and waits for the reload that follows it.
+    TeamLoaded apply(TeamEvent event)
+    {
+        QSignalSpy done(bloc.get(), &BlocBase::eventHandled);
+        bloc->add(std::move(event));
+        if (!done.count())
+            done.wait(5000);
+        const auto *loaded = std::get_if<TeamLoaded>(&bloc->state());
+        if (!loaded)
+            qFatal("not loaded: %s", qPrintable(toString(bloc->state())));
+        return *loaded;
+    }
+    const Crew &crew(const QString &id) const
+    {
+        const auto &crews = std::get<TeamLoaded>(bloc->state()).crews;
+        return *std::find_if(crews.begin(), crews.end(), [&](const Crew &c) { return c.id == id; });
+    }
+};
+
+} // namespace
+
+class TstTeam : public QObject {
+    Q_OBJECT
+private slots:
+    // One counter for users and crews; created users are active; every change reloads.
+    void createdIdsShareOneCounter()
+    {
+        Fixture f;
+        QCOMPARE(f.apply(TeamLoadRequested{}).users.size(), 4);
+        f.kinds.clear();
+        f.apply(TeamUserCreated{QStringLiteral("Rosa Pérez"), QStringLiteral("rperez"), false});
+        QCOMPARE(f.kinds, (QStringList{"loading", "loaded"}));
+        f.apply(TeamCrewCreated{QStringLiteral("Cuadrilla Este")});
+        const TeamLoaded state = f.apply(TeamUserCreated{QStringLiteral("Sol"), QStringLiteral("sol"), true});
+        QCOMPARE(state.users[4].toString(), QStringLiteral("AppUser(id: u100, displayName: Rosa Pérez, username: rperez, active: true, isSupervisor: false)"));
+        QCOMPARE(state.crews[2].id, QStringLiteral("c101"));
+        QCOMPARE(state.users[5].id, QStringLiteral("u102"));
+        QVERIFY(state.users[5].active);
+    }
+
+    // Ids keep the order given, names follow the user list; an empty list clears both; a
+    // deactivated supervisor stays assigned; an unknown user changes nothing but still reloads.
+    void assigningAndToggling()
+    {
+        Fixture f;
+        f.apply(TeamLoadRequested{});
+        f.apply(TeamSupervisorsAssigned{QStringLiteral("c2"), {QStringLiteral("u13"), QStringLiteral("u11")}});
+        QCOMPARE(f.crew("c2").supervisorIds, (QStringList{"u13", "u11"}));
+        QCOMPARE(f.crew("c2").supervisorNames, (QStringList{"Nuria Valcárcel", "Lidia Quesnel"}));
+        f.apply(TeamSupervisorsAssigned{QStringLiteral("c2"), {}});
+        QVERIFY(f.crew("c2").supervisorIds.isEmpty() && f.crew("c2").supervisorNames.isEmpty());
+
+        f.apply(TeamUserActiveToggled{QStringLiteral("u11"), false});
+        QCOMPARE(f.crew("c1").supervisorNames, QStringList{"Nuria Valcárcel"});
+        QVERIFY(!std::get<TeamLoaded>(f.bloc->state()).users[1].active);
+
+        const TeamLoaded before = std::get<TeamLoaded>(f.bloc->state());
+        f.kinds.clear();
+        f.apply(TeamUserActiveToggled{QStringLiteral("nobody"), false});
+        QCOMPARE(f.kinds, (QStringList{"loading", "loaded"}));
+        QCOMPARE(std::get<TeamLoaded>(f.bloc->state()), before);
+    }
+
+    // What the screen reads: chips, subtitles, avatars, crew lines, the assign candidates, and the
+    // create dialogs' checks.
+    void screenRows()
+    {
+        Fixture f;
+        TeamController team(f.bloc, {});
+        f.apply(TeamLoadRequested{});
+        const QVariantList users = team.users();
+        QCOMPARE(users[2].toMap().value("subtitle").toString(), QStringLiteral("@ozamarro · Inactivo"));
+        QCOMPARE(users[1].toMap().value("isSupervisor").toBool(), true);
+        QCOMPARE(team.crews()[0].toMap().value("supervisorsLine").toString(), QStringLiteral("Supervisores: Nuria Valcárcel"));
+        QCOMPARE(team.crews()[1].toMap().value("supervisorsLine").toString(), QStringLiteral("Supervisores: Sin supervisores"));
+        QStringList candidates;
+        for (const QVariant &c : team.candidates())
+            candidates << c.toMap().value("displayName").toString();
+        QCOMPARE(candidates, (QStringList{"Nuria Valcárcel", "Lidia Quesnel"}));
+
+        QVERIFY(!team.createUser(QStringLiteral("  "), QStringLiteral("x"), false));
+        QVERIFY(!team.createCrew(QStringLiteral("   ")));
+        QSignalSpy done(f.bloc.get(), &BlocBase::eventHandled);
+        QVERIFY(team.createUser(QStringLiteral(" ana  "), QStringLiteral(" ana "), false));
+        QVERIFY(done.wait(5000));
+        const QVariantMap created = team.users().last().toMap();
+        QCOMPARE(created.value("displayName").toString(), QStringLiteral("ana"));
+        QCOMPARE(created.value("initial").toString(), QStringLiteral("A"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstTeam)
+#include "tst_team.moc"
