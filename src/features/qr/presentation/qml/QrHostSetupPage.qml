@@ -56,21 +56,13 @@ Rectangle {
                 visible: page.setup.sitesKind === "list"
                 spacing: 4
                 Text { text: "Sitio"; font.family: Theme.font; font.pixelSize: 13; color: Theme.textMuted }
-                ComboBox {
+                AppComboBox {
                     objectName: "siteDropdown"
                     Layout.fillWidth: true
                     model: page.setup.siteNames
                     currentIndex: page.setup.selectedSite
-                    displayText: currentIndex < 0 ? "Elige un sitio" : currentText
-                    font.family: Theme.font
-                    delegate: ItemDelegate {
-                        required property int index
-                        required property string modelData
-                        objectName: "siteOption_" + index
-                        width: ListView.view ? ListView.view.width : implicitWidth
-                        text: modelData
-                        font.family: Theme.font
-                    }
+                    placeholder: "Elige un sitio"
+                    optionPrefix: "siteOption_"
                     onActivated: index => page.setup.selectSite(index)
                 }
             }
@@ -106,21 +98,13 @@ Rectangle {
                 visible: page.setup.pointsKind === "list"
                 spacing: 4
                 Text { text: "Punto de control"; font.family: Theme.font; font.pixelSize: 13; color: Theme.textMuted }
-                ComboBox {
+                AppComboBox {
                     objectName: "pointDropdown"
                     Layout.fillWidth: true
                     model: page.setup.pointNames
                     currentIndex: page.setup.selectedPoint
-                    displayText: currentIndex < 0 ? "Elige un punto" : currentText
-                    font.family: Theme.font
-                    delegate: ItemDelegate {
-                        required property int index
-                        required property string modelData
-                        objectName: "pointOption_" + index
-                        width: ListView.view ? ListView.view.width : implicitWidth
-                        text: modelData
-                        font.family: Theme.font
-                    }
+                    placeholder: "Elige un punto"
+                    optionPrefix: "pointOption_"
                     onActivated: index => page.setup.selectPoint(index)
                 }
             }

@@ -36,8 +36,8 @@ Rectangle {
             id: tabs
             objectName: "teamTabs"
             Layout.fillWidth: true
-            TabButton { objectName: "usersTab"; text: "Usuarios"; font.family: Theme.font }
-            TabButton { objectName: "crewsTab"; text: "Cuadrillas"; font.family: Theme.font }
+            AppTabButton { objectName: "usersTab"; text: "Usuarios" }
+            AppTabButton { objectName: "crewsTab"; text: "Cuadrillas" }
         }
         Item {
             Layout.fillWidth: true
@@ -113,13 +113,13 @@ Rectangle {
                             ColumnLayout {
                                 Layout.fillWidth: true
                                 spacing: 2
-                                RowLayout {
+                                Row {
                                     Layout.fillWidth: true
                                     spacing: 6
                                     Text {
                                         objectName: "userName"
-                                        Layout.fillWidth: !chip.visible
-                                        Layout.maximumWidth: userRow.width - 180
+                                        width: Math.min(implicitWidth, parent.width - (chip.visible ? chip.width + 6 : 0))
+                                        anchors.verticalCenter: parent.verticalCenter
                                         text: userRow.modelData.displayName
                                         elide: Text.ElideRight
                                         font.family: Theme.font
@@ -130,9 +130,10 @@ Rectangle {
                                     Rectangle {
                                         id: chip
                                         objectName: "supervisorChip"
+                                        anchors.verticalCenter: parent.verticalCenter
                                         visible: userRow.modelData.isSupervisor
-                                        implicitWidth: chipText.implicitWidth + 12
-                                        implicitHeight: chipText.implicitHeight + 4
+                                        width: chipText.implicitWidth + 12
+                                        height: chipText.implicitHeight + 4
                                         radius: height / 2
                                         color: Theme.lightOrange
                                         Text {
@@ -145,7 +146,6 @@ Rectangle {
                                             color: Theme.primary
                                         }
                                     }
-                                    Item { Layout.fillWidth: chip.visible }
                                 }
                                 Text {
                                     objectName: "userSubtitle"
@@ -157,6 +157,7 @@ Rectangle {
                             }
                             Switch {
                                 objectName: "activeSwitch_" + userRow.modelData.id
+                                palette.highlight: Theme.primary
                                 checked: userRow.modelData.active
                                 onToggled: page.team.setActive(userRow.modelData.id, checked)
                             }

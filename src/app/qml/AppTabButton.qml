@@ -1,0 +1,29 @@
+import QtQuick
+import QtQuick.Controls
+import Brindle
+
+// A tab of a TabBar in the app's colours: orange label and underline when selected.
+TabButton {
+    id: tab
+    implicitHeight: 44
+    font.family: Theme.font
+    font.pixelSize: 14
+    font.weight: checked ? Font.DemiBold : Font.Medium
+    contentItem: Text {
+        text: tab.text
+        font: tab.font
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        color: tab.checked ? Theme.primary : Theme.textMuted
+    }
+    background: Rectangle {
+        color: "white"
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: tab.checked ? 3 : 1
+            color: tab.checked ? Theme.primary : Theme.border
+        }
+    }
+}
