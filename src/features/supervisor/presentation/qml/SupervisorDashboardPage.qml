@@ -224,16 +224,11 @@ Rectangle {
         }
     }
 
-    Dialog {
+    AppDialog {
         id: confirm
         objectName: "closeDialog"
         property var record: null
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(340, page.width - 48)
-        modal: true
         title: "Cerrar asistencia"
-        font.family: Theme.font
         Text {
             objectName: "closeDialogText"
             width: parent.width
@@ -244,6 +239,7 @@ Rectangle {
             color: Theme.text
         }
         footer: DialogButtonBox {
+            background: null
             Button {
                 objectName: "closeDialogCancel"
                 text: "Cancelar"
@@ -255,7 +251,7 @@ Rectangle {
                 text: "Cerrar"
                 flat: true
                 palette.buttonText: Theme.error
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                onClicked: confirm.accept()
             }
         }
         onAccepted: if (record) page.dashboard.closeRecord(record.id)

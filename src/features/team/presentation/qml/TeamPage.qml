@@ -44,14 +44,12 @@ Rectangle {
             Layout.fillHeight: true
 
             BusyIndicator {
-                anchors.centerIn: parent
-                visible: page.kind === "initial" || page.kind === "loading"
+                        visible: page.kind === "initial" || page.kind === "loading"
                 running: visible
             }
             ColumnLayout {
                 objectName: "teamError"
-                anchors.centerIn: parent
-                width: parent.width - 48
+                        width: parent.width - 48
                 visible: page.kind === "error"
                 spacing: 12
                 AppIcon { Layout.alignment: Qt.AlignHCenter; icon: Theme.iconError; size: 48; color: Theme.error }
@@ -60,8 +58,7 @@ Rectangle {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     text: page.team.message
-                    font.family: Theme.font
-                    font.pixelSize: 15
+                                font.pixelSize: 15
                     color: Theme.text
                 }
                 PrimaryButton {
@@ -102,10 +99,8 @@ Rectangle {
                                 color: Theme.lightOrange
                                 Text {
                                     objectName: "avatarInitial"
-                                    anchors.centerIn: parent
-                                    text: userRow.modelData.initial
-                                    font.family: Theme.font
-                                    font.pixelSize: 16
+                                                                text: userRow.modelData.initial
+                                                                font.pixelSize: 16
                                     font.weight: Font.DemiBold
                                     color: Theme.primary
                                 }
@@ -122,8 +117,7 @@ Rectangle {
                                         anchors.verticalCenter: parent.verticalCenter
                                         text: userRow.modelData.displayName
                                         elide: Text.ElideRight
-                                        font.family: Theme.font
-                                        font.pixelSize: 15
+                                                                        font.pixelSize: 15
                                         font.weight: Font.Medium
                                         color: Theme.text
                                     }
@@ -138,10 +132,8 @@ Rectangle {
                                         color: Theme.lightOrange
                                         Text {
                                             id: chipText
-                                            anchors.centerIn: parent
-                                            text: "Supervisor"
-                                            font.family: Theme.font
-                                            font.pixelSize: 11
+                                                                                text: "Supervisor"
+                                                                                font.pixelSize: 11
                                             font.weight: Font.DemiBold
                                             color: Theme.primary
                                         }
@@ -150,8 +142,7 @@ Rectangle {
                                 Text {
                                     objectName: "userSubtitle"
                                     text: userRow.modelData.subtitle
-                                    font.family: Theme.font
-                                    font.pixelSize: 12
+                                                                font.pixelSize: 12
                                     color: Theme.textMuted
                                 }
                             }
@@ -165,11 +156,9 @@ Rectangle {
                         Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Theme.border }
                     }
                     Text {
-                        anchors.centerIn: parent
-                        visible: users.count === 0
+                                        visible: users.count === 0
                         text: "No hay usuarios"
-                        font.family: Theme.font
-                        color: Theme.textMuted
+                                        color: Theme.textMuted
                     }
                 }
 
@@ -206,8 +195,7 @@ Rectangle {
                                     Layout.fillWidth: true
                                     text: crewRow.modelData.name
                                     elide: Text.ElideRight
-                                    font.family: Theme.font
-                                    font.pixelSize: 15
+                                                                font.pixelSize: 15
                                     font.weight: Font.Medium
                                     color: Theme.text
                                 }
@@ -216,8 +204,7 @@ Rectangle {
                                     Layout.fillWidth: true
                                     text: crewRow.modelData.supervisorsLine
                                     elide: Text.ElideRight
-                                    font.family: Theme.font
-                                    font.pixelSize: 12
+                                                                font.pixelSize: 12
                                     color: Theme.textMuted
                                 }
                             }
@@ -225,19 +212,16 @@ Rectangle {
                                 objectName: "assignButton_" + crewRow.modelData.id
                                 text: "Asignar"
                                 flat: true
-                                font.family: Theme.font
-                                palette.buttonText: Theme.primary
+                                                        palette.buttonText: Theme.primary
                                 onClicked: assignDialog.openFor(crewRow.modelData)
                             }
                         }
                         Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Theme.border }
                     }
                     Text {
-                        anchors.centerIn: parent
-                        visible: crews.count === 0
+                                        visible: crews.count === 0
                         text: "No hay cuadrillas"
-                        font.family: Theme.font
-                        color: Theme.textMuted
+                                        color: Theme.textMuted
                     }
                 }
             }
@@ -256,15 +240,13 @@ Rectangle {
         leftPadding: 18
         rightPadding: 20
         text: tabs.currentIndex === 0 ? "Crear usuario" : "Crear cuadrilla"
-        font.family: Theme.font
         contentItem: Row {
             spacing: 8
             AppIcon { icon: Theme.iconAdd; size: 20; color: "white"; anchors.verticalCenter: parent.verticalCenter }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: addButton.text
-                font.family: Theme.font
-                font.pixelSize: 15
+                        font.pixelSize: 15
                 font.weight: Font.DemiBold
                 color: "white"
             }
@@ -273,45 +255,39 @@ Rectangle {
         onClicked: tabs.currentIndex === 0 ? userDialog.open() : crewDialog.open()
     }
 
-    Dialog {
+    AppDialog {
         id: userDialog
         objectName: "createUserDialog"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(340, page.width - 32)
-        modal: true
         title: "Crear usuario"
-        font.family: Theme.font
         onAboutToShow: { nameField.text = ""; usernameField.text = ""; supervisorBox.checked = false }
         ColumnLayout {
             width: parent.width
             spacing: 8
-            TextField {
+            AppTextField {
                 id: nameField
                 objectName: "newUserName"
                 Layout.fillWidth: true
                 placeholderText: "Nombre"
                 inputMethodHints: Qt.ImhNoPredictiveText
-                font.family: Theme.font
-                // each word starts with a capital, as a phone keyboard would do
+                        // each word starts with a capital, as a phone keyboard would do
                 onTextEdited: page.capitaliseWords(nameField)
             }
-            TextField {
+            AppTextField {
                 id: usernameField
                 objectName: "newUserUsername"
                 Layout.fillWidth: true
                 placeholderText: "Usuario"
                 inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
-                font.family: Theme.font
-            }
+                    }
             CheckBox {
                 id: supervisorBox
                 objectName: "newUserSupervisor"
                 text: "Es supervisor"
-                font.family: Theme.font
-            }
+                    }
         }
         footer: DialogButtonBox {
+            background: null
+            palette.buttonText: Theme.primary
             Button { objectName: "createUserCancel"; text: "Cancelar"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
             Button {
                 objectName: "createUserConfirm"
@@ -322,26 +298,22 @@ Rectangle {
         }
     }
 
-    Dialog {
+    AppDialog {
         id: crewDialog
         objectName: "createCrewDialog"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(340, page.width - 32)
-        modal: true
         title: "Crear cuadrilla"
-        font.family: Theme.font
         onAboutToShow: crewField.text = ""
         onOpened: crewField.forceActiveFocus()
-        TextField {
+        AppTextField {
             id: crewField
             objectName: "newCrewName"
             width: parent.width
             placeholderText: "Nombre de la cuadrilla"
-            font.family: Theme.font
-            onTextEdited: page.capitaliseWords(crewField)
+                onTextEdited: page.capitaliseWords(crewField)
         }
         footer: DialogButtonBox {
+            background: null
+            palette.buttonText: Theme.primary
             Button { objectName: "createCrewCancel"; text: "Cancelar"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
             Button {
                 objectName: "createCrewConfirm"
@@ -352,7 +324,7 @@ Rectangle {
         }
     }
 
-    Dialog {
+    AppDialog {
         id: assignDialog
         objectName: "assignDialog"
         property string crewId
@@ -369,12 +341,8 @@ Rectangle {
             const rest = selected.filter(x => x !== id)
             selected = on ? rest.concat([id]) : rest
         }
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: page.width - 32
-        modal: true
+        width: Math.min(358, page.width - 32)
         title: "Asignar supervisores"
-        font.family: Theme.font
         ColumnLayout {
             width: parent.width
             Text {
@@ -383,8 +351,7 @@ Rectangle {
                 visible: assignDialog.candidates.length === 0
                 wrapMode: Text.Wrap
                 text: "No hay supervisores disponibles. Marca usuarios como supervisor primero."
-                font.family: Theme.font
-                font.pixelSize: 14
+                        font.pixelSize: 14
                 color: Theme.text
             }
             Repeater {
@@ -404,8 +371,10 @@ Rectangle {
             }
         }
         footer: DialogButtonBox {
+            background: null
+            palette.buttonText: Theme.primary
             Button { objectName: "assignCancel"; text: "Cancelar"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-            Button { objectName: "assignSave"; text: "Guardar"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
+            Button { objectName: "assignSave"; text: "Guardar"; flat: true; onClicked: assignDialog.accept() }
         }
         onAccepted: page.team.assignSupervisors(crewId, selected)
     }

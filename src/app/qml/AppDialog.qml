@@ -1,0 +1,28 @@
+import QtQuick
+import QtQuick.Controls
+import Brindle
+
+// A modal dialog in the app's look, centred over the window: rounded white card, title on top.
+Dialog {
+    id: dialog
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(340, (parent ? parent.width : 390) - 32)
+    modal: true
+    padding: 20
+    topPadding: 12
+    font.family: Theme.font
+    background: Rectangle { radius: 16; color: "white" }
+    header: Text {
+        text: dialog.title
+        leftPadding: 20
+        rightPadding: 20
+        topPadding: 20
+        wrapMode: Text.Wrap
+        font.family: Theme.font
+        font.pixelSize: 18
+        font.weight: Font.DemiBold
+        color: Theme.text
+    }
+    Overlay.modal: Rectangle { color: "#66000000" }
+}
