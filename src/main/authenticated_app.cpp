@@ -92,7 +92,8 @@ void AuthenticatedApp::initialise()
     m_sites = std::make_unique<SiteListFacade>(siteBloc, [this](const Site &site) { return openCheckIn(site); });
 
     // The sync engine drains what earlier sessions left too; its first pass overlaps the first screens.
-    auto engine = std::make_shared<SyncEngine>(db, m_services.connectivity, m_services.errors);
+    auto engine = std::make_shared<SyncEngine>(db, m_services.connectivity, m_services.errors,
+                                               EntryOwner{tenantId, QString::number(m_session.userId)});
     engine->setHandler(AttendanceOutboxHandler::feature, std::make_shared<AttendanceOutboxHandler>(local, remote));
     m_syncEngine.set(engine);
     // A check-in queued behind older changes starts a pass rather than wait for a network change.

@@ -8,9 +8,10 @@ namespace brindle::test {
 // A sync engine that drains attendance entries, as the session root builds it.
 inline std::shared_ptr<SyncEngine> attendanceEngine(std::shared_ptr<AppDatabase> db,
                                                     std::shared_ptr<AttendanceRemoteDatasource> remote,
-                                                    std::shared_ptr<ConnectivityMonitor> connectivity)
+                                                    std::shared_ptr<ConnectivityMonitor> connectivity,
+                                                    std::optional<EntryOwner> owner = std::nullopt)
 {
-    auto engine = std::make_shared<SyncEngine>(db, std::move(connectivity));
+    auto engine = std::make_shared<SyncEngine>(db, std::move(connectivity), std::weak_ptr<UserErrorSink>(), owner);
     engine->setHandler(AttendanceOutboxHandler::feature,
                        std::make_shared<AttendanceOutboxHandler>(std::make_shared<AttendanceLocalDatasource>(db),
                                                                  std::move(remote)));

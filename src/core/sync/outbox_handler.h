@@ -36,6 +36,13 @@ struct Refusal {
     }
 };
 
+// Who a queued change belongs to: it is sent only while that person is signed in.
+struct EntryOwner {
+    QString tenantId;
+    QString userId;
+    bool operator==(const EntryOwner &) const = default;
+};
+
 // What a feature that queues changes gives the sync engine: how to send one of its entries and
 // what to record locally when the back end has answered.
 class OutboxHandler {
@@ -53,6 +60,10 @@ public:
     // UnreadableEntry when the payload cannot be read; any other exception is an error that ends
     // the pass.
     virtual QCoro::Task<Outcome> send(OutboxTableData entry, QJsonObject payload) = 0;
+
+    // Whether `entry` was made by `owner`. Entries of other people wait, untouched, for their
+    // owner's session. A feature whose entries carry no owner answers true.
+    virtual QCoro::Task<bool> belongsTo(OutboxTableData entry, EntryOwner owner);
 
     // The back end refused `entry` (or it was set aside); `givenUp` when it will not be tried
     // again on its own.

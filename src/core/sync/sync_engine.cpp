@@ -17,9 +17,14 @@ QCoro::Task<> OutboxHandler::recordRefused(OutboxTableData, Refusal, bool)
     co_return;
 }
 
+QCoro::Task<bool> OutboxHandler::belongsTo(OutboxTableData, EntryOwner)
+{
+    co_return true;
+}
+
 SyncEngine::SyncEngine(std::shared_ptr<AppDatabase> db, std::shared_ptr<ConnectivityMonitor> connectivity,
-                       std::weak_ptr<UserErrorSink> errors)
-    : m_db(std::move(db)), m_connectivity(std::move(connectivity)), m_errors(std::move(errors))
+                       std::weak_ptr<UserErrorSink> errors, std::optional<EntryOwner> owner)
+    : m_db(std::move(db)), m_connectivity(std::move(connectivity)), m_errors(std::move(errors)), m_owner(std::move(owner))
 {
     m_retry.setSingleShot(true);
     connect(&m_retry, &QTimer::timeout, this, &SyncEngine::triggerDetached);
@@ -105,6 +110,11 @@ QCoro::Task<> SyncEngine::drain(int &highest, bool &retry, bool &unreachable)
     const auto entries = co_await db->outboxTable().select(
         Where().eq("status", "pending").lt("attempts", qint64(maxAttempts)), OrderBy{QStringLiteral("id")});
     for (const OutboxTableData &entry : entries) {
+        if (m_owner) {
+            const std::shared_ptr<OutboxHandler> handler = m_handlers.value(entry.feature);
+            if (handler && !co_await handler->belongsTo(entry, *m_owner))
+                continue; // someone else's: it waits for their session
+        }
         const Processed done = co_await process(entry);
         if (done.step == Step::Unreadable) {
             OutboxTableCompanion aside;

@@ -26,8 +26,9 @@ class SyncEngine : public QObject, public std::enable_shared_from_this<SyncEngin
 public:
     static constexpr int maxAttempts = 3;
 
+    // `owner`: the signed-in person; only their entries are sent. None: every entry (tools, tests).
     SyncEngine(std::shared_ptr<AppDatabase> db, std::shared_ptr<ConnectivityMonitor> connectivity,
-               std::weak_ptr<UserErrorSink> errors = {});
+               std::weak_ptr<UserErrorSink> errors = {}, std::optional<EntryOwner> owner = std::nullopt);
     ~SyncEngine() override;
 
     // Entries of `feature` go to `handler`. An entry of a feature without one ends the pass with an error.
@@ -67,6 +68,7 @@ private:
     std::shared_ptr<AppDatabase> m_db;
     std::shared_ptr<ConnectivityMonitor> m_connectivity;
     std::weak_ptr<UserErrorSink> m_errors;
+    std::optional<EntryOwner> m_owner;
     QHash<QString, std::shared_ptr<OutboxHandler>> m_handlers;
     QMetaObject::Connection m_subscription;
     bool m_subscribed = false;

@@ -51,15 +51,16 @@ struct Fixture : test::SignedInBackend {
     ~Fixture() { waitForTask(engine->dispose()); } // the store closes after
 
     // An offline check-in as the repository stores it: the row and its outbox entry.
-    QString queueCheckIn(const QString &site = QStringLiteral("site-oficina-reforma"))
+    QString queueCheckIn(const QString &site = QStringLiteral("site-oficina-reforma"),
+                         const QString &userId = QStringLiteral("101"), const QString &tenantId = QStringLiteral("t-demo-001"))
     {
         const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
         const QDateTime at = QDateTime::currentDateTime();
         AttendanceRecordsTableCompanion row;
         row.id = id;
-        row.tenantId = QStringLiteral("t-demo-001");
+        row.tenantId = tenantId;
         row.siteId = site;
-        row.userId = QStringLiteral("101");
+        row.userId = userId;
         row.checkInAt = at;
         row.method = QStringLiteral("gps");
         const QJsonObject payload{{"client_id", id}, {"site_id", site}, {"method", "gps"}, {"check_in_at", isoUtcText(at)}};
@@ -288,6 +289,30 @@ private slots:
         QVERIFY(f.row(a).isSynced);
         QVERIFY(!f.row(a).refusal);
         QCOMPARE(f.server.store().allRecords().size(), 2);
+    }
+
+    // Only the signed-in person's entries are sent; another user's or another tenant's wait,
+    // untouched and uncounted, and do not hold the pass.
+    void entriesWaitForTheirOwner()
+    {
+        Fixture f;
+        auto engine = test::attendanceEngine(f.db, f.remote, f.connectivity, EntryOwner{"t-demo-001", "101"});
+        const QString other = f.queueCheckIn(QStringLiteral("site-oficina-reforma"), QStringLiteral("555"));
+        const QString otherTenant = f.queueCheckIn(QStringLiteral("site-oficina-reforma"), QStringLiteral("101"), QStringLiteral("t-norbeck-002"));
+        const QString mine = f.queueCheckIn();
+        waitForTask(engine->trigger());
+        QVERIFY(f.row(mine).isSynced);
+        QVERIFY(!f.row(other).isSynced);
+        QVERIFY(!f.row(otherTenant).isSynced);
+        const auto entries = f.outbox();
+        QCOMPARE(entries.size(), size_t(2));
+        for (const auto &e : entries) {
+            QCOMPARE(e.status, QStringLiteral("pending"));
+            QCOMPARE(e.attempts, 0);
+        }
+        QCOMPARE(f.server.store().allRecords().size(), 1);
+        QVERIFY(!engine->retryDelay()); // nothing of its own left to retry
+        waitForTask(engine->dispose());
     }
 
     void unknownOperationsAndOrphansAreDropped()

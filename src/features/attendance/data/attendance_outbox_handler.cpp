@@ -60,6 +60,18 @@ QCoro::Task<OutboxHandler::Outcome> AttendanceOutboxHandler::sendCheckOut(QJsonO
     co_return Outcome::Sent;
 }
 
+QCoro::Task<bool> AttendanceOutboxHandler::belongsTo(OutboxTableData entry, EntryOwner owner)
+{
+    const QJsonObject payload = QJsonDocument::fromJson(entry.payload.toUtf8()).object();
+    const char *key = entry.operation == QLatin1String("check_out") ? "record_id" : "client_id";
+    const QJsonValue id = payload.value(QLatin1String(key));
+    if (!id.isString())
+        co_return true; // unreadable or nothing to send: the pass deals with it
+    auto local = m_local;
+    const auto row = co_await local->getRecord(id.toString());
+    co_return !row || (row->tenantId == owner.tenantId && row->userId == owner.userId);
+}
+
 QCoro::Task<> AttendanceOutboxHandler::recordRefused(OutboxTableData entry, Refusal refusal, bool givenUp)
 {
     if (!givenUp || !refusal.isFinal())

@@ -23,6 +23,8 @@ public:
     QCoro::Task<Outcome> send(OutboxTableData entry, QJsonObject payload) override;
     // A refusal for good is kept on the record, so the history can say why it was not taken.
     QCoro::Task<> recordRefused(OutboxTableData entry, Refusal refusal, bool givenUp) override;
+    // The owner is the record's tenant and user.
+    QCoro::Task<bool> belongsTo(OutboxTableData entry, EntryOwner owner) override;
 
 private:
     QCoro::Task<Outcome> sendCheckIn(QJsonObject payload);
