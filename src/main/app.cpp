@@ -46,6 +46,10 @@ void App::initialise()
     auto bloc = std::make_shared<AuthBloc>(std::make_shared<AuthUseCases>(repository));
     m_authBloc.set(bloc);
     m_authFacade = std::make_unique<AuthFacade>(bloc, m_messages);
+    m_authFacade->setBeforeSignOut([this]() -> QCoro::Task<> {
+        if (m_authenticatedApp)
+            co_await m_authenticatedApp->prepareSignOut();
+    });
     bloc->setErrorSink(m_messages);
     connect(bloc.get(), &BlocBase::stateChanged, this, &App::onAuthStateChanged);
     bloc->add(AuthSessionChecked{});

@@ -2,6 +2,7 @@
 
 #include "app/app_launcher.h"
 #include "core/async/detached.h"
+#include "core/async/pause.h"
 #include "features/attendance/data/attendance_outbox_handler.h"
 #include "features/attendance/presentation/attendance_home_controller.h"
 #include "features/attendance/presentation/check_in_controller.h"
@@ -15,6 +16,7 @@
 #include "features/attendance/presentation/history_rows.h"
 #include "features/sites/data/site_repository_impl.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QQmlEngine>
 
@@ -191,6 +193,31 @@ QObject *AuthenticatedApp::openTeam()
     auto *controller = new TeamController(m_teamBloc.get(), m_services.notify);
     QQmlEngine::setObjectOwnership(controller, QQmlEngine::JavaScriptOwnership);
     return controller;
+}
+
+QCoro::Task<> AuthenticatedApp::prepareSignOut(std::chrono::milliseconds bound)
+{
+    auto engine = m_syncEngine.get();
+    const Notify notify = m_services.notify;
+    auto network = m_services.connectivity;
+    if (!network || hasConnection(network->currentKinds())) {
+        // The flush runs on by itself if it takes longer than the bound.
+        auto done = std::make_shared<bool>(false);
+        auto flush = [engine, done]() -> QCoro::Task<> {
+            co_await engine->flush();
+            *done = true;
+        };
+        runDetached(flush(), engine.get(), m_services.errors);
+        QElapsedTimer waited;
+        waited.start();
+        while (!*done && waited.elapsed() < bound.count())
+            co_await pause(std::chrono::milliseconds(50));
+    }
+    const int left = co_await engine->ownEntries();
+    if (left > 0 && notify)
+        notify(Notice{QStringLiteral("%1 registro(s) quedan guardados en este equipo y se enviarán cuando vuelvas a "
+                                     "iniciar sesión.").arg(left),
+                      Notice::Kind::Info, 8000});
 }
 
 void AuthenticatedApp::sync()

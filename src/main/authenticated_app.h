@@ -82,6 +82,10 @@ public:
     // A new supervisor dashboard screen's controller (owned by the screen).
     Q_INVOKABLE QObject *openSupervisorDashboard();
 
+    // Before a sign-out: one bounded flush while online, then a bar saying how many of this
+    // person's records stay on the device for their next sign-in.
+    QCoro::Task<> prepareSignOut(std::chrono::milliseconds bound = std::chrono::seconds(5));
+
     // A launcher card was tapped.
     Q_INVOKABLE void openApp(const QString &id);
 

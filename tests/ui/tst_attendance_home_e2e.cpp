@@ -156,6 +156,20 @@ private slots:
         QTRY_VERIFY(!h.item("resetRangeButton"));
     }
 
+    // Signing out with a record still on the device says it stays for the next sign-in.
+    void signOutSaysWhatStays()
+    {
+        Home h;
+        h.openHome();
+        h.setOnline(false);
+        h.checkIn();
+        h.click("signOutButton");
+        QTRY_COMPARE(h.bar(), QStringLiteral("1 registro(s) quedan guardados en este equipo y se enviarán cuando vuelvas "
+                                             "a iniciar sesión."));
+        QVERIFY(h.waitFor("loginPage"));
+        QCOMPARE(h.server.store().allRecords().size(), 0);
+    }
+
     // A back end that answered 503 until the entry failed is asked again by sync now.
     void failedEntryIsRetriedBySyncNow()
     {

@@ -210,6 +210,20 @@ QCoro::Task<int> SyncEngine::flush()
     co_return int(count);
 }
 
+QCoro::Task<int> SyncEngine::ownEntries()
+{
+    auto self = shared_from_this();
+    auto db = m_db;
+    const auto entries = co_await db->outboxTable().select({}, OrderBy{QStringLiteral("id")});
+    int count = 0;
+    for (const OutboxTableData &entry : entries) {
+        const std::shared_ptr<OutboxHandler> handler = m_handlers.value(entry.feature);
+        if (!m_owner || !handler || co_await handler->belongsTo(entry, *m_owner))
+            ++count;
+    }
+    co_return count;
+}
+
 QCoro::Task<> SyncEngine::dispose()
 {
     m_disposed = true;

@@ -41,6 +41,9 @@ public:
     QCoro::Task<int> flush();
     QCoro::Task<> dispose();
 
+    // How many entries of the signed-in person are still queued (pending or failed).
+    QCoro::Task<int> ownEntries();
+
     bool isRunning() const { return m_running; }
     // The armed retry delay, for tests and diagnostics.
     std::optional<std::chrono::seconds> retryDelay() const;

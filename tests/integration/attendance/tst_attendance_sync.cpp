@@ -312,6 +312,9 @@ private slots:
         }
         QCOMPARE(f.server.store().allRecords().size(), 1);
         QVERIFY(!engine->retryDelay()); // nothing of its own left to retry
+        QCOMPARE(waitForTask(engine->ownEntries()), 0);
+        f.queueCheckIn(QStringLiteral("site-oficina-reforma"));
+        QCOMPARE(waitForTask(engine->ownEntries()), 1);
         waitForTask(engine->dispose());
     }
 

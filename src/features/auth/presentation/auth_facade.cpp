@@ -1,5 +1,9 @@
 #include "features/auth/presentation/auth_facade.h"
 
+#include "core/async/detached.h"
+
+#include <QPointer>
+
 namespace brindle {
 
 AuthFacade::AuthFacade(std::shared_ptr<AuthBloc> bloc, std::weak_ptr<UserErrorSink> errors, QObject *parent)
@@ -43,7 +47,28 @@ bool AuthFacade::submitLogin(const QString &username, const QString &password)
 
 void AuthFacade::logout()
 {
-    m_bloc->add(AuthLogoutRequested{});
+    if (!m_beforeSignOut) {
+        m_bloc->add(AuthLogoutRequested{});
+        return;
+    }
+    if (m_signingOut)
+        return; // one sign-out at a time
+    m_signingOut = true;
+    auto signOut = [](QPointer<AuthFacade> self, std::function<QCoro::Task<>()> before,
+                      std::shared_ptr<AuthBloc> bloc) -> QCoro::Task<> {
+        std::exception_ptr error;
+        try {
+            co_await before();
+        } catch (...) {
+            error = std::current_exception(); // the sign-out goes ahead all the same
+        }
+        bloc->add(AuthLogoutRequested{});
+        if (self)
+            self->m_signingOut = false;
+        if (error)
+            std::rethrow_exception(error);
+    };
+    runDetached(signOut(QPointer<AuthFacade>(this), m_beforeSignOut, m_bloc), this, m_errors);
 }
 
 void AuthFacade::unlock()

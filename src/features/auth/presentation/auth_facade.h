@@ -4,6 +4,8 @@
 #include "features/auth/presentation/auth_bloc.h"
 
 #include <QObject>
+
+#include <functional>
 #include <QtQml/qqmlregistration.h>
 
 namespace brindle {
@@ -19,6 +21,10 @@ class AuthFacade : public QObject {
     Q_PROPERTY(QString displayName READ displayName NOTIFY changed)
 public:
     AuthFacade(std::shared_ptr<AuthBloc> bloc, std::weak_ptr<UserErrorSink> errors, QObject *parent = nullptr);
+
+    // Runs before a sign-out while the session is still signed in (its queued changes can still
+    // be sent with its token).
+    void setBeforeSignOut(std::function<QCoro::Task<>()> step) { m_beforeSignOut = std::move(step); }
 
     QString kind() const { return kindOf(m_bloc->state()); }
     bool isLoading() const { return std::holds_alternative<AuthLoading>(m_bloc->state()); }
@@ -41,6 +47,8 @@ private:
 
     std::shared_ptr<AuthBloc> m_bloc;
     std::weak_ptr<UserErrorSink> m_errors;
+    std::function<QCoro::Task<>()> m_beforeSignOut;
+    bool m_signingOut = false;
     QString m_loginError; // kept until the next submit, whatever the sign-out that follows does
 };
 
