@@ -2,6 +2,7 @@
 // to the first frame that shows them, and the longest frame while the list is scrolled to its
 // end one step per frame; for 200 records next to the same for none.
 #include "features/attendance/presentation/attendance_home_controller.h"
+#include "support/page_window.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -72,18 +73,9 @@ Figures measure(int count)
     AttendanceHomeController home(std::move(deps));
 
     QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.setInitialProperties({{QStringLiteral("home"), QVariant::fromValue(&home)}});
-    engine.loadData(R"(
-        import QtQuick
-        import Brindle
-        Window {
-            id: w
-            required property AttendanceHomeController home
-            width: 390; height: 844; visible: true
-            AttendanceHomePage { anchors.fill: parent; home: w.home; sites: null; auth: null }
-        })");
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    QQuickWindow *window = test::showPage(engine, {{QStringLiteral("home"), QVariant::fromValue(&home)}},
+                                          "required property AttendanceHomeController home",
+                                          "AttendanceHomePage { anchors.fill: parent; home: w.home; sites: null; auth: null }");
     if (!window)
         qFatal("the page could not be loaded");
 

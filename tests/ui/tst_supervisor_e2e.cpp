@@ -5,8 +5,8 @@
 #include "features/supervisor/data/supervisor_repository_impl.h"
 #include "features/supervisor/presentation/supervisor_dashboard_controller.h"
 #include "support/app_ui.h"
+#include "support/page_window.h"
 
-#include <QQmlApplicationEngine>
 
 using namespace brindle;
 
@@ -163,18 +163,9 @@ private slots:
         SupervisorDashboardController dashboard(std::move(deps));
         h.start();
         QQmlApplicationEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine.setInitialProperties({{QStringLiteral("dashboard"), QVariant::fromValue(&dashboard)}});
-        engine.loadData(R"(
-            import QtQuick
-            import Brindle
-            Window {
-                id: w
-                required property SupervisorDashboardController dashboard
-                width: 390; height: 844; visible: true
-                SupervisorDashboardPage { anchors.fill: parent; dashboard: w.dashboard; auth: null }
-            })");
-        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+        QQuickWindow *window = test::showPage(engine, {{QStringLiteral("dashboard"), QVariant::fromValue(&dashboard)}},
+                                              "required property SupervisorDashboardController dashboard",
+                                              "SupervisorDashboardPage { anchors.fill: parent; dashboard: w.dashboard; auth: null }");
         QVERIFY(window);
         bloc->add(SupervisorLoadRequested{});
         QTRY_VERIFY(test::findItem(window->contentItem(), QStringLiteral("activeRecord_a1"), true));

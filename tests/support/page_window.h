@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+
+namespace brindle::test {
+
+// One page of the app's QML module alone in a phone-sized window: `page` is the page's QML
+// (it may use the window's id `w` and the required properties named in `properties`).
+inline QQuickWindow *showPage(QQmlApplicationEngine &engine, const QVariantMap &properties, const QByteArray &declarations,
+                              const QByteArray &page)
+{
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.setInitialProperties(properties);
+    engine.loadData("import QtQuick\nimport Brindle\nWindow {\n    id: w\n    " + declarations +
+                    "\n    width: 390; height: 844; visible: true\n    " + page + "\n}\n");
+    return qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+}
+
+} // namespace brindle::test
