@@ -44,12 +44,14 @@ Rectangle {
             Layout.fillHeight: true
 
             BusyIndicator {
-                        visible: page.kind === "initial" || page.kind === "loading"
+                anchors.centerIn: parent
+                visible: page.kind === "initial" || page.kind === "loading"
                 running: visible
             }
             ColumnLayout {
                 objectName: "teamError"
-                        width: parent.width - 48
+                anchors.centerIn: parent
+                width: parent.width - 48
                 visible: page.kind === "error"
                 spacing: 12
                 AppIcon { Layout.alignment: Qt.AlignHCenter; icon: Theme.iconError; size: 48; color: Theme.error }
@@ -58,7 +60,7 @@ Rectangle {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     text: page.team.message
-                                font.pixelSize: 15
+                    font.pixelSize: 15
                     color: Theme.text
                 }
                 PrimaryButton {
@@ -99,8 +101,9 @@ Rectangle {
                                 color: Theme.lightOrange
                                 Text {
                                     objectName: "avatarInitial"
-                                                                text: userRow.modelData.initial
-                                                                font.pixelSize: 16
+                                    anchors.centerIn: parent
+                                    text: userRow.modelData.initial
+                                    font.pixelSize: 16
                                     font.weight: Font.DemiBold
                                     color: Theme.primary
                                 }
@@ -117,7 +120,7 @@ Rectangle {
                                         anchors.verticalCenter: parent.verticalCenter
                                         text: userRow.modelData.displayName
                                         elide: Text.ElideRight
-                                                                        font.pixelSize: 15
+                                        font.pixelSize: 15
                                         font.weight: Font.Medium
                                         color: Theme.text
                                     }
@@ -132,8 +135,9 @@ Rectangle {
                                         color: Theme.lightOrange
                                         Text {
                                             id: chipText
-                                                                                text: "Supervisor"
-                                                                                font.pixelSize: 11
+                                            anchors.centerIn: parent
+                                            text: "Supervisor"
+                                            font.pixelSize: 11
                                             font.weight: Font.DemiBold
                                             color: Theme.primary
                                         }
@@ -142,7 +146,7 @@ Rectangle {
                                 Text {
                                     objectName: "userSubtitle"
                                     text: userRow.modelData.subtitle
-                                                                font.pixelSize: 12
+                                    font.pixelSize: 12
                                     color: Theme.textMuted
                                 }
                             }
@@ -156,9 +160,10 @@ Rectangle {
                         Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Theme.border }
                     }
                     Text {
-                                        visible: users.count === 0
+                        anchors.centerIn: parent
+                        visible: users.count === 0
                         text: "No hay usuarios"
-                                        color: Theme.textMuted
+                        color: Theme.textMuted
                     }
                 }
 
@@ -195,7 +200,7 @@ Rectangle {
                                     Layout.fillWidth: true
                                     text: crewRow.modelData.name
                                     elide: Text.ElideRight
-                                                                font.pixelSize: 15
+                                    font.pixelSize: 15
                                     font.weight: Font.Medium
                                     color: Theme.text
                                 }
@@ -204,7 +209,7 @@ Rectangle {
                                     Layout.fillWidth: true
                                     text: crewRow.modelData.supervisorsLine
                                     elide: Text.ElideRight
-                                                                font.pixelSize: 12
+                                    font.pixelSize: 12
                                     color: Theme.textMuted
                                 }
                             }
@@ -212,16 +217,17 @@ Rectangle {
                                 objectName: "assignButton_" + crewRow.modelData.id
                                 text: "Asignar"
                                 flat: true
-                                                        palette.buttonText: Theme.primary
+                                palette.buttonText: Theme.primary
                                 onClicked: assignDialog.openFor(crewRow.modelData)
                             }
                         }
                         Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Theme.border }
                     }
                     Text {
-                                        visible: crews.count === 0
+                        anchors.centerIn: parent
+                        visible: crews.count === 0
                         text: "No hay cuadrillas"
-                                        color: Theme.textMuted
+                        color: Theme.textMuted
                     }
                 }
             }
@@ -246,7 +252,7 @@ Rectangle {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: addButton.text
-                        font.pixelSize: 15
+                font.pixelSize: 15
                 font.weight: Font.DemiBold
                 color: "white"
             }
@@ -269,7 +275,7 @@ Rectangle {
                 Layout.fillWidth: true
                 placeholderText: "Nombre"
                 inputMethodHints: Qt.ImhNoPredictiveText
-                        // each word starts with a capital, as a phone keyboard would do
+                // each word starts with a capital, as a phone keyboard would do
                 onTextEdited: page.capitaliseWords(nameField)
             }
             AppTextField {
@@ -309,7 +315,7 @@ Rectangle {
             objectName: "newCrewName"
             width: parent.width
             placeholderText: "Nombre de la cuadrilla"
-                onTextEdited: page.capitaliseWords(crewField)
+            onTextEdited: page.capitaliseWords(crewField)
         }
         footer: DialogButtonBox {
             background: null
@@ -351,7 +357,7 @@ Rectangle {
                 visible: assignDialog.candidates.length === 0
                 wrapMode: Text.Wrap
                 text: "No hay supervisores disponibles. Marca usuarios como supervisor primero."
-                        font.pixelSize: 14
+                font.pixelSize: 14
                 color: Theme.text
             }
             Repeater {
