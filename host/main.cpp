@@ -29,10 +29,13 @@ int main(int argc, char *argv[])
     QCommandLineOption qrSecret(QStringLiteral("qr-shared-secret"),
                                 QStringLiteral("Key of the QR host's codes, shared with the verifying back end."),
                                 QStringLiteral("secret"), qEnvironmentVariable("BRINDLE_QR_SHARED_SECRET"));
+    QCommandLineOption workOrders(QStringLiteral("work-orders-preview"),
+                                  QStringLiteral("Open the work-order screens from the launcher (developer preview)."));
     parser.addOption(selfTest);
     parser.addOption(nmea);
     parser.addOption(apiBase);
     parser.addOption(qrSecret);
+    parser.addOption(workOrders);
     parser.process(application);
 
     HostSettings settings;
@@ -51,6 +54,8 @@ int main(int argc, char *argv[])
             appSettings.apiBaseUrl = QUrl(parser.value(apiBase));
         if (!parser.value(qrSecret).isEmpty())
             appSettings.qrSharedSecret = parser.value(qrSecret);
+        appSettings.workOrdersPreview =
+            parser.isSet(workOrders) || qEnvironmentVariable("BRINDLE_WORK_ORDERS_PREVIEW") == QLatin1String("1");
         runtime = AppRuntime::start(std::move(services), appSettings);
     } catch (const StartupError &e) {
         std::fprintf(stderr, "Brindle GO no puede iniciar: %s\n", e.what());

@@ -25,6 +25,8 @@ struct AppSettings {
     // (BRINDLE_QR_SHARED_SECRET); the development back end's value unless set.
     QString qrSharedSecret = QStringLiteral("brindle-development-qr-shared-secret-0123456789-abcdefghijklmnop");
     LoggingHook::Sink logSink; // empty: standard output
+    // The work-order screens open from the launcher instead of showing "Próximamente".
+    bool workOrdersPreview = false;
 };
 
 // The application root: lives as long as the process, owns the database, the sign-in state

@@ -13,6 +13,9 @@
 #include "features/supervisor/presentation/supervisor_dashboard_controller.h"
 #include "features/team/data/team_repository_impl.h"
 #include "features/team/presentation/team_controller.h"
+#include "features/work_orders/data/work_order_outbox_handler.h"
+#include "features/work_orders/data/work_order_repository_impl.h"
+#include "features/work_orders/presentation/work_orders_controller.h"
 #include "features/attendance/presentation/history_rows.h"
 #include "features/sites/data/site_repository_impl.h"
 
@@ -91,12 +94,23 @@ void AuthenticatedApp::initialise()
     teamBloc->setErrorSink(m_services.errors);
     m_teamBloc.set(teamBloc);
 
+    // 7. Work orders: the in-app back end is also where the sync engine delivers their changes.
+    auto workOrderLocal = std::make_shared<WorkOrderLocalDatasource>(db);
+    auto workOrderRemote = std::make_shared<WorkOrderRemoteDatasourceMock>();
+    m_workOrderRemote = workOrderRemote;
+    auto workOrdersBloc = std::make_shared<WorkOrdersBloc>(std::make_shared<WorkOrderUseCases>(
+        std::make_shared<WorkOrderRepositoryImpl>(workOrderLocal, workOrderRemote, tenantId, QString::number(m_session.userId))));
+    workOrdersBloc->setErrorSink(m_services.errors);
+    m_workOrdersBloc.set(workOrdersBloc);
+
     m_sites = std::make_unique<SiteListFacade>(siteBloc, [this](const Site &site) { return openCheckIn(site); });
 
     // The sync engine drains what earlier sessions left too; its first pass overlaps the first screens.
     auto engine = std::make_shared<SyncEngine>(db, m_services.connectivity, m_services.errors,
                                                EntryOwner{tenantId, QString::number(m_session.userId)});
     engine->setHandler(AttendanceOutboxHandler::feature, std::make_shared<AttendanceOutboxHandler>(local, remote));
+    engine->setHandler(WorkOrderLocalDatasource::feature,
+                       std::make_shared<WorkOrderOutboxHandler>(workOrderLocal, workOrderRemote));
     m_syncEngine.set(engine);
     // A check-in queued behind older changes starts a pass rather than wait for a network change.
     std::weak_ptr<SyncEngine> weakEngine = engine;
@@ -195,6 +209,15 @@ QObject *AuthenticatedApp::openTeam()
     return controller;
 }
 
+QObject *AuthenticatedApp::openWorkOrders()
+{
+    auto orders = m_workOrdersBloc.get();
+    orders->add(WorkOrdersLoadRequested{});
+    auto *controller = new WorkOrderListController(orders, m_services.notify);
+    QQmlEngine::setObjectOwnership(controller, QQmlEngine::JavaScriptOwnership);
+    return controller;
+}
+
 QCoro::Task<> AuthenticatedApp::prepareSignOut(std::chrono::milliseconds bound)
 {
     auto engine = m_syncEngine.get();
@@ -228,17 +251,23 @@ void AuthenticatedApp::sync()
 QVariantList AuthenticatedApp::apps() const
 {
     QVariantList out;
-    for (const auto &app : visibleApps(m_session))
+    for (auto app : visibleApps(m_session)) {
+        if (app.id == QLatin1String("work_orders") && m_services.workOrdersPreview)
+            app.comingSoon = false;
         out << app.toMap();
+    }
     return out;
 }
 
 void AuthenticatedApp::openApp(const QString &id)
 {
     // The attendance screens are pushed from here once they exist; a locked card never opens.
-    for (const auto &app : visibleApps(m_session))
-        if (app.id == id && !app.comingSoon)
+    const QVariantList shown = apps();
+    for (const QVariant &app : shown) {
+        const QVariantMap map = app.toMap();
+        if (map.value(QStringLiteral("id")).toString() == id && !map.value(QStringLiteral("comingSoon")).toBool())
             Q_EMIT appOpened(id);
+    }
 }
 
 QCoro::Task<> AuthenticatedApp::dispose()
@@ -261,6 +290,8 @@ QCoro::Task<> AuthenticatedApp::dispose()
         co_await m_dashboardBloc.get()->close();
     if (m_teamBloc.isSet())
         co_await m_teamBloc.get()->close();
+    if (m_workOrdersBloc.isSet())
+        co_await m_workOrdersBloc.get()->close();
 }
 
 } // namespace brindle

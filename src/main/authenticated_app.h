@@ -16,6 +16,8 @@
 #include "features/sites/presentation/site_bloc.h"
 #include "features/supervisor/presentation/supervisor_dashboard_bloc.h"
 #include "features/team/presentation/team_bloc.h"
+#include "features/work_orders/data/work_order_remote_datasource.h"
+#include "features/work_orders/presentation/work_orders_bloc.h"
 #include "features/sites/presentation/site_list_facade.h"
 #include "core/location/location_service.h"
 #include "core/platform/geolocation_service.h"
@@ -51,6 +53,8 @@ public:
         std::weak_ptr<UserErrorSink> errors;
         // The key a host session's codes are signed with; the verifying back end holds the same.
         QString qrSharedSecret;
+        // The work-order screens open from the launcher (a developer preview; locked otherwise).
+        bool workOrdersPreview = false;
     };
     AuthenticatedApp(Services services, Session session, QObject *parent = nullptr);
 
@@ -72,6 +76,9 @@ public:
     const std::shared_ptr<QrHostBloc> &qrHostBloc() const { return m_qrHostBloc.get(); }
     const std::shared_ptr<SupervisorDashboardBloc> &dashboardBloc() const { return m_dashboardBloc.get(); }
     const std::shared_ptr<TeamBloc> &teamBloc() const { return m_teamBloc.get(); }
+    const std::shared_ptr<WorkOrdersBloc> &workOrdersBloc() const { return m_workOrdersBloc.get(); }
+    // The in-app work-order back end, which the sync engine delivers to.
+    const std::shared_ptr<WorkOrderRemoteDatasourceMock> &workOrderBackEnd() const { return m_workOrderRemote; }
     bool supervisesAttendance() const { return m_session.isSupervisor(); }
 
     // The launcher's on-sync callback: a sync pass now.
@@ -81,6 +88,8 @@ public:
     Q_INVOKABLE QObject *openAttendanceHome();
     // A new supervisor dashboard screen's controller (owned by the screen).
     Q_INVOKABLE QObject *openSupervisorDashboard();
+    // The work-order list screen's controller (owned by the screen); the orders load again.
+    Q_INVOKABLE QObject *openWorkOrders();
 
     // Before a sign-out: one bounded flush while online, then a bar saying how many of this
     // person's records stay on the device for their next sign-in.
@@ -107,6 +116,8 @@ private:
     AssignOnce<std::shared_ptr<QrHostBloc>> m_qrHostBloc{"m_qrHostBloc"};
     AssignOnce<std::shared_ptr<SupervisorDashboardBloc>> m_dashboardBloc{"m_dashboardBloc"};
     AssignOnce<std::shared_ptr<TeamBloc>> m_teamBloc{"m_teamBloc"};
+    AssignOnce<std::shared_ptr<WorkOrdersBloc>> m_workOrdersBloc{"m_workOrdersBloc"};
+    std::shared_ptr<WorkOrderRemoteDatasourceMock> m_workOrderRemote;
     std::shared_ptr<LocationService> m_location;
     std::unique_ptr<SiteListFacade> m_sites;
     AssignOnce<std::shared_ptr<AttendanceRepository>> m_attendanceRepository{"m_attendanceRepository"};

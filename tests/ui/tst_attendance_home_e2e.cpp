@@ -170,6 +170,45 @@ private slots:
         QCOMPARE(h.server.store().allRecords().size(), 0);
     }
 
+    // A shared device: A's offline check-in and check-out wait through B's session and arrive
+    // once, as A's, when A signs in again.
+    void recordsWaitForTheirOwner()
+    {
+        Home h;
+        h.openHome();
+        h.setOnline(false);
+        h.click("markAttendanceButton");
+        h.click("siteCard_site-planta-vallejo");
+        QVERIFY(h.waitFor("checkInPage"));
+        QTRY_COMPARE(h.text("statusTitle"), QStringLiteral("Sin check-in"));
+        h.click("checkInButton");
+        QTRY_VERIFY(h.bar().startsWith(QStringLiteral("Check-in registrado")));
+        h.click("checkOutButton");
+        QTRY_VERIFY(h.bar().startsWith(QStringLiteral("Check-out registrado")));
+
+        // Each signs out where they stand (A offline, so nothing of A's can leave then).
+        const auto signInAs = [&h](const QString &user, const QString &password, bool online) {
+            h.runtime->app()->auth()->logout();
+            if (!h.waitFor("loginPage", 15000))
+                return false;
+            h.setOnline(online);
+            h.type("usernameField", user);
+            h.type("passwordField", password);
+            h.click("loginButton");
+            return h.waitFor("appLauncherPage");
+        };
+        QVERIFY(signInAs(QStringLiteral("supervisor"), QStringLiteral("Supervisa-2026"), true));
+        QCOMPARE(waitForTask(h.engine().flush()), 2); // both of A's entries still stored
+        QVERIFY(h.server.store().allRecords().isEmpty());
+
+        QVERIFY(signInAs(QStringLiteral("trabajador"), QStringLiteral("Trabajo-2026"), true));
+        QCOMPARE(waitForTask(h.engine().flush()), 0);
+        const auto records = h.server.store().allRecords();
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records[0].userId, 101);
+        QVERIFY(records[0].checkOutAt.has_value());
+    }
+
     // A back end that answered 503 until the entry failed is asked again by sync now.
     void failedEntryIsRetriedBySyncNow()
     {

@@ -54,6 +54,8 @@ QtObject {
     readonly property string iconChevronLeft: "\ue5cb"
     readonly property string iconStop: "\ue047"
     readonly property string iconPerson: "\ue7fd"
+    readonly property string iconPlay: "\ue037"
+    readonly property string iconList: "\ue241"
     readonly property color success: "#16A34A"
     readonly property color lightOrange: "#FFEDE5"
     readonly property color lightGrey: "#E5E7EB"

@@ -89,9 +89,13 @@ Window {
     Connections {
         target: root.app.authenticatedApp
         function onAppOpened(id) {
+            const session = root.app.authenticatedApp
+            if (id === "work_orders") {
+                stack.push(workOrderList, { orders: session.openWorkOrders() })
+                return
+            }
             if (id !== "attendance")
                 return
-            const session = root.app.authenticatedApp
             if (session.supervisesAttendance)
                 stack.push(supervisorDashboard, { dashboard: session.openSupervisorDashboard(), auth: root.app.auth })
             else
@@ -100,4 +104,5 @@ Window {
     }
     Component { id: attendanceHome; AttendanceHomePage {} }
     Component { id: supervisorDashboard; SupervisorDashboardPage {} }
+    Component { id: workOrderList; WorkOrderListPage {} }
 }

@@ -284,12 +284,12 @@ Rectangle {
                 Layout.fillWidth: true
                 placeholderText: "Usuario"
                 inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
-                    }
+            }
             CheckBox {
                 id: supervisorBox
                 objectName: "newUserSupervisor"
                 text: "Es supervisor"
-                    }
+            }
         }
         footer: DialogButtonBox {
             background: null

@@ -1,0 +1,55 @@
+import QtQuick
+import QtQuick.Controls
+import Brindle
+
+// Outlined text area of the theme that grows up to `maxLines` and then scrolls; a red error line
+// below it when `errorText` is set.
+Column {
+    id: area
+    property alias text: field.text
+    property string placeholderText
+    property int maxLines: 2
+    property string errorText: ""
+    readonly property alias field: field
+    spacing: 4
+
+    function focusField() { field.forceActiveFocus() }
+
+    Rectangle {
+        width: area.width
+        height: Math.min(field.implicitHeight, field.lineHeight * area.maxLines + field.topPadding + field.bottomPadding)
+        radius: Theme.radius
+        color: "white"
+        border.color: area.errorText.length > 0 ? Theme.error : (field.activeFocus ? Theme.primary : Theme.border)
+        border.width: field.activeFocus ? 2 : 1
+        ScrollView {
+            anchors.fill: parent
+            clip: true
+            TextArea {
+                id: field
+                objectName: area.objectName + "Input"
+                readonly property real lineHeight: fontMetrics.lineSpacing
+                wrapMode: TextEdit.Wrap
+                placeholderText: area.placeholderText
+                placeholderTextColor: "#9CA3AF"
+                font.family: Theme.font
+                font.pixelSize: 15
+                color: Theme.text
+                leftPadding: 16
+                rightPadding: 16
+                topPadding: 12
+                bottomPadding: 12
+                background: null
+                FontMetrics { id: fontMetrics; font: field.font }
+            }
+        }
+    }
+    Text {
+        objectName: "fieldError"
+        visible: area.errorText.length > 0
+        text: area.errorText
+        font.family: Theme.font
+        font.pixelSize: 12
+        color: Theme.error
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/database/app_database.h"
+#include "features/work_orders/domain/work_order.h"
+
+namespace brindle {
+
+// Conversions between work orders and their rows.
+struct WorkOrderModel {
+    static WorkOrder fromRows(const WorkOrdersTableData &order, const std::vector<WorkOrderItemsTableData> &items);
+    static WorkOrdersTableCompanion orderCompanion(const WorkOrder &order);
+    // The item under `tenantId`, the tenant of the store that keeps it.
+    static WorkOrderItemsTableCompanion itemCompanion(const WorkOrderItem &item, const QString &tenantId);
+    // "installed" or anything else, which reads as pending.
+    static ItemStatus itemStatusFrom(const QString &stored);
+    // Unknown texts read as pending.
+    static WorkOrderStatus statusFrom(const QString &stored);
+    static QString storedText(WorkOrderStatus status);
+    static QString storedText(ItemStatus status);
+};
+
+} // namespace brindle

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "features/work_orders/data/work_order_local_datasource.h"
+#include "features/work_orders/data/work_order_remote_datasource.h"
+
+#include <QObject>
+#include <QSet>
+
+#include <memory>
+
+namespace brindle {
+
+// Orders from the device first (the back end's copy is fetched behind them), every change written
+// on the device together with its outbox entry; the sync engine delivers the entries. Bound to one
+// tenant and one user.
+class WorkOrderRepositoryImpl final : public QObject, public WorkOrderRepository {
+    Q_OBJECT
+public:
+    WorkOrderRepositoryImpl(std::shared_ptr<WorkOrderLocalDatasource> local,
+                            std::shared_ptr<WorkOrderRemoteDatasource> remote, QString tenantId, QString userId);
+
+    QCoro::Task<Result<QList<WorkOrder>>> getMyOrders() override;
+    QCoro::Task<Result<Unit>> startOrder(QString orderId) override;
+    QCoro::Task<Result<Unit>> completeItem(QString itemId, std::optional<QString> notes) override;
+    QCoro::Task<Result<Unit>> completeOrder(QString orderId) override;
+    QCoro::Task<Result<Unit>> reportBlockage(QString orderId, QString reason) override;
+
+signals:
+    // A background refresh has stored the back end's copy (tests wait for it).
+    void refreshed();
+
+private:
+    QCoro::Task<> refresh();
+    // Runs `step` and queues `operation` with `payload` in one transaction. The same change of the
+    // same order (or item) asked again while it is being written is ignored: a double tap queues
+    // it once.
+    QCoro::Task<Result<Unit>> change(QString key, std::function<void(Transaction &)> step, QString operation,
+                                     QJsonObject payload);
+
+    std::shared_ptr<WorkOrderLocalDatasource> m_local;
+    std::shared_ptr<WorkOrderRemoteDatasource> m_remote;
+    QString m_tenantId;
+    QString m_userId;
+    QSet<QString> m_writing;
+};
+
+} // namespace brindle

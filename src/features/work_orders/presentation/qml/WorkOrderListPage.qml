@@ -1,0 +1,150 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brindle
+
+// The installer's work orders, earliest due first; a card opens the order.
+Rectangle {
+    id: page
+    required property WorkOrderListController orders
+    readonly property string kind: orders ? orders.kind : ""
+    objectName: "workOrderListPage"
+    color: Theme.pageGrey
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+        PageHeader {
+            Layout.fillWidth: true
+            title: "Órdenes de servicio"
+            onBack: page.StackView.view.pop()
+        }
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            BusyIndicator {
+                anchors.centerIn: parent
+                visible: page.kind !== "loaded" && page.kind !== "error"
+                running: visible
+            }
+
+            ColumnLayout {
+                objectName: "workOrdersError"
+                anchors.centerIn: parent
+                width: parent.width - 48
+                visible: page.kind === "error"
+                spacing: 12
+                AppIcon { Layout.alignment: Qt.AlignHCenter; icon: Theme.iconError; size: 48; color: Theme.error }
+                Text {
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: page.orders.message
+                    font.family: Theme.font
+                    font.pixelSize: 15
+                    color: Theme.text
+                }
+                PrimaryButton {
+                    objectName: "retryButton"
+                    Layout.alignment: Qt.AlignHCenter
+                    text: "Reintentar"
+                    onClicked: page.orders.reload()
+                }
+            }
+
+            ListView {
+                id: list
+                objectName: "workOrderList"
+                anchors.fill: parent
+                visible: page.kind === "loaded"
+                model: page.orders.orders
+                spacing: 10
+                topMargin: 12
+                bottomMargin: 12
+                // pull to refresh, also over an empty list
+                boundsBehavior: Flickable.DragOverBounds
+                onDragEnded: if (contentY < originY - topMargin - 64) page.orders.reload()
+
+                Text {
+                    objectName: "noOrders"
+                    visible: list.count === 0
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    y: 120
+                    text: "No tienes órdenes asignadas"
+                    font.family: Theme.font
+                    font.pixelSize: 15
+                    color: Theme.textMuted
+                }
+
+                delegate: Rectangle {
+                    id: card
+                    required property var modelData
+                    objectName: "orderCard_" + modelData.id
+                    x: 16
+                    width: list.width - 32
+                    height: cardColumn.implicitHeight + 28
+                    radius: 12
+                    color: "white"
+                    border.color: Theme.border
+
+                    ColumnLayout {
+                        id: cardColumn
+                        anchors.fill: parent
+                        anchors.margins: 14
+                        spacing: 8
+                        RowLayout {
+                            Layout.fillWidth: true
+                            spacing: 8
+                            Text {
+                                objectName: "orderTitle"
+                                Layout.fillWidth: true
+                                text: card.modelData.title
+                                elide: Text.ElideRight
+                                font.family: Theme.font
+                                font.pixelSize: 15
+                                font.weight: Font.DemiBold
+                                color: Theme.text
+                            }
+                            WorkOrderStatusChip {
+                                objectName: "statusChip"
+                                label: card.modelData.statusLabel
+                                textColor: card.modelData.statusColor
+                                background: card.modelData.statusBackground
+                            }
+                        }
+                        RowLayout {
+                            spacing: 4
+                            AppIcon { icon: Theme.iconList; size: 16; color: Theme.textMuted }
+                            Text {
+                                objectName: "itemsText"
+                                text: card.modelData.itemsText
+                                font.family: Theme.font
+                                font.pixelSize: 13
+                                color: Theme.textMuted
+                            }
+                            Item { Layout.preferredWidth: 12 }
+                            AppIcon { icon: Theme.iconCalendar; size: 16; color: Theme.textMuted }
+                            Text {
+                                objectName: "dueText"
+                                text: card.modelData.dueText
+                                font.family: Theme.font
+                                font.pixelSize: 13
+                                color: Theme.textMuted
+                            }
+                        }
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: {
+                            const detail = page.orders.openOrder(card.modelData.id)
+                            page.StackView.view.push(detailPage, { detail: detail })
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Component { id: detailPage; WorkOrderDetailPage {} }
+}

@@ -1,0 +1,175 @@
+#include "features/work_orders/presentation/work_orders_controller.h"
+
+#include "features/work_orders/presentation/work_order_status_style.h"
+
+#include <QLocale>
+#include <QQmlEngine>
+
+namespace brindle {
+
+namespace {
+QString statusName(WorkOrderStatus status)
+{
+    return statusText(status).section(QLatin1Char('.'), 1);
+}
+} // namespace
+
+WorkOrderListController::WorkOrderListController(std::shared_ptr<WorkOrdersBloc> orders, Notify notify, QObject *parent)
+    : QObject(parent), m_orders(std::move(orders)), m_notify(std::move(notify))
+{
+    connect(m_orders.get(), &BlocBase::stateChanged, this, &WorkOrderListController::onState);
+    onState();
+}
+
+QString WorkOrderListController::message() const
+{
+    const auto *error = std::get_if<WorkOrdersError>(&m_orders->state());
+    return error ? error->message : QString();
+}
+
+void WorkOrderListController::reload()
+{
+    m_orders->add(WorkOrdersLoadRequested{});
+}
+
+QObject *WorkOrderListController::openOrder(const QString &orderId)
+{
+    auto *controller = new WorkOrderDetailController(m_orders, orderId, m_notify);
+    QQmlEngine::setObjectOwnership(controller, QQmlEngine::JavaScriptOwnership);
+    return controller;
+}
+
+void WorkOrderListController::onState()
+{
+    // The list keeps its rows while a load runs, so a reload does not empty the screen underneath.
+    if (const auto *loaded = std::get_if<WorkOrdersLoaded>(&m_orders->state())) {
+        const QLocale spanish(QLocale::Spanish);
+        QVariantList rows;
+        for (const WorkOrder &order : loaded->orders) {
+            const WorkOrderStatusStyle style = workOrderStatusStyle(order.status);
+            rows << QVariantMap{{QStringLiteral("id"), order.id},
+                                {QStringLiteral("title"), order.title},
+                                {QStringLiteral("statusLabel"), style.label},
+                                {QStringLiteral("statusColor"), style.text},
+                                {QStringLiteral("statusBackground"), style.background},
+                                {QStringLiteral("itemsText"),
+                                 QStringLiteral("%1/%2 ítems").arg(order.installedCount()).arg(order.items.size())},
+                                {QStringLiteral("dueText"),
+                                 QStringLiteral("Vence ") + spanish.toString(order.dueDate.date(), QStringLiteral("d MMM"))}};
+        }
+        m_rows = rows;
+    }
+    Q_EMIT changed();
+}
+
+WorkOrderDetailController::WorkOrderDetailController(std::shared_ptr<WorkOrdersBloc> orders, QString orderId,
+                                                     Notify notify, QObject *parent)
+    : QObject(parent), m_orders(std::move(orders)), m_orderId(std::move(orderId)), m_notify(std::move(notify))
+{
+    connect(m_orders.get(), &BlocBase::stateChanged, this, &WorkOrderDetailController::onState);
+    onState();
+}
+
+void WorkOrderDetailController::onState()
+{
+    const WorkOrdersState &state = m_orders->state();
+    m_loaded = std::holds_alternative<WorkOrdersLoaded>(state);
+    if (const auto *loaded = std::get_if<WorkOrdersLoaded>(&state)) {
+        const WorkOrder *order = loaded->find(m_orderId);
+        m_order = order ? std::optional<WorkOrder>(*order) : std::nullopt;
+    }
+    if (const auto *error = std::get_if<WorkOrdersError>(&state); error && m_shown && m_notify)
+        m_notify(Notice::outcome(error->message, true));
+    Q_EMIT changed();
+}
+
+QString WorkOrderDetailController::kind() const
+{
+    if (!m_loaded)
+        return QStringLiteral("loading");
+    return m_order ? QStringLiteral("found") : QStringLiteral("missing");
+}
+
+QString WorkOrderDetailController::status() const
+{
+    return m_order ? statusName(m_order->status) : QString();
+}
+
+QString WorkOrderDetailController::statusLabel() const
+{
+    return m_order ? workOrderStatusStyle(m_order->status).label : QString();
+}
+
+QColor WorkOrderDetailController::statusColor() const
+{
+    return m_order ? workOrderStatusStyle(m_order->status).text : QColor();
+}
+
+QColor WorkOrderDetailController::statusBackground() const
+{
+    return m_order ? workOrderStatusStyle(m_order->status).background : QColor();
+}
+
+QString WorkOrderDetailController::progressText() const
+{
+    if (!m_order)
+        return {};
+    return QStringLiteral("%1/%2 ítems instalados").arg(m_order->installedCount()).arg(m_order->items.size());
+}
+
+QVariantList WorkOrderDetailController::items() const
+{
+    QVariantList out;
+    if (!m_order)
+        return out;
+    const bool open = m_order->status == WorkOrderStatus::inProgress;
+    for (const WorkOrderItem &item : m_order->items) {
+        QString subtitle = QStringLiteral("Cantidad: %1").arg(item.quantity);
+        if (item.notes && !item.notes->isEmpty())
+            subtitle += QStringLiteral(" · ") + *item.notes;
+        const bool installed = item.status == ItemStatus::installed;
+        out << QVariantMap{{QStringLiteral("id"), item.id},
+                           {QStringLiteral("description"), item.description},
+                           {QStringLiteral("subtitle"), subtitle},
+                           {QStringLiteral("installed"), installed},
+                           {QStringLiteral("canInstall"), open && !installed}};
+    }
+    return out;
+}
+
+void WorkOrderDetailController::setShown(bool shown)
+{
+    if (m_shown == shown)
+        return;
+    m_shown = shown;
+    Q_EMIT changed();
+}
+
+void WorkOrderDetailController::start()
+{
+    if (canStart())
+        m_orders->add(WorkOrdersStartRequested{m_orderId});
+}
+
+void WorkOrderDetailController::install(const QString &itemId, const QString &notes)
+{
+    const QString trimmed = notes.trimmed();
+    m_orders->add(WorkOrdersItemCompleted{itemId, trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed)});
+}
+
+void WorkOrderDetailController::complete()
+{
+    if (canComplete())
+        m_orders->add(WorkOrdersOrderCompleted{m_orderId});
+}
+
+bool WorkOrderDetailController::reportBlockage(const QString &reason)
+{
+    const QString trimmed = reason.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    m_orders->add(WorkOrdersBlockageReported{m_orderId, trimmed});
+    return true;
+}
+
+} // namespace brindle

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "core/util/notice.h"
+#include "features/work_orders/presentation/work_orders_bloc.h"
+
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+namespace brindle {
+
+// The order list screen over the session's work-order state machine.
+class WorkOrderListController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("opened by the session root")
+    Q_PROPERTY(QString kind READ kind NOTIFY changed)
+    Q_PROPERTY(QString message READ message NOTIFY changed)
+    // id, title, statusLabel, statusColor, statusBackground, itemsText ("1/3 ítems"), dueText ("Vence 16 dic")
+    Q_PROPERTY(QVariantList orders READ orders NOTIFY changed)
+public:
+    WorkOrderListController(std::shared_ptr<WorkOrdersBloc> orders, Notify notify, QObject *parent = nullptr);
+
+    QString kind() const { return kindOf(m_orders->state()); }
+    QString message() const;
+    QVariantList orders() const { return m_rows; }
+
+    Q_INVOKABLE void reload();
+    // The detail screen's controller for `orderId` (owned by the screen).
+    Q_INVOKABLE QObject *openOrder(const QString &orderId);
+
+signals:
+    void changed();
+
+private:
+    void onState();
+
+    std::shared_ptr<WorkOrdersBloc> m_orders;
+    Notify m_notify;
+    QVariantList m_rows;
+};
+
+// One order's detail screen: what it shows and which actions the order's state allows. While the
+// screen is shown, every error is also a red bar.
+class WorkOrderDetailController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("opened by the order list")
+    // "loading", "found" or "missing"
+    Q_PROPERTY(QString kind READ kind NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QString status READ status NOTIFY changed) // "pending", "inProgress", "completed", "blocked"
+    Q_PROPERTY(QString statusLabel READ statusLabel NOTIFY changed)
+    Q_PROPERTY(QColor statusColor READ statusColor NOTIFY changed)
+    Q_PROPERTY(QColor statusBackground READ statusBackground NOTIFY changed)
+    Q_PROPERTY(QString progressText READ progressText NOTIFY changed)
+    Q_PROPERTY(QString notes READ notes NOTIFY changed)
+    // id, description, subtitle ("Cantidad: 2 · notes"), installed, canInstall
+    Q_PROPERTY(QVariantList items READ items NOTIFY changed)
+    Q_PROPERTY(bool canStart READ canStart NOTIFY changed)
+    Q_PROPERTY(bool canReport READ canReport NOTIFY changed)
+    Q_PROPERTY(bool canComplete READ canComplete NOTIFY changed)
+    Q_PROPERTY(bool showHint READ showHint NOTIFY changed)
+    // Set by the screen while it is on show: errors go to a bar only then.
+    Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY changed)
+public:
+    WorkOrderDetailController(std::shared_ptr<WorkOrdersBloc> orders, QString orderId, Notify notify,
+                              QObject *parent = nullptr);
+
+    QString kind() const;
+    QString title() const { return m_order ? m_order->title : QString(); }
+    QString status() const;
+    QString statusLabel() const;
+    QColor statusColor() const;
+    QColor statusBackground() const;
+    QString progressText() const;
+    QString notes() const { return m_order && m_order->notes ? *m_order->notes : QString(); }
+    QVariantList items() const;
+    bool canStart() const { return m_order && m_order->status == WorkOrderStatus::pending; }
+    bool canReport() const { return m_order && m_order->status != WorkOrderStatus::completed; }
+    bool canComplete() const
+    {
+        return m_order && m_order->status == WorkOrderStatus::inProgress && m_order->allItemsInstalled();
+    }
+    bool showHint() const
+    {
+        return m_order && m_order->status == WorkOrderStatus::inProgress && !m_order->allItemsInstalled();
+    }
+    bool shown() const { return m_shown; }
+    void setShown(bool shown);
+
+    Q_INVOKABLE void start();
+    // `notes` trimmed; empty means none.
+    Q_INVOKABLE void install(const QString &itemId, const QString &notes);
+    Q_INVOKABLE void complete();
+    // False (and nothing sent) while the trimmed reason is empty: the dialog stays open.
+    Q_INVOKABLE bool reportBlockage(const QString &reason);
+
+signals:
+    void changed();
+
+private:
+    void onState();
+
+    std::shared_ptr<WorkOrdersBloc> m_orders;
+    QString m_orderId;
+    Notify m_notify;
+    std::optional<WorkOrder> m_order;
+    bool m_loaded = false;
+    bool m_shown = false;
+};
+
+} // namespace brindle

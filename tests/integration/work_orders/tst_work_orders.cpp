@@ -1,0 +1,347 @@
+#include "core/async/wait_for.h"
+#include "core/database/connection/database_connection.h"
+#include "core/sync/sync_engine.h"
+#include "features/work_orders/data/work_order_local_datasource.h"
+#include "features/work_orders/data/work_order_model.h"
+#include "features/work_orders/data/work_order_outbox_handler.h"
+#include "features/work_orders/data/work_order_repository_impl.h"
+#include "features/work_orders/presentation/work_order_status_style.h"
+#include "features/work_orders/presentation/work_orders_bloc.h"
+#include "support/fakes.h"
+
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace brindle;
+using namespace std::chrono_literals;
+
+namespace QTest {
+template<> inline char *toString(const WorkOrderStatus &s) { return qstrdup(qPrintable(brindle::statusText(s))); }
+template<> inline char *toString(const ItemStatus &s) { return qstrdup(qPrintable(brindle::statusText(s))); }
+template<> inline char *toString(const WorkOrder &o) { return qstrdup(qPrintable(o.toString())); }
+template<> inline char *toString(const std::optional<QString> &v)
+{
+    const QByteArray text = v ? v->toUtf8() : QByteArrayLiteral("none");
+    return qstrdup(text.constData());
+}
+} // namespace QTest
+
+namespace {
+
+const QString tenant = QStringLiteral("t-demo-001");
+const QString user = QStringLiteral("101");
+
+// A real SQLite file, the in-app back end with short delays, and the repository of one user.
+struct Fixture {
+    QTemporaryDir dir;
+    std::shared_ptr<AppDatabase> db;
+    std::shared_ptr<WorkOrderLocalDatasource> local;
+    std::shared_ptr<WorkOrderRemoteDatasourceMock> remote = std::make_shared<WorkOrderRemoteDatasourceMock>(5ms, 2ms);
+    std::shared_ptr<WorkOrderRepositoryImpl> repository;
+    std::shared_ptr<WorkOrderUseCases> useCases;
+
+    Fixture()
+    {
+        const QString path = dir.path();
+        db = std::make_shared<AppDatabase>(openConnection([path] { return path; }));
+        local = std::make_shared<WorkOrderLocalDatasource>(db);
+        repository = std::make_shared<WorkOrderRepositoryImpl>(local, remote, tenant, user);
+        useCases = std::make_shared<WorkOrderUseCases>(repository);
+    }
+    ~Fixture() { waitForTask(db->close()); }
+
+    std::vector<OutboxTableData> outbox() { return waitForTask(db->outboxTable().select({}, OrderBy{QStringLiteral("id")})); }
+    QList<WorkOrder> load()
+    {
+        const auto result = waitForTask(useCases->getMyOrders());
+        if (result.isFailure())
+            qWarning() << result.failureValue().message();
+        return result.isFailure() ? QList<WorkOrder>{} : result.valueOrThrow();
+    }
+    WorkOrder stored(const QString &id)
+    {
+        for (const WorkOrder &order : waitForTask(local->getByUser(tenant, user)))
+            if (order.id == id)
+                return order;
+        return {};
+    }
+    // Loads the list (which refreshes it from the back end behind it) and waits for that refresh.
+    void loadAndRefresh()
+    {
+        QSignalSpy refreshed(repository.get(), &WorkOrderRepositoryImpl::refreshed);
+        load();
+        QTRY_VERIFY(!refreshed.isEmpty()); // it may have finished while the load was awaited
+    }
+    std::shared_ptr<SyncEngine> engine(const QString &owner = user)
+    {
+        auto e = std::make_shared<SyncEngine>(db, std::make_shared<test::FakeConnectivity>(), std::weak_ptr<UserErrorSink>(),
+                                              EntryOwner{tenant, owner});
+        e->setHandler(WorkOrderLocalDatasource::feature, std::make_shared<WorkOrderOutboxHandler>(local, remote));
+        return e;
+    }
+};
+
+WorkOrder order(const QString &id, const QDateTime &due, QList<WorkOrderItem> items = {},
+                WorkOrderStatus status = WorkOrderStatus::pending)
+{
+    return WorkOrder{id, tenant, QStringLiteral("Orden ") + id, QStringLiteral("s1"), user, status, due, std::nullopt, items};
+}
+
+WorkOrderItem item(const QString &orderId, const QString &id, ItemStatus status = ItemStatus::pending)
+{
+    return WorkOrderItem{id, orderId, QStringLiteral("Ítem ") + id, 1, status, std::nullopt};
+}
+
+QJsonObject payloadOf(const OutboxTableData &entry)
+{
+    return QJsonDocument::fromJson(entry.payload.toUtf8()).object();
+}
+
+} // namespace
+
+class TstWorkOrders : public QObject {
+    Q_OBJECT
+private slots:
+    void derivedCounts_data()
+    {
+        QTest::addColumn<int>("installed");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<bool>("all");
+        QTest::newRow("no items") << 0 << 0 << false;
+        QTest::newRow("2 of 3") << 2 << 3 << false;
+        QTest::newRow("3 of 3") << 3 << 3 << true;
+    }
+    void derivedCounts()
+    {
+        QFETCH(int, installed);
+        QFETCH(int, total);
+        QFETCH(bool, all);
+        WorkOrder o = order(QStringLiteral("w"), QDateTime::currentDateTime());
+        for (int i = 0; i < total; ++i)
+            o.items << item(o.id, QString::number(i), i < installed ? ItemStatus::installed : ItemStatus::pending);
+        QCOMPARE(o.installedCount(), installed);
+        QCOMPARE(o.allItemsInstalled(), all);
+    }
+
+    void statusTextsAndStyles()
+    {
+        QCOMPARE(WorkOrderModel::statusFrom(QStringLiteral("in_progress")), WorkOrderStatus::inProgress);
+        QCOMPARE(WorkOrderModel::statusFrom(QStringLiteral("IN_PROGRESS")), WorkOrderStatus::pending);
+        QCOMPARE(WorkOrderModel::itemStatusFrom(QStringLiteral("done")), ItemStatus::pending);
+        QCOMPARE(statusText(WorkOrderStatus::inProgress), QStringLiteral("WorkOrderStatus.inProgress"));
+        QCOMPARE(workOrderStatusStyle(WorkOrderStatus::blocked),
+                 (WorkOrderStatusStyle{QColor(0xFEF2F2), QColor(0xB91C1C), QStringLiteral("Bloqueada")}));
+        QCOMPARE(workOrderStatusStyle(WorkOrderStatus::inProgress).label, QStringLiteral("En progreso"));
+    }
+
+    // What the device stores and reads back.
+    void localStore()
+    {
+        Fixture f;
+        QVERIFY(waitForTask(f.local->getByUser(tenant, user)).isEmpty());
+
+        const QDateTime now = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch()); // stored to the second
+        // Stored latest first; the order's own tenant differs from the store's.
+        WorkOrder late = order(QStringLiteral("late"), now.addDays(3), {item(QStringLiteral("late"), QStringLiteral("l1"))});
+        WorkOrder early = order(QStringLiteral("early"), now.addDays(1), {}, WorkOrderStatus::inProgress);
+        waitForTask(f.local->upsertAll({late, early}, tenant));
+        WorkOrder foreign = order(QStringLiteral("foreign"), now.addDays(5), {item(QStringLiteral("foreign"), QStringLiteral("f1"))});
+        foreign.tenantId = QStringLiteral("t-other");
+        waitForTask(f.local->upsertAll({foreign}, tenant));
+
+        const QList<WorkOrder> mine = waitForTask(f.local->getByUser(tenant, user));
+        QCOMPARE(mine.size(), 2);
+        QCOMPARE(mine[0].id, QStringLiteral("early"));
+        QCOMPARE(mine[1], late);
+        const auto foreignItem = waitForTask(f.db->workOrderItemsTable().getSingle(Where().eq("id", "f1")));
+        QCOMPARE(foreignItem.tenantId, tenant); // the store's tenant, not the order's
+
+        // The back end's pending replaces a stored in_progress.
+        waitForTask(f.local->upsertAll({early.withStatus(WorkOrderStatus::pending)}, tenant));
+        QCOMPARE(f.stored(QStringLiteral("early")).status, WorkOrderStatus::pending);
+
+        // A status nobody knows reads as pending.
+        WorkOrdersTableCompanion odd;
+        odd.status = QStringLiteral("archivada");
+        waitForTask(f.db->workOrdersTable().update(Where().eq("id", "late"), odd));
+        QCOMPARE(f.stored(QStringLiteral("late")).status, WorkOrderStatus::pending);
+
+        // Installing without notes clears earlier notes.
+        waitForTask(f.local->setItemInstalled(QStringLiteral("l1"), QStringLiteral("primera")));
+        QCOMPARE(f.stored(QStringLiteral("late")).items[0].notes, std::optional<QString>(QStringLiteral("primera")));
+        waitForTask(f.local->setItemInstalled(QStringLiteral("l1"), std::nullopt));
+        const WorkOrderItem cleared = f.stored(QStringLiteral("late")).items[0];
+        QCOMPARE(cleared.status, ItemStatus::installed);
+        QCOMPARE(cleared.notes, std::nullopt);
+    }
+
+    void firstLoadFetchesTheSeed()
+    {
+        Fixture f;
+        const QList<WorkOrder> orders = f.load();
+        QCOMPARE(orders.size(), 3);
+        QCOMPARE(orders[0].id, QStringLiteral("wo1"));
+        QCOMPARE(orders[1].id, QStringLiteral("wo2"));
+        QCOMPARE(orders[2].id, QStringLiteral("wo3"));
+        QCOMPARE(orders[1].status, WorkOrderStatus::inProgress);
+        QCOMPARE(orders[1].installedCount(), 1);
+        QCOMPARE(orders[1].items.size(), 3);
+        QCOMPARE(orders[0].tenantId, tenant);
+        QCOMPARE(orders[0].assignedToId, user);
+        QVERIFY(f.outbox().empty());
+    }
+
+    // Each change: the local row and exactly one outbox entry, or a rule's failure and nothing.
+    void changesAndRules()
+    {
+        Fixture f;
+        const QList<WorkOrder> orders = f.load();
+
+        auto refused = waitForTask(f.useCases->completeOrder(orders[0]));
+        QVERIFY(refused.isFailure());
+        QCOMPARE(refused.failureValue().kind(), Failure::Kind::WorkOrder);
+        QCOMPARE(refused.failureValue().message(), QStringLiteral("Instala todos los ítems antes de completar la orden"));
+        auto blank = waitForTask(f.useCases->reportBlockage(QStringLiteral("wo3"), QStringLiteral("  \t ")));
+        QCOMPARE(blank.failureValue().message(), QStringLiteral("El motivo del bloqueo es obligatorio"));
+        QVERIFY(f.outbox().empty());
+        QCOMPARE(f.stored(QStringLiteral("wo1")).status, WorkOrderStatus::pending);
+
+        QVERIFY(!waitForTask(f.useCases->startOrder(QStringLiteral("wo1"))).isFailure());
+        QVERIFY(!waitForTask(f.useCases->completeItem(QStringLiteral("wo1-i1"), std::nullopt)).isFailure());
+        QVERIFY(!waitForTask(f.useCases->reportBlockage(QStringLiteral("wo3"), QStringLiteral("  Sin acceso al edificio "))).isFailure());
+
+        QCOMPARE(f.stored(QStringLiteral("wo1")).status, WorkOrderStatus::inProgress);
+        QCOMPARE(f.stored(QStringLiteral("wo1")).items[0].status, ItemStatus::installed);
+        QCOMPARE(f.stored(QStringLiteral("wo1")).items[0].notes, std::nullopt);
+        QCOMPARE(f.stored(QStringLiteral("wo3")).status, WorkOrderStatus::blocked);
+
+        const auto entries = f.outbox();
+        QCOMPARE(entries.size(), size_t(3));
+        for (const auto &e : entries)
+            QCOMPARE(e.feature, QStringLiteral("work_orders"));
+        QCOMPARE(entries[0].operation, QStringLiteral("start"));
+        QCOMPARE(payloadOf(entries[0]), (QJsonObject{{"id", "wo1"}}));
+        QCOMPARE(entries[1].operation, QStringLiteral("complete_item"));
+        QVERIFY(payloadOf(entries[1]).contains(QStringLiteral("notes")));
+        QVERIFY(payloadOf(entries[1]).value(QStringLiteral("notes")).isNull());
+        QCOMPARE(entries[2].operation, QStringLiteral("report_blockage"));
+        QCOMPARE(payloadOf(entries[2]), (QJsonObject{{"id", "wo3"}, {"reason", "Sin acceso al edificio"}}));
+    }
+
+    // Two taps on one change while the first is being written queue it once.
+    void doubleTapQueuesOnce()
+    {
+        Fixture f;
+        f.load();
+        auto first = f.useCases->startOrder(QStringLiteral("wo1"));
+        auto second = f.useCases->startOrder(QStringLiteral("wo1"));
+        QVERIFY(!waitForTask(std::move(first)).isFailure());
+        QVERIFY(!waitForTask(std::move(second)).isFailure());
+        QCOMPARE(f.outbox().size(), size_t(1));
+        // Once written, the same change can be asked for again.
+        QVERIFY(!waitForTask(f.useCases->startOrder(QStringLiteral("wo1"))).isFailure());
+        QCOMPARE(f.outbox().size(), size_t(2));
+    }
+
+    // The change and its entry go together: a failing entry leaves the order as it was.
+    void failingOutboxWritesNothing()
+    {
+        Fixture f;
+        f.load();
+        waitForTask(f.db->customStatement(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE INSERT ON outbox_table BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END")));
+        const auto result = waitForTask(f.useCases->startOrder(QStringLiteral("wo1")));
+        QVERIFY(result.isFailure());
+        QCOMPARE(result.failureValue().kind(), Failure::Kind::Cache);
+        QVERIFY(result.failureValue().message().contains(QStringLiteral("full")));
+        QCOMPARE(f.stored(QStringLiteral("wo1")).status, WorkOrderStatus::pending);
+        QVERIFY(f.outbox().empty());
+    }
+
+    // A refresh never undoes a change still queued; after the drain the back end has it too.
+    void refreshKeepsQueuedChanges()
+    {
+        Fixture f;
+        f.load();
+        QVERIFY(!waitForTask(f.useCases->startOrder(QStringLiteral("wo1"))).isFailure());
+        QVERIFY(!waitForTask(f.useCases->completeItem(QStringLiteral("wo2-i2"), QStringLiteral("ok"))).isFailure());
+        // A local change without an entry is the back end's to overwrite.
+        waitForTask(f.local->setOrderStatus(QStringLiteral("wo3"), WorkOrderStatus::completed));
+
+        f.loadAndRefresh();
+        QCOMPARE(f.stored(QStringLiteral("wo1")).status, WorkOrderStatus::inProgress);
+        QCOMPARE(f.stored(QStringLiteral("wo2")).items[1].status, ItemStatus::installed);
+        QCOMPARE(f.stored(QStringLiteral("wo2")).items[1].notes, std::optional<QString>(QStringLiteral("ok")));
+        QCOMPARE(f.stored(QStringLiteral("wo3")).status, WorkOrderStatus::pending);
+
+        // Another user's session leaves these entries alone.
+        auto other = f.engine(QStringLiteral("102"));
+        waitForTask(other->trigger());
+        QCOMPARE(f.outbox().size(), size_t(2));
+        QVERIFY(f.remote->received().isEmpty());
+        waitForTask(other->dispose());
+
+        auto engine = f.engine();
+        waitForTask(engine->trigger());
+        QVERIFY(f.outbox().empty());
+        QCOMPARE(f.remote->received(), (QStringList{"start wo1", "complete_item wo2-i2"}));
+        waitForTask(engine->dispose());
+
+        f.loadAndRefresh();
+        QCOMPARE(f.stored(QStringLiteral("wo1")).status, WorkOrderStatus::inProgress);
+        QCOMPARE(f.stored(QStringLiteral("wo2")).items[1].notes, std::optional<QString>(QStringLiteral("ok")));
+    }
+
+    // Entries that cannot be read are set aside; the rest drain.
+    void unreadableEntriesAreSetAside()
+    {
+        Fixture f;
+        f.load();
+        waitForTask(f.local->addToOutbox(QStringLiteral("report_blockage"), QJsonObject{{"id", "wo1"}}));
+        QVERIFY(!waitForTask(f.useCases->startOrder(QStringLiteral("wo2"))).isFailure());
+        auto engine = f.engine();
+        waitForTask(engine->trigger());
+        const auto left = f.outbox();
+        QCOMPARE(left.size(), size_t(1));
+        QCOMPARE(left[0].status, QStringLiteral("failed"));
+        QCOMPARE(f.remote->received(), QStringList{"start wo2"});
+        waitForTask(engine->dispose());
+    }
+
+    // Completion works only on an order of the loaded list; every change passes through a load.
+    void blocFlow()
+    {
+        Fixture f;
+        auto bloc = std::make_shared<WorkOrdersBloc>(f.useCases);
+        QStringList seen;
+        connect(bloc.get(), &BlocBase::stateChanged, bloc.get(), [&] { seen << kindOf(bloc->state()); });
+
+        bloc->add(WorkOrdersOrderCompleted{QStringLiteral("wo2")});
+        QTest::qWait(20);
+        QVERIFY(std::holds_alternative<WorkOrdersInitial>(bloc->state()));
+
+        bloc->add(WorkOrdersLoadRequested{});
+        QTRY_VERIFY(std::holds_alternative<WorkOrdersLoaded>(bloc->state()));
+        seen.clear();
+        bloc->add(WorkOrdersOrderCompleted{QStringLiteral("nope")});
+        QTest::qWait(20);
+        QVERIFY(seen.isEmpty());
+
+        bloc->add(WorkOrdersOrderCompleted{QStringLiteral("wo2")}); // 1 of 3 installed
+        QTRY_VERIFY(std::holds_alternative<WorkOrdersError>(bloc->state()));
+        QCOMPARE(std::get<WorkOrdersError>(bloc->state()).message,
+                 QStringLiteral("Instala todos los ítems antes de completar la orden"));
+
+        seen.clear();
+        bloc->add(WorkOrdersStartRequested{QStringLiteral("wo1")});
+        QTRY_VERIFY(std::holds_alternative<WorkOrdersLoaded>(bloc->state()));
+        QCOMPARE(seen, (QStringList{"loading", "loaded"}));
+        QCOMPARE(std::get<WorkOrdersLoaded>(bloc->state()).find(QStringLiteral("wo1"))->status, WorkOrderStatus::inProgress);
+        waitForTask(bloc->close());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstWorkOrders)
+#include "tst_work_orders.moc"
