@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/wait_for.h"
+#include "core/database/app_database.h"
 #include "core/network/api_hooks.h"
 #include "core/platform/secure_keys.h"
 #include "dev_server.h"

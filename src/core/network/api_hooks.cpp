@@ -5,7 +5,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <stdexcept>
 
 namespace brindle {
@@ -73,10 +75,12 @@ LoggingHook::LoggingHook(QUrl baseUrl, Sink sink) : m_baseUrl(std::move(baseUrl)
         };
 }
 
+// Credentials, and the face photos: biometric data never reaches the log.
+static constexpr const char *secretKeys[] = {"password", "access_token", "refresh_token", "photos_base64", "selfie_base64"};
+
 static bool isSecretKey(const QString &key)
 {
-    return key == QLatin1String("password") || key == QLatin1String("access_token") ||
-           key == QLatin1String("refresh_token");
+    return std::any_of(std::begin(secretKeys), std::end(secretKeys), [&key](const char *k) { return key == QLatin1String(k); });
 }
 
 static const QString masked = QStringLiteral("***");
@@ -119,7 +123,7 @@ static QString bodyText(const QJsonValue &body)
 {
     if (body.isString()) {
         const QString s = body.toString();
-        for (const char *key : {"password", "access_token", "refresh_token"})
+        for (const char *key : secretKeys)
             if (s.contains(QLatin1String(key)))
                 return masked;
         return s;

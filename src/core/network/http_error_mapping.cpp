@@ -11,8 +11,11 @@ void throwDataLayerException(const HttpError &e, const HttpErrorTable &table)
     const QJsonObject body = e.body().toObject();
     for (const auto &rule : table.rules)
         if (e.status() == rule.status &&
-            (rule.code.isEmpty() || (e.body().isObject() && body.value(QStringLiteral("code")) == QJsonValue(rule.code))))
+            (rule.code.isEmpty() || (e.body().isObject() && body.value(QStringLiteral("code")) == QJsonValue(rule.code)))) {
+            if (rule.raise == HttpErrorTable::Rule::Raise::Auth)
+                throw AuthException(rule.message);
             throw ServerException(rule.message, rule.status);
+        }
     if (!e.status() || (table.clientErrorsAsOffline && *e.status() < 500))
         throw NetworkException(messages::noConnection);
     const QJsonValue message = body.value(QStringLiteral("message"));

@@ -12,9 +12,11 @@ namespace brindle {
 // server's "message" when it gives one.
 struct HttpErrorTable {
     struct Rule {
+        enum class Raise { Server, Auth };
         int status;
         QString code; // the body's "code" that must match; empty: any body
         QString message;
+        Raise raise = Raise::Server; // a refusal of the session's rights reads as an AuthException
     };
 
     std::optional<QString> unauthorized = messages::sessionExpired; // none: a 401 is read like any other status
@@ -24,7 +26,8 @@ struct HttpErrorTable {
 };
 
 // The one way from an HttpError to a data-layer exception: AuthException for 401,
-// NetworkException without an answer, ServerException otherwise.
+// NetworkException without an answer, ServerException otherwise, unless a rule of the table says
+// what a status means.
 [[noreturn]] void throwDataLayerException(const HttpError &error, const HttpErrorTable &table);
 
 } // namespace brindle

@@ -226,8 +226,8 @@ private slots:
         QCOMPARE(f.presenter->text(), QStringLiteral("Error copiado al portapapeles"));
     }
 
-    // What the log writes of a body: secrets masked wherever they sit; a raw text that may
-    // hold one is not written at all.
+    // What the log writes of a body: secrets and face photos masked wherever they sit; a raw text
+    // that may hold one is not written at all.
     void logMasksSecrets_data()
     {
         QTest::addColumn<QJsonValue>("body");
@@ -238,7 +238,12 @@ private slots:
                                 << "{data: {access_token: ***, refresh_token: ***}}";
         QTest::newRow("objects in an array") << QJsonValue(QJsonArray{QJsonObject{{"password", "s3cret"}}, 2})
                                              << "[{password: ***}, 2]";
+        QTest::newRow("face photos") << QJsonValue(QJsonObject{{"consent", true}, {"photos_base64", QJsonArray{"s3cret", "s3cret"}}})
+                                     << "{consent: true, photos_base64: ***}";
+        QTest::newRow("selfie in a record") << QJsonValue(QJsonObject{{"data", QJsonArray{QJsonObject{{"selfie_base64", "s3cret"}, {"site_id", "s1"}}}}})
+                                            << "{data: [{selfie_base64: ***, site_id: s1}]}";
         QTest::newRow("raw text with a secret") << QJsonValue(QStringLiteral("password=s3cret&user=ana")) << "***";
+        QTest::newRow("raw text with a selfie") << QJsonValue(QStringLiteral("selfie_base64=s3cret")) << "***";
         QTest::newRow("raw text without one") << QJsonValue(QStringLiteral("Bad Gateway")) << "Bad Gateway";
     }
     void logMasksSecrets()
