@@ -29,10 +29,14 @@ int main(int argc, char *argv[])
     QCommandLineOption qrSecret(QStringLiteral("qr-shared-secret"),
                                 QStringLiteral("Key of the QR host's codes, shared with the verifying back end."),
                                 QStringLiteral("secret"), qEnvironmentVariable("BRINDLE_QR_SHARED_SECRET"));
+    QCommandLineOption reportUpdate(QStringLiteral("report-update"),
+                                    QStringLiteral("Report an app update as ready shortly after start, to show the update "
+                                                   "banner (also BRINDLE_REPORT_UPDATE=1)."));
     parser.addOption(selfTest);
     parser.addOption(nmea);
     parser.addOption(apiBase);
     parser.addOption(qrSecret);
+    parser.addOption(reportUpdate);
     parser.process(application);
 
     HostSettings settings;
@@ -51,6 +55,9 @@ int main(int argc, char *argv[])
             appSettings.apiBaseUrl = QUrl(parser.value(apiBase));
         if (!parser.value(qrSecret).isEmpty())
             appSettings.qrSharedSecret = parser.value(qrSecret);
+        // The desktop has no update channel of its own: off unless asked for.
+        if (parser.isSet(reportUpdate) || qEnvironmentVariable("BRINDLE_REPORT_UPDATE") == QLatin1String("1"))
+            appSettings.reportUpdateAfter = std::chrono::seconds(2);
         runtime = AppRuntime::start(std::move(services), appSettings);
     } catch (const StartupError &e) {
         std::fprintf(stderr, "Brindle GO no puede iniciar: %s\n", e.what());

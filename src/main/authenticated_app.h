@@ -5,6 +5,7 @@
 #include "core/network/http_client.h"
 #include "core/platform/connectivity_monitor.h"
 #include "core/sync/sync_engine.h"
+#include "core/update/update_cubit.h"
 #include "core/util/assign_once.h"
 #include "core/util/notice.h"
 #include "features/attendance/data/attendance_repository_impl.h"
@@ -51,6 +52,8 @@ public:
         std::weak_ptr<UserErrorSink> errors;
         // The key a host session's codes are signed with; the verifying back end holds the same.
         QString qrSharedSecret;
+        // The App root's update flow: it sends this session's outbox before an update.
+        std::shared_ptr<UpdateCubit> update;
     };
     AuthenticatedApp(Services services, Session session, QObject *parent = nullptr);
 

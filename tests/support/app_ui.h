@@ -25,6 +25,7 @@ struct AppUi : UiDriver {
     std::shared_ptr<TempAppDataDirectory> dir = std::make_shared<TempAppDataDirectory>();
     std::shared_ptr<FakeConnectivity> connectivity = std::make_shared<FakeConnectivity>();
     std::unique_ptr<AppRuntime> runtime;
+    std::optional<std::chrono::milliseconds> reportUpdateAfter; // as the host's --report-update
 
     AppUi() : UiDriver([this] { return runtime->window(); }, true)
     {
@@ -52,6 +53,7 @@ struct AppUi : UiDriver {
         AppSettings settings;
         settings.apiBaseUrl = server.baseUrl();
         settings.logSink = [](const QString &) {};
+        settings.reportUpdateAfter = reportUpdateAfter;
         runtime = AppRuntime::start(s, settings);
         showAndActivate(runtime->window());
     }
