@@ -31,11 +31,15 @@ int main(int argc, char *argv[])
                                 QStringLiteral("secret"), qEnvironmentVariable("BRINDLE_QR_SHARED_SECRET"));
     QCommandLineOption workOrders(QStringLiteral("work-orders-preview"),
                                   QStringLiteral("Open the work-order screens from the launcher (developer preview)."));
+    QCommandLineOption reportUpdate(QStringLiteral("report-update"),
+                                    QStringLiteral("Report an app update as ready shortly after start, to show the update "
+                                                   "banner (also BRINDLE_REPORT_UPDATE=1)."));
     parser.addOption(selfTest);
     parser.addOption(nmea);
     parser.addOption(apiBase);
     parser.addOption(qrSecret);
     parser.addOption(workOrders);
+    parser.addOption(reportUpdate);
     parser.process(application);
 
     HostSettings settings;
@@ -56,6 +60,9 @@ int main(int argc, char *argv[])
             appSettings.qrSharedSecret = parser.value(qrSecret);
         appSettings.workOrdersPreview =
             parser.isSet(workOrders) || qEnvironmentVariable("BRINDLE_WORK_ORDERS_PREVIEW") == QLatin1String("1");
+        // The desktop has no update channel of its own: off unless asked for.
+        if (parser.isSet(reportUpdate) || qEnvironmentVariable("BRINDLE_REPORT_UPDATE") == QLatin1String("1"))
+            appSettings.reportUpdateAfter = std::chrono::seconds(2);
         runtime = AppRuntime::start(std::move(services), appSettings);
     } catch (const StartupError &e) {
         std::fprintf(stderr, "Brindle GO no puede iniciar: %s\n", e.what());

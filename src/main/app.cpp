@@ -18,6 +18,10 @@ namespace brindle {
 App::App(PlatformServices services, AppSettings settings, QObject *parent)
     : QObject(parent), m_services(std::move(services)), m_settings(std::move(settings))
 {
+    m_updateCubit = std::make_shared<UpdateCubit>(createUpdateBridge({m_settings.reportUpdateAfter}),
+                                                  m_services.connectivity);
+    m_updateCubit->setErrorSink(m_messages);
+    m_updateFacade = std::make_unique<UpdateFacade>(m_updateCubit);
 }
 
 App::~App() = default;
@@ -146,6 +150,7 @@ void App::rebuild()
         services.errors = m_messages;
         services.qrSharedSecret = m_settings.qrSharedSecret;
         services.workOrdersPreview = m_settings.workOrdersPreview;
+        services.update = m_updateCubit;
         m_authenticatedApp = std::make_unique<AuthenticatedApp>(std::move(services), session);
         m_authenticatedApp->initialise();
     }
@@ -159,6 +164,8 @@ void App::rebuild()
 
 QCoro::Task<> App::dispose()
 {
+    auto update = m_updateCubit;
+    co_await update->close();
     if (m_authenticatedApp) {
         auto root = std::move(m_authenticatedApp);
         co_await root->dispose();

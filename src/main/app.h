@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/message_presenter.h"
+#include "app/update_facade.h"
 #include "core/database/app_database.h"
 #include "core/network/api_hooks.h"
 #include "core/platform/platform_services.h"
+#include "core/update/update_cubit.h"
 #include "core/util/assign_once.h"
 #include "features/auth/presentation/auth_bloc.h"
 #include "features/auth/presentation/auth_facade.h"
@@ -27,10 +29,12 @@ struct AppSettings {
     LoggingHook::Sink logSink; // empty: standard output
     // The work-order screens open from the launcher instead of showing "Próximamente".
     bool workOrdersPreview = false;
+    // The desktop has no update channel; a demo can have an update reported this long after start.
+    std::optional<std::chrono::milliseconds> reportUpdateAfter;
 };
 
 // The application root: lives as long as the process, owns the database, the sign-in state
-// machine and the tenant service, and picks the top-level screen.
+// machine, the tenant service and the update flow, and picks the top-level screen.
 class App : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -40,13 +44,15 @@ class App : public QObject {
     Q_PROPERTY(brindle::AuthFacade *auth READ auth CONSTANT)
     Q_PROPERTY(brindle::TenantController *tenant READ tenant CONSTANT)
     Q_PROPERTY(brindle::MessagePresenter *messages READ messages CONSTANT)
+    Q_PROPERTY(brindle::UpdateFacade *update READ update CONSTANT)
 public:
     explicit App(PlatformServices services, AppSettings settings = {}, QObject *parent = nullptr);
     ~App() override;
 
     // Builds the root's services once, in order; the first screen follows from the state.
     void initialise();
-    // Closes what the root created: the sign-in state machine, then the database.
+    // Closes what the root created: the update flow, the session, the sign-in state machine,
+    // then the database.
     QCoro::Task<> dispose();
 
     RootScreen::Value screen() const { return m_screen; }
@@ -59,6 +65,8 @@ public:
     AuthFacade *auth() const { return m_authFacade.get(); }
     TenantController *tenant() const { return m_tenantController.get(); }
     MessagePresenter *messages() const { return m_messages.get(); }
+    const std::shared_ptr<UpdateCubit> &updateCubit() const { return m_updateCubit; }
+    UpdateFacade *update() const { return m_updateFacade.get(); }
     bool tenantChecked() const { return m_tenantChecked; }
     bool tenantPresent() const { return m_tenantPresent; }
 
@@ -78,6 +86,8 @@ private:
     PlatformServices m_services;
     AppSettings m_settings;
     std::shared_ptr<MessagePresenter> m_messages = std::make_shared<MessagePresenter>();
+    std::shared_ptr<UpdateCubit> m_updateCubit;
+    std::unique_ptr<UpdateFacade> m_updateFacade;
     AssignOnce<std::shared_ptr<AppDatabase>> m_db{"m_db"};
     AssignOnce<std::shared_ptr<HttpClient>> m_apiClient{"m_apiClient"};
     AssignOnce<std::shared_ptr<AuthBloc>> m_authBloc{"m_authBloc"};

@@ -123,6 +123,10 @@ void AuthenticatedApp::initialise()
             runDetached(e->trigger(), self, errors);
     });
     engine->start();
+
+    // An update waits until this session's outbox has been sent.
+    if (m_services.update)
+        m_services.update->setFlushBeforeUpdate([engine] { return engine->flush(); });
 }
 
 QObject *AuthenticatedApp::openCheckIn(const Site &site)
@@ -272,6 +276,9 @@ void AuthenticatedApp::openApp(const QString &id)
 
 QCoro::Task<> AuthenticatedApp::dispose()
 {
+    // Cleared before the engine goes, so an update started from now on skips the flush.
+    if (m_services.update)
+        m_services.update->setFlushBeforeUpdate({});
     if (m_syncEngine.isSet()) {
         auto engine = m_syncEngine.get();
         co_await engine->dispose();

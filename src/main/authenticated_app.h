@@ -5,6 +5,7 @@
 #include "core/network/http_client.h"
 #include "core/platform/connectivity_monitor.h"
 #include "core/sync/sync_engine.h"
+#include "core/update/update_cubit.h"
 #include "core/util/assign_once.h"
 #include "core/util/notice.h"
 #include "features/attendance/data/attendance_repository_impl.h"
@@ -55,6 +56,8 @@ public:
         QString qrSharedSecret;
         // The work-order screens open from the launcher (a developer preview; locked otherwise).
         bool workOrdersPreview = false;
+        // The App root's update flow: it sends this session's outbox before an update.
+        std::shared_ptr<UpdateCubit> update;
     };
     AuthenticatedApp(Services services, Session session, QObject *parent = nullptr);
 

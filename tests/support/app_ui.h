@@ -26,6 +26,7 @@ struct AppUi : UiDriver {
     std::shared_ptr<FakeConnectivity> connectivity = std::make_shared<FakeConnectivity>();
     std::unique_ptr<AppRuntime> runtime;
     bool workOrdersPreview = false;
+    std::optional<std::chrono::milliseconds> reportUpdateAfter; // as the host's --report-update
 
     AppUi() : UiDriver([this] { return runtime->window(); }, true)
     {
@@ -54,6 +55,7 @@ struct AppUi : UiDriver {
         settings.apiBaseUrl = server.baseUrl();
         settings.logSink = [](const QString &) {};
         settings.workOrdersPreview = workOrdersPreview;
+        settings.reportUpdateAfter = reportUpdateAfter;
         runtime = AppRuntime::start(s, settings);
         showAndActivate(runtime->window());
     }

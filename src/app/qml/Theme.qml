@@ -11,6 +11,11 @@ QtObject {
     readonly property color border: "#E5E7EB"
     readonly property color pageGrey: "#F3F4F6"
     readonly property color navy: "#1E293B"
+    // Tinted strips (update banner) and the text drawn on them; the error one reads red.
+    readonly property color primaryContainer: "#FFEDE5"
+    readonly property color primaryContainerText: "#431407"
+    readonly property color errorContainer: "#FEE2E2"
+    readonly property color errorContainerText: "#991B1B"
     readonly property real radius: 10
     readonly property string font: "Inter"
     readonly property string iconFont: "Material Icons"
@@ -49,6 +54,7 @@ QtObject {
     readonly property string iconShield: "\ue8e8"
     readonly property string iconCloudDone: "\ue2bf"
     readonly property string iconCloudOff: "\ue2c1"
+    readonly property string iconSystemUpdate: "\ue62a"
     readonly property string iconSync: "\ue627"
     readonly property string iconGroup: "\ue7ef"
     readonly property string iconChevronLeft: "\ue5cb"

@@ -21,10 +21,9 @@ Window {
         anchors.fill: parent
         spacing: 0
 
-        Item {
-            objectName: "updateBannerSlot"
+        UpdateBanner {
+            update: root.app.update
             Layout.fillWidth: true
-            Layout.preferredHeight: 0
         }
 
         StackView {

@@ -1,0 +1,93 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brindle
+
+// The strip above every screen that shows the update flow; it takes no space while idle.
+Rectangle {
+    id: banner
+    required property UpdateFacade update
+
+    readonly property bool blocked: update.status === "blocked"
+    readonly property bool busy: update.status === "syncing" || update.status === "applying"
+    readonly property color foreground: blocked ? Theme.errorContainerText : Theme.primaryContainerText
+
+    objectName: "updateBanner"
+    visible: update.status !== "idle"
+    implicitHeight: visible ? Math.max(52, row.implicitHeight + 16) : 0
+    color: blocked ? Theme.errorContainer : Theme.primaryContainer
+
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 12
+        anchors.topMargin: 8
+        anchors.bottomMargin: 8
+        spacing: 12
+
+        AppIcon {
+            objectName: "updateBannerIcon"
+            visible: !banner.busy
+            icon: banner.blocked ? Theme.iconCloudOff : Theme.iconSystemUpdate
+            size: 22
+            color: banner.foreground
+        }
+        BusyIndicator {
+            objectName: "updateBannerBusy"
+            visible: banner.busy
+            running: visible
+            padding: 0
+            Layout.preferredWidth: 22
+            Layout.preferredHeight: 22
+            palette.dark: banner.foreground
+        }
+        Text {
+            objectName: "updateBannerText"
+            Layout.fillWidth: true
+            text: {
+                switch (banner.update.status) {
+                case "ready": return "Hay una nueva versión disponible."
+                case "syncing": return "Sincronizando tus datos antes de actualizar…"
+                case "applying": return "Aplicando actualización…"
+                case "blocked": return banner.update.message
+                default: return ""
+                }
+            }
+            color: banner.foreground
+            wrapMode: Text.Wrap
+            font.family: Theme.font
+            font.pixelSize: 13
+        }
+        PrimaryButton {
+            objectName: "updateBannerApply"
+            visible: banner.update.status === "ready"
+            text: "Actualizar"
+            implicitHeight: 36
+            leftPadding: 16
+            rightPadding: 16
+            topPadding: 8
+            bottomPadding: 8
+            font.pixelSize: 14
+            onClicked: banner.update.applyUpdate()
+        }
+        Button {
+            id: retry
+            objectName: "updateBannerRetry"
+            visible: banner.blocked
+            flat: true
+            text: "Reintentar"
+            font.family: Theme.font
+            font.pixelSize: 14
+            font.weight: Font.DemiBold
+            contentItem: Text {
+                text: retry.text
+                font: retry.font
+                color: banner.foreground
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+            onClicked: banner.update.applyUpdate()
+        }
+    }
+}
