@@ -12,6 +12,8 @@
 #include "features/supervisor/data/supervisor_repository_impl.h"
 #include "features/supervisor/presentation/supervisor_dashboard_controller.h"
 #include "features/team/data/team_repository_impl.h"
+#include "features/face/data/face_remote_datasource.h"
+#include "features/face/data/face_repository_impl.h"
 #include "features/team/presentation/team_controller.h"
 #include "features/work_orders/data/work_order_outbox_handler.h"
 #include "features/work_orders/data/work_order_repository_impl.h"
@@ -72,6 +74,14 @@ void AuthenticatedApp::initialise()
                                                         endOfDay(week.end)});
     }
     m_location = std::make_shared<LocationService>(m_services.geolocation);
+
+    // Face enrollment status, asked at once only where a face can be captured.
+    auto faceBloc = std::make_shared<FaceBloc>(std::make_shared<FaceUseCases>(
+        std::make_shared<FaceRepositoryImpl>(std::make_shared<FaceRemoteDatasourceImpl>(api))));
+    faceBloc->setErrorSink(m_services.errors);
+    m_faceBloc.set(faceBloc);
+    if (!m_session.isSupervisor() && m_services.faceSupported)
+        faceBloc->add(FaceStatusRequested{});
 
     // 4. QR host: the in-app back end hands every session the shared secret.
     auto hostRepository = std::make_shared<QrHostRepositoryImpl>(
@@ -291,6 +301,8 @@ QCoro::Task<> AuthenticatedApp::dispose()
         co_await m_attendanceBloc.get()->close();
     if (m_historyBloc.isSet())
         co_await m_historyBloc.get()->close();
+    if (m_faceBloc.isSet())
+        co_await m_faceBloc.get()->close();
     if (m_qrHostBloc.isSet())
         co_await m_qrHostBloc.get()->close();
     if (m_dashboardBloc.isSet())

@@ -16,6 +16,7 @@
 #include "features/qr/presentation/qr_host_bloc.h"
 #include "features/sites/presentation/site_bloc.h"
 #include "features/supervisor/presentation/supervisor_dashboard_bloc.h"
+#include "features/face/presentation/face_bloc.h"
 #include "features/team/presentation/team_bloc.h"
 #include "features/work_orders/data/work_order_remote_datasource.h"
 #include "features/work_orders/presentation/work_orders_bloc.h"
@@ -56,6 +57,8 @@ public:
         QString qrSharedSecret;
         // The work-order screens open from the launcher (a developer preview; locked otherwise).
         bool workOrdersPreview = false;
+        // Whether this platform can capture a face; the desktop cannot, so its status is never asked.
+        bool faceSupported = false;
         // The App root's update flow: it sends this session's outbox before an update.
         std::shared_ptr<UpdateCubit> update;
     };
@@ -79,6 +82,7 @@ public:
     const std::shared_ptr<QrHostBloc> &qrHostBloc() const { return m_qrHostBloc.get(); }
     const std::shared_ptr<SupervisorDashboardBloc> &dashboardBloc() const { return m_dashboardBloc.get(); }
     const std::shared_ptr<TeamBloc> &teamBloc() const { return m_teamBloc.get(); }
+    const std::shared_ptr<FaceBloc> &faceBloc() const { return m_faceBloc.get(); }
     const std::shared_ptr<WorkOrdersBloc> &workOrdersBloc() const { return m_workOrdersBloc.get(); }
     // The in-app work-order back end, which the sync engine delivers to.
     const std::shared_ptr<WorkOrderRemoteDatasourceMock> &workOrderBackEnd() const { return m_workOrderRemote; }
@@ -119,6 +123,7 @@ private:
     AssignOnce<std::shared_ptr<QrHostBloc>> m_qrHostBloc{"m_qrHostBloc"};
     AssignOnce<std::shared_ptr<SupervisorDashboardBloc>> m_dashboardBloc{"m_dashboardBloc"};
     AssignOnce<std::shared_ptr<TeamBloc>> m_teamBloc{"m_teamBloc"};
+    AssignOnce<std::shared_ptr<FaceBloc>> m_faceBloc{"m_faceBloc"};
     AssignOnce<std::shared_ptr<WorkOrdersBloc>> m_workOrdersBloc{"m_workOrdersBloc"};
     std::shared_ptr<WorkOrderRemoteDatasourceMock> m_workOrderRemote;
     std::shared_ptr<LocationService> m_location;
