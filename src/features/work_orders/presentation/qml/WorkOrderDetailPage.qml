@@ -56,12 +56,16 @@ Rectangle {
                     width: scroller.width - 32
                     spacing: 12
 
-                    RowLayout {
+                    // Anchored rather than laid out: a wrapping title in a row layout leaves the chip behind.
+                    Item {
                         Layout.fillWidth: true
-                        spacing: 8
+                        implicitHeight: Math.max(titleText.implicitHeight, chip.implicitHeight)
                         Text {
+                            id: titleText
                             objectName: "orderTitle"
-                            Layout.fillWidth: true
+                            anchors.left: parent.left
+                            anchors.right: chip.left
+                            anchors.rightMargin: 8
                             text: page.detail.title
                             wrapMode: Text.Wrap
                             font.family: Theme.font
@@ -70,7 +74,11 @@ Rectangle {
                             color: Theme.text
                         }
                         WorkOrderStatusChip {
+                            id: chip
                             objectName: "statusChip"
+                            anchors.right: parent.right
+                            anchors.top: parent.top
+                            anchors.topMargin: Math.max(0, (titleText.font.pixelSize * 1.2 - height) / 2)
                             label: page.detail.statusLabel
                             textColor: page.detail.statusColor
                             background: page.detail.statusBackground
