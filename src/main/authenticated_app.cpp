@@ -108,8 +108,9 @@ void AuthenticatedApp::initialise()
     auto workOrderLocal = std::make_shared<WorkOrderLocalDatasource>(db);
     auto workOrderRemote = std::make_shared<WorkOrderRemoteDatasourceMock>();
     m_workOrderRemote = workOrderRemote;
-    auto workOrdersBloc = std::make_shared<WorkOrdersBloc>(std::make_shared<WorkOrderUseCases>(
-        std::make_shared<WorkOrderRepositoryImpl>(workOrderLocal, workOrderRemote, tenantId, QString::number(m_session.userId))));
+    m_workOrderRepository = std::make_shared<WorkOrderRepositoryImpl>(workOrderLocal, workOrderRemote, tenantId,
+                                                                      QString::number(m_session.userId));
+    auto workOrdersBloc = std::make_shared<WorkOrdersBloc>(std::make_shared<WorkOrderUseCases>(m_workOrderRepository));
     workOrdersBloc->setErrorSink(m_services.errors);
     m_workOrdersBloc.set(workOrdersBloc);
 
@@ -311,6 +312,10 @@ QCoro::Task<> AuthenticatedApp::dispose()
         co_await m_teamBloc.get()->close();
     if (m_workOrdersBloc.isSet())
         co_await m_workOrdersBloc.get()->close();
+    if (m_workOrderRepository) {
+        auto repository = m_workOrderRepository;
+        co_await repository->settle();
+    }
 }
 
 } // namespace brindle

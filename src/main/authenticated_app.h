@@ -19,6 +19,7 @@
 #include "features/face/presentation/face_bloc.h"
 #include "features/team/presentation/team_bloc.h"
 #include "features/work_orders/data/work_order_remote_datasource.h"
+#include "features/work_orders/data/work_order_repository_impl.h"
 #include "features/work_orders/presentation/work_orders_bloc.h"
 #include "features/sites/presentation/site_list_facade.h"
 #include "core/location/location_service.h"
@@ -126,6 +127,7 @@ private:
     AssignOnce<std::shared_ptr<FaceBloc>> m_faceBloc{"m_faceBloc"};
     AssignOnce<std::shared_ptr<WorkOrdersBloc>> m_workOrdersBloc{"m_workOrdersBloc"};
     std::shared_ptr<WorkOrderRemoteDatasourceMock> m_workOrderRemote;
+    std::shared_ptr<WorkOrderRepositoryImpl> m_workOrderRepository;
     std::shared_ptr<LocationService> m_location;
     std::unique_ptr<SiteListFacade> m_sites;
     AssignOnce<std::shared_ptr<AttendanceRepository>> m_attendanceRepository{"m_attendanceRepository"};

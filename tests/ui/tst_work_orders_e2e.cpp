@@ -18,6 +18,12 @@ struct Installer : test::AppUi {
     {
         return waitForTask(runtime->app()->database()->outboxTable().select({}, OrderBy{QStringLiteral("id")}));
     }
+    // The detail's status chip, once the order is shown again.
+    QString chipLabel() const
+    {
+        QQuickItem *chip = item(QStringLiteral("statusChip"));
+        return chip ? chip->property("label").toString() : QString();
+    }
     bool enabled(const QString &name) const
     {
         QQuickItem *i = item(name);
@@ -59,7 +65,7 @@ private slots:
         h.click("startButton");
         QTRY_VERIFY(h.item("installButton_wo1-i1"));
         QVERIFY(!h.item("startButton"));
-        QCOMPARE(h.item("statusChip")->property("label").toString(), QStringLiteral("En progreso"));
+        QTRY_COMPARE(h.chipLabel(), QStringLiteral("En progreso"));
         QVERIFY(h.item("completeHint"));
 
         h.click("installButton_wo1-i1");
@@ -111,7 +117,8 @@ private slots:
         h.type("reasonFieldInput", QStringLiteral("Falta material"));
         h.click("blockageConfirm");
         QTRY_VERIFY(!h.item("reasonFieldInput"));
-        QTRY_VERIFY(!h.item("installButton_wo2-i2")); // a blocked order's items cannot be installed
+        QTRY_COMPARE(h.chipLabel(), QStringLiteral("Bloqueada"));
+        QVERIFY(!h.item("installButton_wo2-i2")); // a blocked order's items cannot be installed
         QVERIFY(h.item("reportButton")); // and it can be reported again
         QVERIFY(!h.enabled("completeButton"));
         const auto entries = h.outbox();

@@ -50,7 +50,11 @@ struct Fixture {
         repository = std::make_shared<WorkOrderRepositoryImpl>(local, remote, tenant, user);
         useCases = std::make_shared<WorkOrderUseCases>(repository);
     }
-    ~Fixture() { waitForTask(db->close()); }
+    ~Fixture()
+    {
+        waitForTask(repository->settle());
+        waitForTask(db->close());
+    }
 
     std::vector<OutboxTableData> outbox() { return waitForTask(db->outboxTable().select({}, OrderBy{QStringLiteral("id")})); }
     QList<WorkOrder> load()

@@ -3,6 +3,7 @@
 #include "core/async/detached.h"
 #include "core/error/guard.h"
 
+#include <QCoro/QCoroSignal>
 #include <QDebug>
 #include <QPointer>
 
@@ -25,7 +26,7 @@ QCoro::Task<Result<QList<WorkOrder>>> WorkOrderRepositoryImpl::getMyOrders()
     auto read = [local, remote, tenantId, userId, self]() -> QCoro::Task<QList<WorkOrder>> {
         QList<WorkOrder> stored = co_await local->getByUser(tenantId, userId);
         if (!stored.isEmpty()) {
-            if (self)
+            if (self && !self->m_refreshing)
                 runDetached(self->refresh(), self.data());
             co_return stored;
         }
@@ -41,8 +42,16 @@ QCoro::Task<Result<QList<WorkOrder>>> WorkOrderRepositoryImpl::getMyOrders()
     co_return result;
 }
 
+QCoro::Task<> WorkOrderRepositoryImpl::settle()
+{
+    QPointer<WorkOrderRepositoryImpl> self(this);
+    while (self && self->m_refreshing)
+        co_await qCoro(self.data(), &WorkOrderRepositoryImpl::refreshed);
+}
+
 QCoro::Task<> WorkOrderRepositoryImpl::refresh()
 {
+    m_refreshing = true;
     auto local = m_local;
     auto remote = m_remote;
     const QString tenantId = m_tenantId;
@@ -55,8 +64,10 @@ QCoro::Task<> WorkOrderRepositoryImpl::refresh()
     const Result<Unit> done = co_await guard(fetchAndStore);
     if (done.isFailure()) // the list already shown stands
         qInfo().noquote() << "work orders: background refresh failed:" << done.failureValue().message();
-    if (self)
+    if (self) {
+        self->m_refreshing = false;
         Q_EMIT self->refreshed();
+    }
 }
 
 QCoro::Task<Result<Unit>> WorkOrderRepositoryImpl::change(QString key, std::function<void(Transaction &)> step,

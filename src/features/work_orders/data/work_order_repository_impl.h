@@ -25,8 +25,11 @@ public:
     QCoro::Task<Result<Unit>> completeOrder(QString orderId) override;
     QCoro::Task<Result<Unit>> reportBlockage(QString orderId, QString reason) override;
 
+    // Waits for a background refresh under way, so a closing session leaves nothing suspended.
+    QCoro::Task<> settle();
+
 signals:
-    // A background refresh has stored the back end's copy (tests wait for it).
+    // A background refresh has ended, stored or not.
     void refreshed();
 
 private:
@@ -42,6 +45,7 @@ private:
     QString m_tenantId;
     QString m_userId;
     QSet<QString> m_writing;
+    bool m_refreshing = false; // one refresh at a time: a load during one does not start another
 };
 
 } // namespace brindle
