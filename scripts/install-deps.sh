@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   build-essential cmake ninja-build pkg-config git curl
+  # the fuzz harnesses (scripts/fuzz.sh): clang and its libFuzzer and sanitizer runtimes
+  clang libclang-rt-14-dev
   # packaging: the .deb, and the checks of its desktop entry and metainfo
   dpkg-dev fakeroot file desktop-file-utils appstream
   # Qt 6.4 and its QML runtime modules

@@ -199,7 +199,21 @@ private slots:
         QCOMPARE(s.permissions, permissions);
         QVERIFY(s.apps.isEmpty());
         QCOMPARE(s.userId, 1);
-        QVERIFY_THROWS_EXCEPTION(SessionFormatError, SessionModel::fromJson(QJsonObject{{"access_token", "x"}, {"expires_in", 1}}));
+    }
+
+    // Numbers no integer can hold are no id nor duration: refused, never read as a wrapped value.
+    void unreadableNumbers_data()
+    {
+        QTest::addColumn<QJsonObject>("body");
+        QTest::newRow("no user_id") << QJsonObject{{"access_token", "x"}, {"expires_in", 1}};
+        QTest::newRow("expires_in beyond 2^63") << QJsonObject{{"access_token", "x"}, {"user_id", 1}, {"expires_in", 3.7e41}};
+        QTest::newRow("user_id beyond 2^63") << QJsonObject{{"access_token", "x"}, {"user_id", 1.8e19}, {"expires_in", 60}};
+        QTest::newRow("user_id below -2^63") << QJsonObject{{"access_token", "x"}, {"user_id", -1e300}, {"expires_in", 60}};
+    }
+    void unreadableNumbers()
+    {
+        QFETCH(QJsonObject, body);
+        QVERIFY_THROWS_EXCEPTION(SessionFormatError, SessionModel::fromJson(body));
     }
 
     void sessionTests()

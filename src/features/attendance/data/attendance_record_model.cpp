@@ -1,6 +1,7 @@
 #include "features/attendance/data/attendance_record_model.h"
 
 #include "core/util/iso_time.h"
+#include "core/util/json_text.h"
 
 namespace brindle {
 
@@ -40,10 +41,8 @@ QString anyText(const QJsonValue &v)
         return QString();
     if (v.isString())
         return v.toString();
-    if (v.isDouble()) {
-        const double d = v.toDouble();
-        return d == double(qint64(d)) ? QString::number(qint64(d)) : QString::number(d, 'g', 15);
-    }
+    if (v.isDouble())
+        return numberText(v.toDouble());
     if (v.isBool())
         return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     throw RecordFormatError("a record member is not a scalar");

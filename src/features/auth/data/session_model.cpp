@@ -1,8 +1,12 @@
 #include "features/auth/data/session_model.h"
 
+#include "core/util/json_text.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStringDecoder>
+
+#include <cmath>
 
 namespace brindle {
 
@@ -15,10 +19,9 @@ std::optional<QString> nonEmpty(const QJsonValue &v)
     QString text;
     if (v.isString())
         text = v.toString();
-    else if (v.isDouble()) {
-        const double d = v.toDouble();
-        text = d == double(qint64(d)) ? QString::number(qint64(d)) : QString::number(d, 'g', 15);
-    } else if (v.isBool())
+    else if (v.isDouble())
+        text = numberText(v.toDouble());
+    else if (v.isBool())
         text = v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     else
         text = QString::fromUtf8(v.isObject() ? QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact)
@@ -37,10 +40,9 @@ QStringList parseStringList(const QJsonValue &v)
     for (const QJsonValue &item : v.toArray()) {
         if (item.isString())
             out << item.toString();
-        else if (item.isDouble()) {
-            const double d = item.toDouble();
-            out << (d == double(qint64(d)) ? QString::number(qint64(d)) : QString::number(d, 'g', 15));
-        } else
+        else if (item.isDouble())
+            out << numberText(item.toDouble());
+        else
             out << nonEmpty(item).value_or(QStringLiteral("null"));
     }
     return out;
@@ -49,7 +51,9 @@ QStringList parseStringList(const QJsonValue &v)
 qint64 requiredNumber(const QJsonObject &json, const char *key)
 {
     const QJsonValue v = json.value(QLatin1String(key));
-    if (!v.isDouble())
+    // Beyond 2^63 the conversion to an integer is undefined; no id nor duration is that large.
+    constexpr double limit = 9223372036854775808.0;
+    if (!v.isDouble() || !(std::abs(v.toDouble()) < limit))
         throw SessionFormatError(std::string("sign-in answer without a numeric ") + key);
     return qint64(v.toDouble());
 }

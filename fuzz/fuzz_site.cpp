@@ -1,0 +1,16 @@
+#include "features/sites/data/site_model.h"
+#include "fuzz_common.h"
+
+// One site of the back end's list, then the row it is cached as and back.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const auto doc = brindle::fuzz::json(data, size);
+    if (!doc || !doc->isObject())
+        return 0;
+    try {
+        const brindle::Site site = brindle::SiteModel::fromJson(doc->object(), QStringLiteral("t1"));
+        brindle::SiteModel::toCompanion(site);
+    } catch (const brindle::GeofenceFormatError &) {
+    }
+    return 0;
+}
