@@ -52,22 +52,7 @@ struct Fixture : test::SignedInBackend {
         waitForTask(local->checkOutTransaction(QDateTime::currentDateTime().addSecs(60), first));
         queueCheckIn();
     }
-    QString queueCheckIn()
-    {
-        const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        const QDateTime at = QDateTime::currentDateTime();
-        AttendanceRecordsTableCompanion row;
-        row.id = id;
-        row.tenantId = QStringLiteral("t-demo-001");
-        row.siteId = QStringLiteral("site-oficina-reforma");
-        row.userId = QStringLiteral("101");
-        row.checkInAt = at;
-        row.method = QStringLiteral("gps");
-        const QJsonObject payload{{"client_id", id}, {"site_id", "site-oficina-reforma"}, {"method", "gps"},
-                                  {"check_in_at", isoUtcText(at)}};
-        waitForTask(local->checkInTransaction(row, payload));
-        return id;
-    }
+    QString queueCheckIn() { return test::queueCheckIn(*local); }
     size_t outboxSize() { return waitForTask(db->outboxTable().select()).size(); }
 };
 

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "core/sync/sync_engine.h"
+#include "core/async/wait_for.h"
+#include "core/util/iso_time.h"
 #include "features/attendance/data/attendance_outbox_handler.h"
+
+#include <QUuid>
 
 namespace brindle::test {
 
@@ -16,6 +20,25 @@ inline std::shared_ptr<SyncEngine> attendanceEngine(std::shared_ptr<AppDatabase>
                        std::make_shared<AttendanceOutboxHandler>(std::make_shared<AttendanceLocalDatasource>(db),
                                                                  std::move(remote)));
     return engine;
+}
+
+// An offline check-in as the repository stores it: the row and its outbox entry. Answers its id.
+inline QString queueCheckIn(AttendanceLocalDatasource &local, const QString &site = QStringLiteral("site-oficina-reforma"),
+                            const QString &userId = QStringLiteral("101"),
+                            const QString &tenantId = QStringLiteral("t-demo-001"))
+{
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QDateTime at = QDateTime::currentDateTime();
+    AttendanceRecordsTableCompanion row;
+    row.id = id;
+    row.tenantId = tenantId;
+    row.siteId = site;
+    row.userId = userId;
+    row.checkInAt = at;
+    row.method = QStringLiteral("gps");
+    const QJsonObject payload{{"client_id", id}, {"site_id", site}, {"method", "gps"}, {"check_in_at", isoUtcText(at)}};
+    waitForTask(local.checkInTransaction(row, payload));
+    return id;
 }
 
 } // namespace brindle::test

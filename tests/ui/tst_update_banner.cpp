@@ -1,6 +1,7 @@
 #include "core/util/iso_time.h"
 #include "features/attendance/data/attendance_local_datasource.h"
 #include "support/app_ui.h"
+#include "support/attendance_engine.h"
 
 #include <QUuid>
 
@@ -103,18 +104,8 @@ private slots:
         QCOMPARE(ui.item("appLauncherPage")->mapToScene(QPointF(0, 0)).y(), 0.0);
 
         // One change waits in the outbox and the back end cannot be reached.
-        const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        const QDateTime at = QDateTime::currentDateTime();
-        AttendanceRecordsTableCompanion row;
-        row.id = id;
-        row.tenantId = QStringLiteral("t-demo-001");
-        row.siteId = QStringLiteral("site-oficina-reforma");
-        row.userId = QStringLiteral("101");
-        row.checkInAt = at;
-        row.method = QStringLiteral("gps");
         AttendanceLocalDatasource local(ui.runtime->app()->database());
-        waitForTask(local.checkInTransaction(row, QJsonObject{{"client_id", id}, {"site_id", "site-oficina-reforma"},
-                                                              {"method", "gps"}, {"check_in_at", isoUtcText(at)}}));
+        test::queueCheckIn(local);
         ui.server.setOffline(true);
 
         ui.cubit().bridge()->reportReady();

@@ -17,6 +17,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The text `key` of an entry's payload; UnreadableEntry when it is absent or not a text.
+inline QString requiredPayloadText(const QJsonObject &payload, const char *key)
+{
+    const QJsonValue v = payload.value(QLatin1String(key));
+    if (!v.isString())
+        throw UnreadableEntry(std::string("its payload has no text \"") + key + "\"");
+    return v.toString();
+}
+
 // Why the back end did not take an entry.
 struct Refusal {
     QString message;

@@ -50,22 +50,10 @@ struct Fixture : test::SignedInBackend {
     }
     ~Fixture() { waitForTask(engine->dispose()); } // the store closes after
 
-    // An offline check-in as the repository stores it: the row and its outbox entry.
     QString queueCheckIn(const QString &site = QStringLiteral("site-oficina-reforma"),
                          const QString &userId = QStringLiteral("101"), const QString &tenantId = QStringLiteral("t-demo-001"))
     {
-        const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        const QDateTime at = QDateTime::currentDateTime();
-        AttendanceRecordsTableCompanion row;
-        row.id = id;
-        row.tenantId = tenantId;
-        row.siteId = site;
-        row.userId = userId;
-        row.checkInAt = at;
-        row.method = QStringLiteral("gps");
-        const QJsonObject payload{{"client_id", id}, {"site_id", site}, {"method", "gps"}, {"check_in_at", isoUtcText(at)}};
-        waitForTask(local->checkInTransaction(row, payload));
-        return id;
+        return test::queueCheckIn(*local, site, userId, tenantId);
     }
     std::vector<OutboxTableData> outbox() { return waitForTask(db->outboxTable().select({}, OrderBy{QStringLiteral("id")})); }
     AttendanceRecordsTableData row(const QString &id)

@@ -6,16 +6,6 @@
 
 namespace brindle {
 
-namespace {
-QString requiredText(const QJsonObject &payload, const char *key)
-{
-    const QJsonValue v = payload.value(QLatin1String(key));
-    if (!v.isString())
-        throw UnreadableEntry(std::string("its payload has no text \"") + key + "\"");
-    return v.toString();
-}
-} // namespace
-
 QCoro::Task<OutboxHandler::Outcome> AttendanceOutboxHandler::send(OutboxTableData entry, QJsonObject payload)
 {
     if (entry.operation == QLatin1String("check_in"))
@@ -42,8 +32,8 @@ QCoro::Task<OutboxHandler::Outcome> AttendanceOutboxHandler::sendCheckOut(QJsonO
 {
     auto local = m_local;
     auto remote = m_remote;
-    const QString recordId = requiredText(payload, "record_id");
-    const QString at = requiredText(payload, "check_out_at");
+    const QString recordId = requiredPayloadText(payload, "record_id");
+    const QString at = requiredPayloadText(payload, "check_out_at");
     const auto row = co_await local->getRecord(recordId);
     if (!row)
         co_return Outcome::Sent; // the record is gone: nothing to send

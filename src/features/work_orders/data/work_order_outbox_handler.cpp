@@ -4,36 +4,26 @@
 
 namespace brindle {
 
-namespace {
-QString requiredText(const QJsonObject &payload, const char *key)
-{
-    const QJsonValue v = payload.value(QLatin1String(key));
-    if (!v.isString())
-        throw UnreadableEntry(std::string("its payload has no text \"") + key + "\"");
-    return v.toString();
-}
-} // namespace
-
 QCoro::Task<OutboxHandler::Outcome> WorkOrderOutboxHandler::send(OutboxTableData entry, QJsonObject payload)
 {
     // Every argument is a named local before the await: GCC 12 mishandles temporaries there.
     auto remote = m_remote;
     const QString op = entry.operation;
     if (op == QLatin1String("start")) {
-        const QString id = requiredText(payload, "id");
+        const QString id = requiredPayloadText(payload, "id");
         co_await remote->startOrder(id);
     } else if (op == QLatin1String("complete_item")) {
-        const QString itemId = requiredText(payload, "item_id");
+        const QString itemId = requiredPayloadText(payload, "item_id");
         std::optional<QString> notes;
         if (const QJsonValue value = payload.value(QStringLiteral("notes")); value.isString())
             notes = value.toString();
         co_await remote->completeItem(itemId, notes);
     } else if (op == QLatin1String("complete_order")) {
-        const QString id = requiredText(payload, "id");
+        const QString id = requiredPayloadText(payload, "id");
         co_await remote->completeOrder(id);
     } else if (op == QLatin1String("report_blockage")) {
-        const QString id = requiredText(payload, "id");
-        const QString reason = requiredText(payload, "reason");
+        const QString id = requiredPayloadText(payload, "id");
+        const QString reason = requiredPayloadText(payload, "reason");
         co_await remote->reportBlockage(id, reason);
     }
     co_return Outcome::Sent; // an operation nobody knows: nothing to send
