@@ -66,10 +66,10 @@ QString methodName(QHttpServerRequest::Method m)
     }
 }
 
-std::optional<QJsonObject> bodyObject(const QHttpServerRequest &request)
+std::optional<QJsonObject> bodyObject(const DevRequest &request)
 {
     QJsonParseError err;
-    const QJsonDocument doc = QJsonDocument::fromJson(request.body(), &err);
+    const QJsonDocument doc = QJsonDocument::fromJson(request.body, &err);
     if (err.error != QJsonParseError::NoError || !doc.isObject())
         return std::nullopt;
     return doc.object();
@@ -138,11 +138,11 @@ struct Caller {
 // The endpoint handlers, with access to the server's state.
 class Handlers {
 public:
-    Handlers(DevServer &server, const QHttpServerRequest &request) : s(server), req(request) {}
+    Handlers(DevServer &server, const DevRequest &request) : s(server), req(request) {}
 
     std::variant<Caller, Reply> authenticate()
     {
-        const QByteArray authorization = req.value("Authorization");
+        const QByteArray authorization = req.authorization;
         if (!authorization.startsWith("Bearer "))
             return error(401, QStringLiteral("ERR_UNAUTHORIZED"), QStringLiteral("Falta el token de acceso"));
         const auto claims = verifyJwt(QString::fromLatin1(authorization.mid(7)), s.m_settings.tokenKey, s.now());
@@ -154,7 +154,7 @@ public:
             return error(401, QStringLiteral("ERR_UNAUTHORIZED"), QStringLiteral("Token inválido o vencido"));
         // The tenant comes from the token; a tenant header, when sent, must name the same one.
         // (The permission lookup right after sign-in carries none.)
-        const QByteArray header = req.value("X-Tenant-ID");
+        const QByteArray header = req.tenantHeader;
         if (!header.isNull() && QString::fromUtf8(header) != tenantId)
             return error(403, QStringLiteral("ERR_TENANT_MISMATCH"), QStringLiteral("El tenant no coincide con la sesión"));
         return Caller{user, tenantId};
@@ -162,11 +162,11 @@ public:
 
     Reply brand()
     {
-        const QString slug = QUrlQuery(req.url()).queryItemValue(QStringLiteral("subdomain")).trimmed().toLower();
+        const QString slug = QUrlQuery(req.url).queryItemValue(QStringLiteral("subdomain")).trimmed().toLower();
         const Tenant *t = s.m_store->tenantBySlug(slug);
         if (!t)
             return error(404, QStringLiteral("ERR_TENANT_NOT_FOUND"), QStringLiteral("Tenant no encontrado"));
-        QUrl base = req.url();
+        QUrl base = req.url;
         base.setPath(t->logoPath);
         base.setQuery(QString());
         return json(200, {{QStringLiteral("data"),
@@ -246,7 +246,7 @@ public:
         const Site *site = s.m_store->site(c.tenantId, siteId);
         if (!site)
             return error(404, QStringLiteral("ERR_UNKNOWN_SITE"), QStringLiteral("Sitio no encontrado"));
-        const QUrlQuery q(req.url());
+        const QUrlQuery q(req.url);
         bool okLat = false, okLng = false;
         const LatLng p{q.queryItemValue(QStringLiteral("lat")).toDouble(&okLat),
                        q.queryItemValue(QStringLiteral("lng")).toDouble(&okLng)};
@@ -398,7 +398,7 @@ public:
 
     Reply myRecords(const Caller &c)
     {
-        const QUrlQuery q(req.url());
+        const QUrlQuery q(req.url);
         QDateTime from = QDateTime::fromSecsSinceEpoch(0, Qt::UTC), to = s.now().addDays(1);
         if (q.hasQueryItem(QStringLiteral("from")))
             from = parseIsoTime(q.queryItemValue(QStringLiteral("from"), QUrl::FullyDecoded));
@@ -505,7 +505,7 @@ public:
 
 private:
     DevServer &s;
-    const QHttpServerRequest &req;
+    const DevRequest &req;
 };
 
 DevServer::DevServer(DevServerSettings settings, QObject *parent)
@@ -620,10 +620,11 @@ static QRegularExpressionMatch matchPath(const char *pattern, const QString &pat
     return QRegularExpression(QString::fromLatin1(pattern)).match(path);
 }
 
-DevServer::Reply DevServer::route(const QHttpServerRequest &request, const QHostAddress &peer)
+DevServer::Reply DevServer::answer(const DevRequest &request)
 {
-    const QString path = request.url().path();
-    const auto method = request.method();
+    const QString path = request.url.path();
+    const auto method = request.method;
+    const QHostAddress &peer = request.peer;
     using M = QHttpServerRequest::Method;
     Handlers h(*this, request);
 
@@ -722,7 +723,9 @@ bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
                     : Reply{forced.status, forced.body, forced.contentType, {}};
     } else {
         try {
-            reply = route(request, socket->peerAddress());
+            const DevRequest read{request.method(), request.url(), request.body(), request.value("Authorization"),
+                                  request.value("X-Tenant-ID"), socket->peerAddress()};
+            reply = answer(read);
         } catch (const std::exception &e) {
             qCWarning(lcDevServer) << "handler failed:" << e.what();
             reply = error(500, QStringLiteral("ERR_INTERNAL"), QStringLiteral("Error interno"));

@@ -4,6 +4,7 @@
 
 #include <QAbstractHttpServer>
 #include <QHostAddress>
+#include <QHttpServerRequest>
 #include <QLoggingCategory>
 #include <QUrl>
 
@@ -32,6 +33,16 @@ QByteArray defaultQrSecret();
 
 // How a dropped request ends: before the server acts on it, or after (the answer is lost).
 enum class DropMode { BeforeProcessing, AfterProcessing };
+
+// A request as the handlers read it, so they can also be driven without a socket.
+struct DevRequest {
+    QHttpServerRequest::Method method = QHttpServerRequest::Method::Get;
+    QUrl url;
+    QByteArray body;
+    QByteArray authorization; // null when the header is absent
+    QByteArray tenantHeader;  // "X-Tenant-ID"; null when absent
+    QHostAddress peer;
+};
 
 struct RequestLogEntry {
     QString method;
@@ -85,6 +96,9 @@ public:
         QList<QPair<QByteArray, QByteArray>> headers;
     };
 
+    // What the handlers answer, before any fault or latency; a handler's exception escapes.
+    Reply answer(const DevRequest &request);
+
 private:
     struct Fault {
         QString path;
@@ -95,7 +109,6 @@ private:
         QByteArray contentType; // when this is set
     };
 
-    Reply route(const QHttpServerRequest &request, const QHostAddress &peer);
     void send(QTcpSocket *socket, const Reply &reply);
     static bool takeFault(QList<Fault> &faults, const QString &path, Fault *out);
 

@@ -1,30 +1,13 @@
 #pragma once
 
 #include "core/database/tables/outbox_table.h"
+#include "core/sync/outbox_payload.h"
 
 #include <QCoro/QCoroTask>
-#include <QJsonObject>
 
 #include <optional>
-#include <stdexcept>
 
 namespace brindle {
-
-// An entry that can never be sent: its payload lacks what the operation needs. The engine sets it
-// aside at once (status "failed") instead of meeting it first in every pass.
-class UnreadableEntry : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// The text `key` of an entry's payload; UnreadableEntry when it is absent or not a text.
-inline QString requiredPayloadText(const QJsonObject &payload, const char *key)
-{
-    const QJsonValue v = payload.value(QLatin1String(key));
-    if (!v.isString())
-        throw UnreadableEntry(std::string("its payload has no text \"") + key + "\"");
-    return v.toString();
-}
 
 // Why the back end did not take an entry.
 struct Refusal {

@@ -154,12 +154,12 @@ QCoro::Task<SyncEngine::Processed> SyncEngine::process(const OutboxTableData &en
     const std::shared_ptr<OutboxHandler> handler = m_handlers.value(entry.feature);
     if (!handler)
         throw std::runtime_error("no outbox handler for the feature " + entry.feature.toStdString());
-    const QJsonDocument doc = QJsonDocument::fromJson(entry.payload.toUtf8());
-    if (!doc.isObject()) {
+    const std::optional<QJsonObject> decoded = decodeOutboxPayload(entry.payload);
+    if (!decoded) {
         qCWarning(lcSync) << "outbox entry" << entry.id << "set aside: its payload is not a JSON object";
         co_return Processed{Step::Unreadable, unreadableRefusal()};
     }
-    const QJsonObject payload = doc.object();
+    const QJsonObject payload = *decoded;
     Processed done;
     try {
         const OutboxHandler::Outcome outcome = co_await handler->send(entry, payload);

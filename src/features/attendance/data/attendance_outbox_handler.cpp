@@ -1,8 +1,6 @@
 #include "features/attendance/data/attendance_outbox_handler.h"
 
-#include "core/util/iso_time.h"
-
-#include <QJsonDocument>
+#include "features/attendance/data/attendance_outbox_payload.h"
 
 namespace brindle {
 
@@ -19,11 +17,11 @@ QCoro::Task<OutboxHandler::Outcome> AttendanceOutboxHandler::sendCheckIn(QJsonOb
 {
     auto local = m_local;
     auto remote = m_remote;
-    const QJsonValue clientId = payload.value(QStringLiteral("client_id"));
-    if (!clientId.isString())
+    const std::optional<QString> clientId = attendanceEntryRecord(QStringLiteral("check_in"), payload);
+    if (!clientId)
         co_return Outcome::Sent; // dropped without a send
     const QString remoteId = co_await remote->checkIn(payload);
-    const QString id = clientId.toString();
+    const QString id = *clientId;
     co_await local->markSynced(id, remoteId);
     co_return Outcome::Sent;
 }
@@ -32,8 +30,8 @@ QCoro::Task<OutboxHandler::Outcome> AttendanceOutboxHandler::sendCheckOut(QJsonO
 {
     auto local = m_local;
     auto remote = m_remote;
-    const QString recordId = requiredPayloadText(payload, "record_id");
-    const QString at = requiredPayloadText(payload, "check_out_at");
+    const CheckOutChange change = readCheckOutChange(payload);
+    const QString recordId = change.recordId;
     const auto row = co_await local->getRecord(recordId);
     if (!row)
         co_return Outcome::Sent; // the record is gone: nothing to send
@@ -41,9 +39,7 @@ QCoro::Task<OutboxHandler::Outcome> AttendanceOutboxHandler::sendCheckOut(QJsonO
         co_return Outcome::SetAside; // its check-in will not be taken: it must not hold the queue
     if (!row->remoteId)
         co_return Outcome::NotYet; // its check-in has not reached the back end yet
-    const QDateTime checkOutAt = parseIsoToLocal(at);
-    if (!checkOutAt.isValid())
-        throw UnreadableEntry("its check_out_at is not a time");
+    const QDateTime checkOutAt = change.checkOutAt;
     const QString remoteRecordId = *row->remoteId;
     co_await remote->checkOut(checkOutAt, remoteRecordId);
     co_await local->markSynced(recordId, std::nullopt);
@@ -52,13 +48,12 @@ QCoro::Task<OutboxHandler::Outcome> AttendanceOutboxHandler::sendCheckOut(QJsonO
 
 QCoro::Task<bool> AttendanceOutboxHandler::belongsTo(OutboxTableData entry, EntryOwner owner)
 {
-    const QJsonObject payload = QJsonDocument::fromJson(entry.payload.toUtf8()).object();
-    const char *key = entry.operation == QLatin1String("check_out") ? "record_id" : "client_id";
-    const QJsonValue id = payload.value(QLatin1String(key));
-    if (!id.isString())
+    const std::optional<QString> id = entryRecord(entry);
+    if (!id)
         co_return true; // unreadable or nothing to send: the pass deals with it
     auto local = m_local;
-    const auto row = co_await local->getRecord(id.toString());
+    const QString key = *id;
+    const auto row = co_await local->getRecord(key);
     co_return !row || (row->tenantId == owner.tenantId && row->userId == owner.userId);
 }
 
@@ -66,15 +61,20 @@ QCoro::Task<> AttendanceOutboxHandler::recordRefused(OutboxTableData entry, Refu
 {
     if (!givenUp || !refusal.isFinal())
         co_return; // asked again later (or when the user syncs now): nothing to tell yet
-    const QJsonObject payload = QJsonDocument::fromJson(entry.payload.toUtf8()).object();
-    const char *key = entry.operation == QLatin1String("check_out") ? "record_id" : "client_id";
-    const QJsonValue id = payload.value(QLatin1String(key));
-    if (!id.isString())
+    const std::optional<QString> id = entryRecord(entry);
+    if (!id)
         co_return;
     auto local = m_local;
+    const QString key = *id;
     const QString message = refusal.message.isEmpty() ? QStringLiteral("El servidor rechazó este registro.")
                                                       : refusal.message;
-    co_await local->recordRefusal(id.toString(), message);
+    co_await local->recordRefusal(key, message);
+}
+
+std::optional<QString> AttendanceOutboxHandler::entryRecord(const OutboxTableData &entry)
+{
+    const auto payload = decodeOutboxPayload(entry.payload);
+    return payload ? attendanceEntryRecord(entry.operation, *payload) : std::nullopt;
 }
 
 } // namespace brindle

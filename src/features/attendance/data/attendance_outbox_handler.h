@@ -29,6 +29,7 @@ public:
 private:
     QCoro::Task<Outcome> sendCheckIn(QJsonObject payload);
     QCoro::Task<Outcome> sendCheckOut(QJsonObject payload);
+    static std::optional<QString> entryRecord(const OutboxTableData &entry);
 
     std::shared_ptr<AttendanceLocalDatasource> m_local;
     std::shared_ptr<AttendanceRemoteDatasource> m_remote;

@@ -1,0 +1,58 @@
+#include "dev_server.h"
+#include "fuzz_common.h"
+
+#include <array>
+
+using brindle::dev::DevRequest;
+using brindle::dev::DevServer;
+using brindle::dev::DevServerSettings;
+using Method = QHttpServerRequest::Method;
+
+namespace {
+
+struct Target {
+    Method method;
+    const char *path;
+    bool query; // the input is the query string rather than the body
+};
+
+// Every request the development back end reads a body or a query of.
+const std::array<Target, 8> targets = {{
+    {Method::Post, "/api/v1/platform-administration/auth/login", false},
+    {Method::Post, "/api/v1/attendance/records/check-in", false},
+    {Method::Post, "/api/v1/attendance/records/check-out", false},
+    {Method::Post, "/api/v1/attendance/face/enroll", false},
+    {Method::Post, "/__admin/faults", false},
+    {Method::Get, "/api/v1/attendance/records/mine", true},
+    {Method::Get, "/api/v1/attendance/sites/site-planta-vallejo/geofences/status", true},
+    {Method::Get, "/api/v1/brand", true},
+}};
+
+} // namespace
+
+// The first byte picks the request; the rest is its body (or query). Each input meets a fresh
+// server, signed in as the seeded worker, so no state carries from one input to the next.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const Target &target = targets[data[0] % targets.size()];
+    const QByteArray input = brindle::fuzz::bytes(data + 1, size - 1);
+    DevServer server{DevServerSettings{}};
+    DevRequest request;
+    request.method = target.method;
+    request.url = QUrl(QStringLiteral("http://127.0.0.1") + QLatin1String(target.path));
+    if (target.query)
+        request.url.setQuery(QString::fromUtf8(input));
+    else
+        request.body = input;
+    request.peer = QHostAddress::LocalHost;
+    const brindle::dev::User *worker = server.store().userByName(QStringLiteral("trabajador"));
+    request.authorization = "Bearer " + server.issueToken(*worker).toLatin1();
+    try {
+        server.answer(request);
+    } catch (const std::exception &) {
+        // the server turns a handler's exception into a 500
+    }
+    return 0;
+}

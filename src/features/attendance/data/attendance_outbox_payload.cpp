@@ -1,0 +1,26 @@
+#include "features/attendance/data/attendance_outbox_payload.h"
+
+#include "core/util/iso_time.h"
+
+namespace brindle {
+
+std::optional<QString> attendanceEntryRecord(const QString &operation, const QJsonObject &payload)
+{
+    const QLatin1String key(operation == QLatin1String("check_out") ? "record_id" : "client_id");
+    const QJsonValue id = payload.value(key);
+    if (!id.isString())
+        return std::nullopt;
+    return id.toString();
+}
+
+CheckOutChange readCheckOutChange(const QJsonObject &payload)
+{
+    CheckOutChange change;
+    change.recordId = requiredPayloadText(payload, "record_id");
+    change.checkOutAt = parseIsoToLocal(requiredPayloadText(payload, "check_out_at"));
+    if (!change.checkOutAt.isValid())
+        throw UnreadableEntry("its check_out_at is not a time");
+    return change;
+}
+
+} // namespace brindle
