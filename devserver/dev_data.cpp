@@ -31,7 +31,7 @@ QJsonObject latLng(LatLng p)
     return {{QStringLiteral("lat"), p.lat}, {QStringLiteral("lng"), p.lng}};
 }
 
-QString faceKey(const QString &tenantId, qint64 userId)
+QString ownerKey(const QString &tenantId, qint64 userId)
 {
     return tenantId + QLatin1Char('/') + QString::number(userId);
 }
@@ -222,10 +222,8 @@ const CheckInPoint *DevStore::point(const QString &tenantId, const QString &poin
 
 const Record *DevStore::recordByClientId(const QString &tenantId, const QString &clientId) const
 {
-    for (const auto &[id, r] : m_records)
-        if (r.tenantId == tenantId && r.clientId == clientId)
-            return &r;
-    return nullptr;
+    const auto it = m_byClientId.constFind(tenantId + u'/' + clientId);
+    return it == m_byClientId.constEnd() ? nullptr : &m_records.at(*it);
 }
 
 const Record *DevStore::record(const QString &tenantId, qint64 id) const
@@ -236,10 +234,18 @@ const Record *DevStore::record(const QString &tenantId, qint64 id) const
 
 const Record *DevStore::openRecordOf(const QString &tenantId, qint64 userId) const
 {
-    for (const auto &[id, r] : m_records)
-        if (r.tenantId == tenantId && r.userId == userId && r.status == QLatin1String("open"))
-            return &r;
-    return nullptr;
+    const auto it = m_openOf.constFind(ownerKey(tenantId, userId));
+    return it == m_openOf.constEnd() ? nullptr : &m_records.at(*it);
+}
+
+void DevStore::index(const Record &r)
+{
+    m_byClientId.insert(r.tenantId + u'/' + r.clientId, r.id);
+    const QString owner = ownerKey(r.tenantId, r.userId);
+    if (r.status == QLatin1String("open"))
+        m_openOf.insert(owner, r.id);
+    else if (m_openOf.value(owner, -1) == r.id)
+        m_openOf.remove(owner);
 }
 
 QList<Record> DevStore::recordsOf(const QString &tenantId, qint64 userId) const
@@ -269,7 +275,7 @@ Record &DevStore::addRecord(Record r)
 
 FaceEnrollment DevStore::face(const QString &tenantId, qint64 userId) const
 {
-    return m_faces.value(faceKey(tenantId, userId));
+    return m_faces.value(ownerKey(tenantId, userId));
 }
 
 // ---- persistence: one JSON document per record / enrollment --------------------------------
@@ -338,6 +344,7 @@ void DevStore::load()
         const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
         Record r = fromStorage(QJsonDocument::fromJson(QByteArray(text)).object());
         m_nextRecordId = std::max(m_nextRecordId, r.id + 1);
+        index(r);
         m_records[r.id] = std::move(r);
     }
     sqlite3_finalize(st);
@@ -374,13 +381,14 @@ static void upsert(sqlite3 *db, const char *sql, const QByteArray &key, qint64 i
 void DevStore::saveRecord(const Record &r)
 {
     m_records[r.id] = r;
+    index(r);
     if (m_db)
         upsert(m_db, "INSERT OR REPLACE INTO records (id, json) VALUES (?, ?)", QByteArray(), r.id, storageJson(r));
 }
 
 void DevStore::setFace(const QString &tenantId, qint64 userId, const FaceEnrollment &f)
 {
-    const QString key = faceKey(tenantId, userId);
+    const QString key = ownerKey(tenantId, userId);
     m_faces.insert(key, f);
     if (m_db)
         upsert(m_db, "INSERT OR REPLACE INTO faces (key, json) VALUES (?, ?)", key.toUtf8(), 0,

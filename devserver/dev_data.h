@@ -130,8 +130,12 @@ private:
     void openDb(const QString &file);
     void load();
     void exec(const char *sql);
+    void index(const Record &r);
 
     std::map<qint64, Record> m_records;
+    // Lookups a real back end answers from an index, so a long run does not slow down.
+    QHash<QString, qint64> m_byClientId; // "tenant/client id"
+    QHash<QString, qint64> m_openOf;     // "tenant/user": the open record
     QHash<QString, FaceEnrollment> m_faces; // "tenant/user"
     qint64 m_nextRecordId = 1001;
     sqlite3 *m_db = nullptr;

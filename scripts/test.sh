@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the project needs, builds it, and runs every test twice: in a normal build and
-# in an AddressSanitizer + UndefinedBehaviorSanitizer build.
+# in an AddressSanitizer + UndefinedBehaviorSanitizer build; then fuzzes every reader of outside
+# input for a few seconds each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,3 +21,5 @@ echo "== build and test =="
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== sanitizer build (ASan + UBSan) and test =="
 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DBRINDLE_SANITIZE=ON -DBRINDLE_BUILD_BENCH=OFF
+echo "== fuzzing (a few seconds per reader) =="
+FUZZ_JOBS=$jobs ./scripts/fuzz.sh "${BRINDLE_FUZZ_SECONDS:-5}"

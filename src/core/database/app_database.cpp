@@ -17,6 +17,40 @@ QCoro::Task<std::vector<SqlRow>> AppDatabase::customSelect(QString text) const
     return m_conn->run<std::vector<SqlRow>>([text = std::move(text)](SqliteConnection &c) { return c.query(text); });
 }
 
+QCoro::Task<> AppDatabase::deferredBatch(std::function<void(Transaction &)> body) const
+{
+    return m_conn->run<void>([body = std::move(body)](SqliteConnection &c) {
+        c.exec(QStringLiteral("PRAGMA synchronous=NORMAL; BEGIN IMMEDIATE"));
+        try {
+            Transaction tx(c);
+            body(tx);
+            c.exec(QStringLiteral("COMMIT"));
+        } catch (...) {
+            try {
+                c.exec(QStringLiteral("ROLLBACK"));
+            } catch (const DatabaseException &) {
+                // a failed commit may already have ended the transaction
+            }
+            c.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+            throw;
+        }
+        c.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    });
+}
+
+QCoro::Task<> AppDatabase::makeDurable() const
+{
+    return m_conn->run<void>([](SqliteConnection &c) {
+        // A checkpoint flushes the log before it copies it into the database, then the database.
+        const std::vector<SqlRow> rows = c.query(QStringLiteral("PRAGMA wal_checkpoint(FULL)"));
+        qint64 busy = 0;
+        if (!rows.empty() && !rows.front().empty())
+            fromSql(rows.front().front(), busy);
+        if (busy != 0)
+            throw DatabaseException("the log could not be flushed to the disk");
+    });
+}
+
 static void createAll(SqliteConnection &conn)
 {
     conn.exec(sql::createTableSql<SitesTable>());

@@ -112,6 +112,14 @@ public:
     // A batch is one atomic job too.
     QCoro::Task<> batch(std::function<void(Transaction &)> body) const { return transaction<void>(std::move(body)); }
 
+    // A batch whose commit is not flushed to the disk: it survives a crash of the process, not
+    // one of the machine, until makeDurable() or any ordinary commit after it returns (they
+    // flush the whole log). For bookkeeping that, if lost, only repeats work the back end
+    // already recognises.
+    QCoro::Task<> deferredBatch(std::function<void(Transaction &)> body) const;
+    // Flushes every commit made so far to the disk.
+    QCoro::Task<> makeDurable() const;
+
     // Raw SQL without parameters; for the migration and for tests.
     QCoro::Task<> customStatement(QString sql) const;
     QCoro::Task<std::vector<SqlRow>> customSelect(QString sql) const;

@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <optional>
 
 namespace brindle {
@@ -45,13 +46,31 @@ public:
         SetAside, // depends on an earlier change the back end refused for good: "failed" at once
     };
 
+    // What became of a send. For an accepted entry, `record` is what to write locally (a remote
+    // id, a synced flag): the engine runs it in the transaction that removes the entry, which
+    // it shares with the entries accepted just before, and calls `written` on this thread once
+    // that transaction is committed.
+    struct Delivery {
+        Delivery(Outcome o = Outcome::Sent, std::function<void(Transaction &)> r = {}, std::function<void()> w = {})
+            : outcome(o), record(std::move(r)), written(std::move(w))
+        {
+        }
+        Outcome outcome;
+        std::function<void(Transaction &)> record;
+        std::function<void()> written;
+    };
+
     virtual ~OutboxHandler() = default;
 
-    // Sends `entry` (its payload already decoded) and records the acceptance locally. Throws a
-    // data-layer exception when the back end refuses it (NetworkException: no answer at all) and
-    // UnreadableEntry when the payload cannot be read; any other exception is an error that ends
-    // the pass.
-    virtual QCoro::Task<Outcome> send(OutboxTableData entry, QJsonObject payload) = 0;
+    // Sends `entry` (its payload already decoded). Throws a data-layer exception when the back end
+    // refuses it (NetworkException: no answer at all) and UnreadableEntry when the payload cannot
+    // be read; any other exception is an error that ends the pass.
+    virtual QCoro::Task<Delivery> send(OutboxTableData entry, QJsonObject payload) = 0;
+
+    // What an entry is about. It is sent only after the records of earlier accepted entries
+    // with the same key are written (a check-out needs its check-in's remote id). Empty: it
+    // reads nothing that an acceptance writes.
+    virtual QString entryKey(const OutboxTableData &entry, const QJsonObject &payload) const;
 
     // Whether `entry` was made by `owner`. Entries of other people wait, untouched, for their
     // owner's session. A feature whose entries carry no owner answers true.

@@ -4,7 +4,7 @@
 #include "core/error/exceptions.h"
 
 #include <QCoro/QCoroSignal>
-#include <QJsonDocument>
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcSync, "brindle.sync")
@@ -20,6 +20,11 @@ QCoro::Task<> OutboxHandler::recordRefused(OutboxTableData, Refusal, bool)
 QCoro::Task<bool> OutboxHandler::belongsTo(OutboxTableData, EntryOwner)
 {
     co_return true;
+}
+
+QString OutboxHandler::entryKey(const OutboxTableData &, const QJsonObject &) const
+{
+    return {};
 }
 
 SyncEngine::SyncEngine(std::shared_ptr<AppDatabase> db, std::shared_ptr<ConnectivityMonitor> connectivity,
@@ -109,19 +114,70 @@ QCoro::Task<> SyncEngine::drain(int &highest, bool &retry, bool &unreachable)
     auto db = m_db;
     const auto entries = co_await db->outboxTable().select(
         Where().eq("status", "pending").lt("attempts", qint64(maxAttempts)), OrderBy{QStringLiteral("id")});
+    Accepted accepted;
+    std::exception_ptr failure;
+    try {
+        co_await sendAll(entries, accepted, highest, retry, unreachable);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // What the back end took is written down even when the pass ends in an error, and is on the
+    // disk before the pass reports anything.
+    try {
+        if (!accepted.ids.empty())
+            co_await writeAccepted(accepted, true);
+        else if (accepted.undurable)
+            co_await db->makeDurable();
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+QCoro::Task<> SyncEngine::sendAll(const std::vector<OutboxTableData> &entries, Accepted &accepted, int &highest,
+                                  bool &retry, bool &unreachable)
+{
+    auto db = m_db;
+    QElapsedTimer sinceDurable;
+    sinceDurable.start();
     for (const OutboxTableData &entry : entries) {
-        if (m_owner) {
-            const std::shared_ptr<OutboxHandler> handler = m_handlers.value(entry.feature);
-            if (handler && !co_await handler->belongsTo(entry, *m_owner))
-                continue; // someone else's: it waits for their session
+        const std::shared_ptr<OutboxHandler> handler = m_handlers.value(entry.feature);
+        if (m_owner && handler && !co_await handler->belongsTo(entry, *m_owner))
+            continue; // someone else's: it waits for their session
+        if (!handler)
+            throw std::runtime_error("no outbox handler for the feature " + entry.feature.toStdString());
+        const std::optional<QJsonObject> payload = decodeOutboxPayload(entry.payload);
+        Processed done{Step::Unreadable, unreadableRefusal()};
+        if (!payload) {
+            qCWarning(lcSync) << "outbox entry" << entry.id << "set aside: its payload is not a JSON object";
+        } else {
+            // An entry about something an accepted entry still has to write waits for that write.
+            const QString key = handler->entryKey(entry, *payload);
+            if (!key.isEmpty() && accepted.keys.contains(key))
+                co_await writeAccepted(accepted, false);
+            done = co_await process(*handler, entry, *payload);
+            if (done.step == Step::Sent) {
+                accepted.ids.push_back(entry.id);
+                accepted.records.push_back(std::move(done.record));
+                accepted.written.push_back(std::move(done.written));
+                if (!key.isEmpty())
+                    accepted.keys.insert(key);
+                // At most a quarter of a second of accepted entries is ever not on the disk.
+                if (accepted.ids.size() >= maxBatch || sinceDurable.elapsed() >= durableEveryMs) {
+                    co_await writeAccepted(accepted, true);
+                    sinceDurable.restart();
+                }
+                continue;
+            }
         }
-        const Processed done = co_await process(entry);
+        co_await writeAccepted(accepted, false);
         if (done.step == Step::Unreadable) {
             OutboxTableCompanion aside;
             aside.attempts = qint64(maxAttempts);
             aside.status = QStringLiteral("failed");
             co_await db->outboxTable().update(Where().eq("id", entry.id), aside);
-            const std::shared_ptr<OutboxHandler> handler = m_handlers.value(entry.feature);
             co_await handler->recordRefused(entry, done.refusal, true);
             continue;
         }
@@ -130,43 +186,70 @@ QCoro::Task<> SyncEngine::drain(int &highest, bool &retry, bool &unreachable)
             retry = true;
             break;
         }
-        if (done.step == Step::Refused) {
-            const qint64 n = entry.attempts + 1;
-            OutboxTableCompanion change;
-            change.attempts = n;
-            change.status = n < maxAttempts ? QStringLiteral("pending") : QStringLiteral("failed");
-            co_await db->outboxTable().update(Where().eq("id", entry.id), change);
-            const std::shared_ptr<OutboxHandler> handler = m_handlers.value(entry.feature);
-            const bool givenUp = n >= maxAttempts;
-            co_await handler->recordRefused(entry, done.refusal, givenUp);
-            if (n < maxAttempts) {
-                retry = true;
-                highest = std::max<int>(highest, int(n));
-            }
-            continue;
+        // Refused
+        const qint64 n = entry.attempts + 1;
+        OutboxTableCompanion change;
+        change.attempts = n;
+        change.status = n < maxAttempts ? QStringLiteral("pending") : QStringLiteral("failed");
+        co_await db->outboxTable().update(Where().eq("id", entry.id), change);
+        const bool givenUp = n >= maxAttempts;
+        co_await handler->recordRefused(entry, done.refusal, givenUp);
+        if (n < maxAttempts) {
+            retry = true;
+            highest = std::max<int>(highest, int(n));
         }
-        co_await db->outboxTable().remove(Where().eq("id", entry.id));
     }
 }
 
-QCoro::Task<SyncEngine::Processed> SyncEngine::process(const OutboxTableData &entry)
+QCoro::Task<> SyncEngine::writeAccepted(Accepted &accepted, bool durable)
 {
-    const std::shared_ptr<OutboxHandler> handler = m_handlers.value(entry.feature);
-    if (!handler)
-        throw std::runtime_error("no outbox handler for the feature " + entry.feature.toStdString());
-    const std::optional<QJsonObject> decoded = decodeOutboxPayload(entry.payload);
-    if (!decoded) {
-        qCWarning(lcSync) << "outbox entry" << entry.id << "set aside: its payload is not a JSON object";
-        co_return Processed{Step::Unreadable, unreadableRefusal()};
+    if (accepted.ids.empty())
+        co_return;
+    auto db = m_db;
+    std::function<void(Transaction &)> work = [ids = std::move(accepted.ids),
+                                              records = std::move(accepted.records)](Transaction &tx) {
+        for (const auto &record : records) {
+            if (record)
+                record(tx);
+        }
+        for (const qint64 id : ids)
+            tx.remove<OutboxTable>(Where().eq("id", id));
+    };
+    const std::vector<std::function<void()>> written = std::move(accepted.written);
+    accepted.ids.clear();
+    accepted.records.clear();
+    accepted.written.clear();
+    accepted.keys.clear();
+    if (durable) {
+        // A flushed commit flushes the whole log, the earlier unflushed commits with it.
+        co_await db->batch(work);
+        accepted.undurable = false;
+    } else {
+        // Not flushed yet: a crash of the machine before the next flush only sends these again,
+        // and the back end recognises a repeated check-in by its client id and a repeated check-out.
+        co_await db->deferredBatch(work);
+        accepted.undurable = true;
     }
-    const QJsonObject payload = *decoded;
+    for (const auto &told : written) {
+        if (told)
+            told();
+    }
+}
+
+QCoro::Task<SyncEngine::Processed> SyncEngine::process(OutboxHandler &handler, const OutboxTableData &entry,
+                                                       const QJsonObject &payload)
+{
     Processed done;
     try {
-        const OutboxHandler::Outcome outcome = co_await handler->send(entry, payload);
-        if (outcome == OutboxHandler::Outcome::NotYet)
+        OutboxHandler::Delivery delivery = co_await handler.send(entry, payload);
+        if (delivery.outcome == OutboxHandler::Outcome::NotYet)
             done.step = Step::NotYet;
-        else if (outcome == OutboxHandler::Outcome::SetAside)
+        else if (delivery.outcome == OutboxHandler::Outcome::SetAside)
             done = Processed{Step::Unreadable, Refusal{QString(), std::nullopt, false}};
+        else {
+            done.record = std::move(delivery.record);
+            done.written = std::move(delivery.written);
+        }
     } catch (const UnreadableEntry &e) {
         qCWarning(lcSync) << "outbox entry" << entry.id << "set aside:" << e.what();
         done = Processed{Step::Unreadable, unreadableRefusal()};

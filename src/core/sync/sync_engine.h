@@ -5,6 +5,7 @@
 #include "core/sync/outbox_handler.h"
 
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QTimer>
 
@@ -58,12 +59,30 @@ private:
     enum class Step { Sent, NotYet, Unreachable, Refused, Unreadable };
 
     QCoro::Task<> pass();
-    QCoro::Task<> drain(int &highest, bool &retry, bool &unreachable);
+    // Entries the back end took whose removal (and record) is not written yet: written together,
+    // and flushed to the disk at least every `durableEveryMs` and before the pass ends.
+    static constexpr std::size_t maxBatch = 500;
+    static constexpr qint64 durableEveryMs = 250;
+    struct Accepted {
+        std::vector<qint64> ids;
+        std::vector<std::function<void(Transaction &)>> records;
+        std::vector<std::function<void()>> written;
+        QSet<QString> keys;
+        bool undurable = false; // written, not yet flushed
+    };
     struct Processed {
         Step step = Step::Sent;
         Refusal refusal;
+        std::function<void(Transaction &)> record;
+        std::function<void()> written;
     };
-    QCoro::Task<Processed> process(const OutboxTableData &entry);
+
+    QCoro::Task<> drain(int &highest, bool &retry, bool &unreachable);
+    QCoro::Task<> sendAll(const std::vector<OutboxTableData> &entries, Accepted &accepted, int &highest, bool &retry,
+                          bool &unreachable);
+    // `durable`: flushed to the disk with everything written before it.
+    QCoro::Task<> writeAccepted(Accepted &accepted, bool durable);
+    QCoro::Task<Processed> process(OutboxHandler &handler, const OutboxTableData &entry, const QJsonObject &payload);
     static Refusal unreadableRefusal();
     void triggerDetached();
     void scheduleRetry(int highestAttempts);

@@ -47,7 +47,10 @@ private slots:
         qInfo().nospace() << "BRINDLE_TEST_SEED=" << seed;
         QRandomGenerator random(seed);
         auto *rng = &random;
-        const int runs = 12;
+        // BRINDLE_CRASH_KILLS runs it longer by hand (the suite keeps twelve).
+        bool counted = false;
+        const int asked = qEnvironmentVariable("BRINDLE_CRASH_KILLS").toInt(&counted);
+        const int runs = counted && asked > 0 ? asked : 12;
         for (int run = 0; run < runs; ++run) {
             QProcess p;
             p.setProcessEnvironment(env);

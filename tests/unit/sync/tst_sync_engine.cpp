@@ -5,6 +5,7 @@
 #include "support/fakes.h"
 
 #include <QJsonDocument>
+#include <QSet>
 #include <QtTest>
 
 using namespace brindle;
@@ -24,9 +25,22 @@ public:
     test::Latch gate;
     bool offline = false;
 
-    QCoro::Task<Outcome> send(OutboxTableData, QJsonObject payload) override
+    QStringList written;    // whose record the engine has written
+    QStringList early;      // sent while an earlier entry about the same thing was still unwritten
+    QSet<QString> keysSent; // of accepted entries
+    QSet<QString> keysWritten;
+
+    QString entryKey(const OutboxTableData &, const QJsonObject &payload) const override
+    {
+        return payload.value(QStringLiteral("key")).toString();
+    }
+
+    QCoro::Task<Delivery> send(OutboxTableData, QJsonObject payload) override
     {
         const QString name = payload.value(QStringLiteral("name")).toString();
+        const QString key = payload.value(QStringLiteral("key")).toString();
+        if (!key.isEmpty() && keysSent.contains(key) && !keysWritten.contains(key))
+            early << name;
         co_await test::yieldOnce();
         if (name == held)
             co_await gate.wait();
@@ -39,7 +53,11 @@ public:
         if (refuse.contains(name))
             throw ServerException(QStringLiteral("refused"), refuse.value(name));
         sent << name;
-        co_return Outcome::Sent;
+        keysSent << key;
+        co_return Delivery(Outcome::Sent, [this, name, key](Transaction &) {
+            written << name;
+            keysWritten << key;
+        });
     }
 
     QCoro::Task<> recordRefused(OutboxTableData entry, Refusal refusal, bool givenUp) override
@@ -67,12 +85,13 @@ struct Fixture {
     }
     ~Fixture() { waitForTask(db->close()); }
 
-    void queue(const QString &feature, const QString &name, qint64 attempts = 0)
+    void queue(const QString &feature, const QString &name, qint64 attempts = 0, const QString &key = {})
     {
         OutboxTableCompanion entry;
         entry.feature = feature;
         entry.operation = QStringLiteral("write");
-        entry.payload = QString::fromUtf8(QJsonDocument(QJsonObject{{"name", name}}).toJson(QJsonDocument::Compact));
+        entry.payload = QString::fromUtf8(
+            QJsonDocument(QJsonObject{{"name", name}, {"key", key}}).toJson(QJsonDocument::Compact));
         entry.createdAt = QDateTime::currentDateTime();
         if (attempts)
             entry.attempts = attempts;
@@ -127,6 +146,7 @@ private slots:
         f.queue("notes", "e");
         waitForTask(f.engine->trigger());
         QCOMPARE(f.notes->sent, (QStringList{"a", "c"}));
+        QCOMPARE(f.notes->written, (QStringList{"a", "c"}));
         QCOMPARE(f.notes->refused, (QStringList{"b 422", "d 503 (given up)", "e 0 (given up)"}));
         QCOMPARE(f.pending(), (QStringList{"b:pending:1", "d:failed:3", "e:failed:3"}));
         QCOMPARE(f.engine->retryDelay(), std::chrono::seconds(4));
@@ -213,6 +233,25 @@ private slots:
         QVERIFY(f.notes->sent.isEmpty());
         QCOMPARE(f.pending(), (QStringList{"x:pending:0", "a:pending:0"}));
         QVERIFY(!f.engine->isRunning());
+    }
+
+    // Accepted entries are written down together, but an entry about the same thing as an
+    // earlier one is sent only after that one's record is written; what the back end took is
+    // written even when the pass then ends in an error.
+    void acceptedEntriesAreWrittenBeforeWhatDependsOnThem()
+    {
+        Fixture f;
+        f.queue("notes", "a", 0, "k");
+        f.queue("notes", "b", 0, "j");
+        f.queue("notes", "c", 0, "k");
+        f.queue("notes", "d");
+        f.queue("elsewhere", "x");
+        f.queue("notes", "e");
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, waitForTask(f.engine->trigger()));
+        QCOMPARE(f.notes->sent, (QStringList{"a", "b", "c", "d"}));
+        QVERIFY2(f.notes->early.isEmpty(), qPrintable(f.notes->early.join(u',')));
+        QCOMPARE(f.notes->written, (QStringList{"a", "b", "c", "d"}));
+        QCOMPARE(f.pending(), (QStringList{"x:pending:0", "e:pending:0"}));
     }
 
     // The one reading of a failed request, with the attendance and the sign-in tables.

@@ -69,15 +69,14 @@ QCoro::Task<std::optional<AttendanceRecordsTableData>> AttendanceLocalDatasource
     co_return co_await db->attendanceRecordsTable().getSingleOrNull(Where().eq("id", id));
 }
 
-QCoro::Task<> AttendanceLocalDatasource::markSynced(QString id, std::optional<QString> remoteId)
+void AttendanceLocalDatasource::markSynced(Transaction &tx, const QString &id, const std::optional<QString> &remoteId)
 {
-    auto db = m_db;
     AttendanceRecordsTableCompanion change;
     if (remoteId)
         change.remoteId = std::optional<QString>(*remoteId);
     change.isSynced = true;
     change.refusal = std::optional<QString>();
-    co_await db->attendanceRecordsTable().update(Where().eq("id", id), change);
+    tx.update<AttendanceRecordsTable>(Where().eq("id", id), change);
 }
 
 QCoro::Task<> AttendanceLocalDatasource::recordRefusal(QString id, QString reason)

@@ -26,7 +26,7 @@ public:
     QCoro::Task<std::optional<AttendanceRecordsTableData>> getRecord(QString id);
     // The back end holds the row's change: it is synced, and its back-end id is set when given.
     // A row that is gone is left alone.
-    QCoro::Task<> markSynced(QString id, std::optional<QString> remoteId);
+    static void markSynced(Transaction &tx, const QString &id, const std::optional<QString> &remoteId);
     // The back end refused the row's queued change for good, for `reason`. A synced row is left alone.
     QCoro::Task<> recordRefusal(QString id, QString reason);
     QCoro::Task<AttendanceRecordsTableData> insertCheckIn(AttendanceRecordsTableCompanion values);

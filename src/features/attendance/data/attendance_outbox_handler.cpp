@@ -4,7 +4,7 @@
 
 namespace brindle {
 
-QCoro::Task<OutboxHandler::Outcome> AttendanceOutboxHandler::send(OutboxTableData entry, QJsonObject payload)
+QCoro::Task<OutboxHandler::Delivery> AttendanceOutboxHandler::send(OutboxTableData entry, QJsonObject payload)
 {
     if (entry.operation == QLatin1String("check_in"))
         co_return co_await sendCheckIn(std::move(payload));
@@ -13,37 +13,47 @@ QCoro::Task<OutboxHandler::Outcome> AttendanceOutboxHandler::send(OutboxTableDat
     co_return Outcome::Sent; // an operation nobody knows: nothing to send
 }
 
-QCoro::Task<OutboxHandler::Outcome> AttendanceOutboxHandler::sendCheckIn(QJsonObject payload)
+QCoro::Task<OutboxHandler::Delivery> AttendanceOutboxHandler::sendCheckIn(QJsonObject payload)
 {
-    auto local = m_local;
     auto remote = m_remote;
     const std::optional<QString> clientId = attendanceEntryRecord(QStringLiteral("check_in"), payload);
     if (!clientId)
         co_return Outcome::Sent; // dropped without a send
     const QString remoteId = co_await remote->checkIn(payload);
     const QString id = *clientId;
-    co_await local->markSynced(id, remoteId);
-    co_return Outcome::Sent;
+    co_return Delivery(
+        Outcome::Sent, [id, remoteId](Transaction &tx) { AttendanceLocalDatasource::markSynced(tx, id, remoteId); },
+        [this, id, remoteId] { m_writtenRemoteIds.insert(id, remoteId); });
 }
 
-QCoro::Task<OutboxHandler::Outcome> AttendanceOutboxHandler::sendCheckOut(QJsonObject payload)
+QCoro::Task<OutboxHandler::Delivery> AttendanceOutboxHandler::sendCheckOut(QJsonObject payload)
 {
     auto local = m_local;
     auto remote = m_remote;
     const CheckOutChange change = readCheckOutChange(payload);
     const QString recordId = change.recordId;
-    const auto row = co_await local->getRecord(recordId);
-    if (!row)
-        co_return Outcome::Sent; // the record is gone: nothing to send
-    if (!row->remoteId && row->refusal)
-        co_return Outcome::SetAside; // its check-in will not be taken: it must not hold the queue
-    if (!row->remoteId)
-        co_return Outcome::NotYet; // its check-in has not reached the back end yet
+    // A check-in written in this session needs no second look at its row.
+    QString remoteRecordId = m_writtenRemoteIds.take(recordId);
+    if (remoteRecordId.isNull()) {
+        const auto row = co_await local->getRecord(recordId);
+        if (!row)
+            co_return Outcome::Sent; // the record is gone: nothing to send
+        if (!row->remoteId && row->refusal)
+            co_return Outcome::SetAside; // its check-in will not be taken: it must not hold the queue
+        if (!row->remoteId)
+            co_return Outcome::NotYet; // its check-in has not reached the back end yet
+        remoteRecordId = *row->remoteId;
+    }
     const QDateTime checkOutAt = change.checkOutAt;
-    const QString remoteRecordId = *row->remoteId;
     co_await remote->checkOut(checkOutAt, remoteRecordId);
-    co_await local->markSynced(recordId, std::nullopt);
-    co_return Outcome::Sent;
+    co_return Delivery(Outcome::Sent, [recordId](Transaction &tx) {
+        AttendanceLocalDatasource::markSynced(tx, recordId, std::nullopt);
+    });
+}
+
+QString AttendanceOutboxHandler::entryKey(const OutboxTableData &entry, const QJsonObject &payload) const
+{
+    return attendanceEntryRecord(entry.operation, payload).value_or(QString());
 }
 
 QCoro::Task<bool> AttendanceOutboxHandler::belongsTo(OutboxTableData entry, EntryOwner owner)

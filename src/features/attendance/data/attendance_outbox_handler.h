@@ -4,6 +4,8 @@
 #include "features/attendance/data/attendance_local_datasource.h"
 #include "features/attendance/data/attendance_remote_datasource.h"
 
+#include <QHash>
+
 #include <memory>
 
 namespace brindle {
@@ -20,19 +22,22 @@ public:
     {
     }
 
-    QCoro::Task<Outcome> send(OutboxTableData entry, QJsonObject payload) override;
+    QCoro::Task<Delivery> send(OutboxTableData entry, QJsonObject payload) override;
+    // The local record: a check-out waits for its check-in's remote id.
+    QString entryKey(const OutboxTableData &entry, const QJsonObject &payload) const override;
     // A refusal for good is kept on the record, so the history can say why it was not taken.
     QCoro::Task<> recordRefused(OutboxTableData entry, Refusal refusal, bool givenUp) override;
     // The owner is the record's tenant and user.
     QCoro::Task<bool> belongsTo(OutboxTableData entry, EntryOwner owner) override;
 
 private:
-    QCoro::Task<Outcome> sendCheckIn(QJsonObject payload);
-    QCoro::Task<Outcome> sendCheckOut(QJsonObject payload);
+    QCoro::Task<Delivery> sendCheckIn(QJsonObject payload);
+    QCoro::Task<Delivery> sendCheckOut(QJsonObject payload);
     static std::optional<QString> entryRecord(const OutboxTableData &entry);
 
     std::shared_ptr<AttendanceLocalDatasource> m_local;
     std::shared_ptr<AttendanceRemoteDatasource> m_remote;
+    QHash<QString, QString> m_writtenRemoteIds; // record id: remote id, once committed; taken by its check-out
 };
 
 } // namespace brindle

@@ -4,7 +4,7 @@
 
 namespace brindle {
 
-QCoro::Task<OutboxHandler::Outcome> WorkOrderOutboxHandler::send(OutboxTableData entry, QJsonObject payload)
+QCoro::Task<OutboxHandler::Delivery> WorkOrderOutboxHandler::send(OutboxTableData entry, QJsonObject payload)
 {
     // Every argument is a named local before the await: GCC 12 mishandles temporaries there.
     auto remote = m_remote;

@@ -18,7 +18,7 @@ public:
     {
     }
 
-    QCoro::Task<Outcome> send(OutboxTableData entry, QJsonObject payload) override;
+    QCoro::Task<Delivery> send(OutboxTableData entry, QJsonObject payload) override;
     // The owner is the tenant and assignee of the order the change is about.
     QCoro::Task<bool> belongsTo(OutboxTableData entry, EntryOwner owner) override;
 
