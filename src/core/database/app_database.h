@@ -104,7 +104,7 @@ public:
                     return result;
                 }
             } catch (...) {
-                c.exec(QStringLiteral("ROLLBACK"));
+                c.rollbackQuietly();
                 throw;
             }
         });

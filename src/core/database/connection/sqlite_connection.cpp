@@ -166,6 +166,12 @@ std::optional<QString> SqliteConnection::damage()
     return problems.join(QStringLiteral("; "));
 }
 
+void SqliteConnection::rollbackQuietly() noexcept
+{
+    if (m_db && !sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 qint64 SqliteConnection::lastInsertRowId() const
 {
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;

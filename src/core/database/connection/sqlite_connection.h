@@ -35,6 +35,9 @@ public:
     // check), or none when it reads well. Any other error (a lock, an I/O fault) is thrown: the
     // file itself may be sound.
     std::optional<QString> damage();
+    // Ends a transaction that an error left open. SQLite may have rolled it back already (a full
+    // disk does), and a failing rollback must not hide the error that led to it.
+    void rollbackQuietly() noexcept;
 
 private:
     [[noreturn]] void fail(const char *what, int rc) const;
