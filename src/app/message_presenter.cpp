@@ -78,6 +78,14 @@ void MessagePresenter::showError(const QString &text)
         showText(text, QStringLiteral("error"));
 }
 
+void MessagePresenter::showStanding(const QString &text)
+{
+    if (m_standingText == text)
+        return;
+    m_standingText = text;
+    Q_EMIT standingChanged();
+}
+
 void MessagePresenter::dismiss()
 {
     if (!m_visible)

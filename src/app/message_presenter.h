@@ -24,6 +24,7 @@ class MessagePresenter : public QObject, public UserErrorSink {
     Q_PROPERTY(QColor background READ background NOTIFY changed)
     Q_PROPERTY(int fontSize READ fontSize NOTIFY changed)
     Q_PROPERTY(bool persistent READ isPersistent NOTIFY changed)
+    Q_PROPERTY(QString standingText READ standingText NOTIFY standingChanged)
 public:
     struct Bar {
         QString text;
@@ -55,18 +56,24 @@ public:
     void showRequestError(const QString &text) override;
     void showError(const QString &text) override;
 
+    // A red bar of its own that stays for the rest of the run: no timer, tap or newer bar removes it.
+    void showStanding(const QString &text);
+    QString standingText() const { return m_standingText; }
+
     // Whether a screen is mounted to show bars on (no bar is shown before).
     void setAttached(bool attached) { m_attached = attached; }
     bool isAttached() const { return m_attached; }
 
 signals:
     void changed();
+    void standingChanged();
 
 private:
     Bar m_bar;
     bool m_visible = false;
     bool m_attached = false;
     QTimer m_timer;
+    QString m_standingText;
 };
 
 } // namespace brindle

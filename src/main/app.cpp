@@ -6,6 +6,7 @@
 #include "features/auth/data/auth_remote_datasource.h"
 #include "features/auth/data/auth_repository_impl.h"
 
+#include "app/storage_notice.h"
 #include "core/async/detached.h"
 
 #include <QLoggingCategory>
@@ -37,6 +38,9 @@ void App::initialise()
     m_db.set(std::make_shared<AppDatabase>(openConnection([dataDir] {
         return dataDir ? dataDir->documentsPath() : QString();
     })));
+    // An unreadable file set aside at the first open: the user learns where it is kept.
+    connect(m_db.get()->notices(), &DatabaseNotices::recovered, this,
+            [this](const QString &keptAt) { m_messages->showStanding(unreadableDataNotice(keptAt)); });
 
     // 2. The API client.
     auto api = createApiClient(m_settings.apiBaseUrl, m_services.secureStore, m_settings.logSink);

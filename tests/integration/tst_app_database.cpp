@@ -2,6 +2,7 @@
 #include "core/database/app_database.h"
 #include "support/fakes.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 using namespace brindle;
@@ -308,6 +309,105 @@ private slots:
         QThread *dbThread = nullptr;
         waitForTask(f.db->transaction<void>([&dbThread](Transaction &) { dbThread = QThread::currentThread(); }));
         QVERIFY(dbThread && dbThread != QThread::currentThread());
+    }
+
+    // A file that cannot be read is moved aside byte for byte, its log with it, and a fresh
+    // database takes its place at once; a sound file opens as it is.
+    void unreadableFileIsKeptAndReplaced_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("sound") << "none";
+        QTest::newRow("not SQLite") << "random";
+        QTest::newRow("cut short") << "truncated";
+        QTest::newRow("corrupted page") << "page";
+        QTest::newRow("emptied, log left") << "empty";
+    }
+    void unreadableFileIsKeptAndReplaced()
+    {
+        QFETCH(QString, damage);
+        test::TempAppDataDirectory dir;
+        const QString file = dir.filePath(QStringLiteral("brindle_go.sqlite"));
+        const auto openDb = [&dir] {
+            const QString path = dir.documentsPath();
+            return std::make_shared<AppDatabase>(openConnection([path] { return path; }));
+        };
+        {
+            auto db = openDb(); // a sound file of many pages
+            waitForTask(db->batch([](Transaction &tx) {
+                for (int i = 0; i < 300; ++i)
+                    tx.insert<OutboxTable>(outboxEntry(QString(200, QLatin1Char('x')) + QString::number(i)));
+            }));
+            waitForTask(db->close());
+        }
+        const auto contents = [](const QString &path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const auto write = [](const QString &path, const QByteArray &bytes) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(f.write(bytes), bytes.size());
+        };
+        QByteArray bytes = contents(file);
+        QVERIFY(bytes.size() > 8 * 4096);
+        QByteArray wal;
+        QRandomGenerator random(7);
+        const auto noise = [&random](qsizetype size) {
+            QByteArray b(size, Qt::Uninitialized);
+            for (char &c : b)
+                c = char(random.bounded(256));
+            return b;
+        };
+        if (damage == QLatin1String("random")) {
+            bytes = noise(bytes.size());
+            wal = noise(8192);
+        } else if (damage == QLatin1String("truncated")) {
+            bytes.truncate(bytes.size() / 2);
+        } else if (damage == QLatin1String("empty")) {
+            bytes.clear();
+            wal = noise(8192);
+        } else if (damage == QLatin1String("page")) {
+            bytes.replace(4096 * (bytes.size() / 4096 / 2), 64, QByteArray(64, '\xff'));
+        }
+        write(file, bytes);
+        if (!wal.isEmpty())
+            write(file + QLatin1String("-wal"), wal);
+
+        auto db = openDb();
+        QObject receiver;
+        QStringList reported;
+        QObject::connect(db->notices(), &DatabaseNotices::recovered, &receiver,
+                         [&reported](const QString &keptAt) { reported << keptAt; });
+        if (damage != QLatin1String("none"))
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("^Local data could not be read .*kept at")));
+        waitForTask(db->outboxTable().insert(outboxEntry(QStringLiteral("after")))); // the first statement opens
+        const qint64 rows = scalar(*db, QStringLiteral("SELECT count(*) FROM outbox_table"));
+        const QStringList aside =
+            QDir(dir.documentsPath()).entryList(QStringList{QStringLiteral("brindle_go.sqlite.damaged-*")}, QDir::Files);
+        if (damage == QLatin1String("none")) {
+            QCOMPARE(rows, 301);
+            QVERIFY(aside.isEmpty());
+            QVERIFY(!db->recovery());
+            QCoreApplication::processEvents();
+            QVERIFY(reported.isEmpty());
+            waitForTask(db->close());
+            return;
+        }
+        QCOMPARE(rows, 1); // a fresh database, usable at once
+        QCOMPARE(scalar(*db, QStringLiteral("PRAGMA user_version")), 4);
+        QVERIFY(db->recovery());
+        const QString kept = db->recovery()->keptAt;
+        QCOMPARE(QFileInfo(kept).absolutePath(), QFileInfo(file).absolutePath());
+        QVERIFY2(QRegularExpression(QStringLiteral("^brindle_go\\.sqlite\\.damaged-\\d{8}-\\d{6}$"))
+                     .match(QFileInfo(kept).fileName())
+                     .hasMatch(),
+                 qPrintable(kept));
+        QVERIFY(aside.contains(QFileInfo(kept).fileName()));
+        QVERIFY(contents(kept) == bytes);
+        if (!wal.isEmpty())
+            QVERIFY(contents(kept + QLatin1String("-wal")) == wal);
+        QTRY_COMPARE(reported, QStringList{kept});
+        waitForTask(db->close());
     }
 
     void closedDatabaseRefusesStatements()

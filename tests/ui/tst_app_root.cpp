@@ -296,6 +296,39 @@ private slots:
         waitForTask(rt->shutdown());
     }
 
+    // A local database that cannot be read: the session starts on a fresh one, and a red bar
+    // that nothing removes says where the old file is kept.
+    void unreadableDatabaseIsReportedInAStandingBar()
+    {
+        Platform p;
+        p.store->values.insert(keys::appVersion, QStringLiteral("1.0.0+1"));
+        p.store->values.insert(keys::tenantSlug, QStringLiteral("demo"));
+        p.storeSession(false);
+        {
+            QFile planted(p.dir->filePath(QStringLiteral("brindle_go.sqlite")));
+            QVERIFY(planted.open(QIODevice::WriteOnly));
+            planted.write(QByteArray(8192, 'x'));
+        }
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("^Local data could not be read")));
+        auto rt = AppRuntime::start(p.services(), loopbackSettings());
+        QQuickWindow *window = rt->window();
+        QTRY_VERIFY(findItem(window, "standingMessageBar") && findItem(window, "standingMessageBar")->isVisible());
+        const auto recovery = rt->app()->database()->recovery();
+        QVERIFY(recovery);
+        QCOMPARE(findItem(window, "standingMessageBarText")->property("text").toString(),
+                 "No se pudieron leer los datos locales. El archivo anterior quedó guardado en " + recovery->keptAt + ".");
+        QCOMPARE(rt->app()->screen(), RootScreen::Authenticated);
+
+        // Another bar comes and goes; the standing one stays.
+        MessagePresenter *messages = rt->app()->messages();
+        messages->showText(QStringLiteral("Check-in registrado"), QStringLiteral("success"));
+        QTRY_VERIFY(findItem(window, "messageBar")->isVisible());
+        messages->dismiss();
+        QVERIFY(!findItem(window, "messageBar")->isVisible());
+        QVERIFY(findItem(window, "standingMessageBar")->isVisible());
+        waitForTask(rt->shutdown());
+    }
+
     void startupFailsClearlyWithoutAKeyStore()
     {
         Platform p;

@@ -99,7 +99,7 @@ void AppDatabase::migrate(SqliteConnection &conn)
         conn.exec(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion));
         conn.exec(QStringLiteral("COMMIT"));
     } catch (...) {
-        conn.exec(QStringLiteral("ROLLBACK"));
+        conn.rollbackQuietly();
         throw;
     }
 }

@@ -104,7 +104,7 @@ public:
                     return result;
                 }
             } catch (...) {
-                c.exec(QStringLiteral("ROLLBACK"));
+                c.rollbackQuietly();
                 throw;
             }
         });
@@ -125,6 +125,10 @@ public:
     QCoro::Task<std::vector<SqlRow>> customSelect(QString sql) const;
 
     QCoro::Task<> close() const { return m_conn->close(); }
+
+    // Whether the first open found the file unreadable and started afresh (DatabaseConnection).
+    DatabaseNotices *notices() const { return m_conn->notices(); }
+    std::optional<DatabaseRecovery> recovery() const { return m_conn->recovery(); }
 
     // The creation and upgrade steps, run once on the database thread when the file opens.
     static void migrate(SqliteConnection &conn);

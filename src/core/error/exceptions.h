@@ -68,6 +68,7 @@ namespace messages {
 inline const QString noConnection = QStringLiteral("Sin conexión a internet");
 inline const QString serverError = QStringLiteral("Error del servidor");
 inline const QString sessionExpired = QStringLiteral("Sesión expirada");
+inline const QString storageFull = QStringLiteral("No hay espacio para guardar el registro en este equipo.");
 } // namespace messages
 
 } // namespace brindle

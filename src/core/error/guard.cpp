@@ -1,5 +1,7 @@
 #include "core/error/guard.h"
 
+#include <sqlite3.h>
+
 namespace brindle {
 
 Failure mapExceptionToFailure(std::exception_ptr error, Origin origin)
@@ -18,6 +20,9 @@ Failure mapExceptionToFailure(std::exception_ptr error, Origin origin)
     } catch (const AppException &e) {
         return origin == Origin::Remote ? Failure::server(e.message()) : Failure::cache(e.message());
     } catch (const DatabaseException &e) {
+        // SQLite's own words would tell the user nothing; the write did not happen.
+        if ((e.code() & 0xff) == SQLITE_FULL)
+            return Failure::cache(messages::storageFull);
         return Failure::cache(QString::fromUtf8(e.what()));
     }
     __builtin_unreachable(); // anything else has left the function as an exception

@@ -26,6 +26,15 @@ Window {
             Layout.fillWidth: true
         }
 
+        StandingMessageBar {
+            presenter: root.app.messages
+            Layout.fillWidth: true
+            Layout.leftMargin: 12
+            Layout.rightMargin: 12
+            Layout.topMargin: 8
+            Layout.bottomMargin: 4
+        }
+
         StackView {
             id: stack
             objectName: "rootStack"

@@ -11,6 +11,7 @@
 #include "features/attendance/data/attendance_repository_impl.h"
 #include "features/attendance/data/geofence_status_api.h"
 #include "features/attendance/domain/attendance_use_cases.h"
+#include "features/attendance/presentation/attendance_bloc.h"
 #include "support/attendance_engine.h"
 #include "support/fakes.h"
 #include "support/signed_in_backend.h"
@@ -59,6 +60,35 @@ struct Fixture : test::SignedInBackend {
     AttendanceRecordsTableData row(const QString &id)
     {
         return waitForTask(db->attendanceRecordsTable().getSingle(Where().eq("id", id)));
+    }
+    // The file may grow by `pages` more pages from now on (SQLite's page limit of this connection).
+    void allowPages(qint64 pages)
+    {
+        qint64 now = 0;
+        fromSql(waitForTask(db->customSelect(QStringLiteral("PRAGMA page_count"))).at(0).at(0), now);
+        waitForTask(db->customStatement(QStringLiteral("PRAGMA max_page_count = %1").arg(now + pages)));
+    }
+    // The queue against the records: every record of these offline check-ins has its queued
+    // check-in, every closed one its queued check-out, and no entry is without its record.
+    void verifyQueueMatchesRecords()
+    {
+        QStringList records, closed, checkIns, checkOuts;
+        for (const auto &r : waitForTask(db->attendanceRecordsTable().select())) {
+            records << r.id;
+            if (r.checkOutAt)
+                closed << r.id;
+        }
+        for (const auto &e : outbox()) {
+            const QJsonObject payload = QJsonDocument::fromJson(e.payload.toUtf8()).object();
+            if (e.operation == QLatin1String("check_in"))
+                checkIns << payload.value("client_id").toString();
+            else
+                checkOuts << payload.value("record_id").toString();
+        }
+        for (QStringList *list : {&records, &closed, &checkIns, &checkOuts})
+            list->sort();
+        QCOMPARE(checkIns, records);
+        QCOMPARE(checkOuts, closed);
     }
 };
 
@@ -388,6 +418,79 @@ private slots:
         QCOMPARE(f.outbox().at(0).attempts, qint64(0));
         QCOMPARE(f.engine->retryDelay(), std::chrono::seconds(2));
         QVERIFY(!f.engine->isRunning());
+    }
+
+    // The device runs out of room part-way through a day of offline work: the user is told so in
+    // words, nothing is reported stored that is not, the queue still matches the records, and
+    // the same change goes through once there is room again.
+    void fullStorage_data()
+    {
+        QTest::addColumn<bool>("checkOut");
+        QTest::newRow("check-in") << false;
+        QTest::newRow("check-out") << true;
+    }
+    void fullStorage()
+    {
+        QFETCH(bool, checkOut);
+        Fixture f;
+        f.server.setOffline(true);
+        // Client ids in rising order: each write lands at the end of its table, so once one finds
+        // no room, the next of the same shape finds none either.
+        int issued = 0;
+        auto repository = std::make_shared<AttendanceRepositoryImpl>(f.local, f.remote, [&issued] {
+            return QUuid(uint(++issued), 0, 0x4000, 0x80, 0, 0, 0, 0, 0, 0, 0).toString(QUuid::WithoutBraces);
+        });
+        auto bloc = std::make_shared<AttendanceBloc>(std::make_shared<AttendanceUseCases>(repository));
+        const CheckInRequest request = f.gps("site-oficina-reforma", 19.427, -99.1677);
+        AttendanceCheckInWithGpsRequested checkIn;
+        checkIn.site.id = request.siteId;
+        checkIn.userId = request.userId;
+        checkIn.tenantId = request.tenantId;
+        checkIn.lat = *request.lat;
+        checkIn.lng = *request.lng;
+
+        // Work until the store refuses a change; the refused one is what the user tries again.
+        std::vector<QString> open;
+        if (checkOut)
+            for (int i = 0; i < 150; ++i)
+                open.push_back(waitForTask(repository->checkIn(request)).valueOrThrow().id);
+        f.allowPages(1);
+        std::optional<Failure> refused;
+        QString refusedRecord;
+        const int tries = checkOut ? int(open.size()) : 500;
+        for (int i = 0; i < tries && !refused; ++i) {
+            refusedRecord = checkOut ? open.at(size_t(i)) : QString();
+            const auto result = waitForTask(checkOut ? repository->checkOut(refusedRecord) : repository->checkIn(request));
+            if (result.isFailure())
+                refused = result.failureValue();
+        }
+        QVERIFY(refused);
+        QCOMPARE(refused->kind(), Failure::Kind::Cache);
+        f.verifyQueueMatchesRecords();
+
+        // Through the screen's state machine: an error in words, and nothing stored.
+        const auto records = waitForTask(f.db->attendanceRecordsTable().select()).size();
+        const auto entries = f.outbox().size();
+        const AttendanceEvent again = checkOut ? AttendanceEvent(AttendanceCheckOutRequested{refusedRecord, request.siteId})
+                                               : AttendanceEvent(checkIn);
+        bloc->add(again);
+        QTRY_VERIFY(std::holds_alternative<AttendanceError>(bloc->state()));
+        QCOMPARE(std::get<AttendanceError>(bloc->state()).message,
+                 QStringLiteral("No hay espacio para guardar el registro en este equipo."));
+        QCOMPARE(waitForTask(f.db->attendanceRecordsTable().select()).size(), records);
+        QCOMPARE(f.outbox().size(), entries);
+        f.verifyQueueMatchesRecords();
+
+        // Room again: the same change is stored, with its entry.
+        f.allowPages(1000);
+        bloc->add(again);
+        QTRY_VERIFY(std::holds_alternative<AttendanceSuccess>(bloc->state()));
+        const AttendanceRecord stored = std::get<AttendanceSuccess>(bloc->state()).record;
+        QCOMPARE(bool(stored.checkOutAt), checkOut);
+        QCOMPARE(waitForTask(f.db->attendanceRecordsTable().select()).size(), records + (checkOut ? 0 : 1));
+        QCOMPARE(f.outbox().size(), entries + 1);
+        f.verifyQueueMatchesRecords();
+        waitForTask(bloc->close());
     }
 
     // A check-in queued behind older changes starts a pass at once.

@@ -1,6 +1,12 @@
 #include "core/database/connection/database_connection.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcDatabase, "brindle.database")
 
 namespace brindle {
 
@@ -18,6 +24,55 @@ DatabaseConnection::~DatabaseConnection()
     m_sqlite.close();
 }
 
+// SQLite takes an empty file for a new database and deletes its log unread.
+static std::optional<QString> emptyBesideItsLog(const QString &path)
+{
+    const QFileInfo file(path);
+    const QFileInfo log(path + QLatin1String("-wal"));
+    if (file.exists() && file.size() == 0 && log.exists() && log.size() > 0)
+        return QStringLiteral("the database file is empty but its write-ahead log is not");
+    return std::nullopt;
+}
+
+// The companions SQLite keeps beside a database file; they travel with it.
+static const char *const companions[] = {"-wal", "-shm", "-journal"};
+
+// Moves `path` and its companions to one free name beside it with the time in it; puts back
+// what was moved when any of them cannot follow (a stale log must never meet a fresh file).
+static QString moveAside(const QString &path)
+{
+    const QString stem = path + QStringLiteral(".damaged-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = stem;
+    const auto taken = [](const QString &name) {
+        if (QFile::exists(name))
+            return true;
+        for (const char *suffix : companions)
+            if (QFile::exists(name + QLatin1String(suffix)))
+                return true;
+        return false;
+    };
+    for (int n = 2; taken(target); ++n)
+        target = stem + QLatin1Char('-') + QString::number(n);
+
+    if (!QFile::rename(path, target))
+        throw DatabaseException("the unreadable database cannot be moved aside: " + path.toStdString());
+    QStringList moved;
+    for (const char *suffix : companions) {
+        const QString from = path + QLatin1String(suffix);
+        if (!QFile::exists(from))
+            continue;
+        if (!QFile::rename(from, target + QLatin1String(suffix))) {
+            for (const QString &done : moved)
+                QFile::rename(target + done, path + done);
+            QFile::rename(target, path);
+            throw DatabaseException("the unreadable database cannot be moved aside: " + from.toStdString());
+        }
+        moved << QLatin1String(suffix);
+    }
+    return target;
+}
+
 void DatabaseConnection::ensureOpen()
 {
     if (m_sqlite.isOpen())
@@ -25,8 +80,19 @@ void DatabaseConnection::ensureOpen()
     if (m_opened)
         throw DatabaseException("database is closed");
     const QString path = m_resolvePath();
-    m_sqlite.open(path);
     try {
+        // Checked before anything is written: a file that cannot be read is kept for rescue,
+        // and the app goes on with an empty one instead of failing every statement.
+        std::optional<QString> reason = emptyBesideItsLog(path);
+        if (!reason) {
+            m_sqlite.open(path);
+            reason = m_sqlite.damage();
+        }
+        if (reason) {
+            m_sqlite.close();
+            startAfresh(path, *reason);
+        }
+        m_sqlite.open(path);
         // WAL with synchronous=FULL: a commit is fsynced to the log before it returns, so a
         // returned transaction survives a crash of the process and of the machine.
         m_sqlite.exec(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"));
@@ -37,6 +103,24 @@ void DatabaseConnection::ensureOpen()
         throw;
     }
     m_opened = true;
+}
+
+void DatabaseConnection::startAfresh(const QString &path, const QString &reason)
+{
+    const QString keptAt = moveAside(path);
+    qCCritical(lcDatabase).noquote() << "Local data could not be read (" + reason + "). The old file is kept at" << keptAt
+                                     << "and a fresh database was created.";
+    {
+        std::lock_guard lock(m_recoveryMutex);
+        m_recovery = DatabaseRecovery{keptAt, reason};
+    }
+    Q_EMIT m_notices.recovered(keptAt);
+}
+
+std::optional<DatabaseRecovery> DatabaseConnection::recovery() const
+{
+    std::lock_guard lock(m_recoveryMutex);
+    return m_recovery;
 }
 
 QCoro::Task<> DatabaseConnection::close()

@@ -4,13 +4,30 @@
 #include "core/database/connection/sqlite_connection.h"
 
 #include <QCoro/QCoroTask>
+#include <QObject>
 #include <QThreadPool>
 
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 
 namespace brindle {
+
+// A database file that could not be read, moved aside (never deleted) for a fresh one.
+struct DatabaseRecovery {
+    QString keptAt; // the old file's new path; its -wal and -shm lie beside it under the same name
+    QString reason; // SQLite's own words
+};
+
+// Tells the thread that built the connection what happened on the database thread; receivers
+// with a context object on that thread are called there.
+class DatabaseNotices : public QObject {
+    Q_OBJECT
+signals:
+    void recovered(const QString &keptAt);
+};
 
 // The one connection of the app, owned by one dedicated database thread. Nothing happens until
 // the first statement: then the file path is resolved, the file opened and the setup (the
@@ -45,11 +62,19 @@ public:
     QCoro::Task<> close();
     bool isOpenForTest() const { return m_opened.load(); }
 
+    DatabaseNotices *notices() { return &m_notices; }
+    // Set when the first open found the file unreadable and started afresh.
+    std::optional<DatabaseRecovery> recovery() const;
+
 private:
     void ensureOpen();
+    void startAfresh(const QString &path, const QString &reason);
 
     PathResolver m_resolvePath;
     Setup m_setup;
+    DatabaseNotices m_notices; // outlives the pool: its last job may still report
+    mutable std::mutex m_recoveryMutex;
+    std::optional<DatabaseRecovery> m_recovery;
     QThreadPool m_pool;
     SqliteConnection m_sqlite; // touched only on the database thread
     std::atomic<bool> m_opened{false};

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <QStringList>
+
 #include <memory>
 
 namespace brindle {
@@ -137,6 +139,37 @@ int SqliteConnection::execute(const QString &sql, const std::vector<SqlValue> &p
     if (rc != SQLITE_DONE)
         fail("statement failed", rc);
     return sqlite3_changes(m_db);
+}
+
+std::optional<QString> SqliteConnection::damage()
+{
+    // Until the file is known to be sound, closing must leave it and its log as they are: no
+    // checkpoint into it, no removal of the log.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    QStringList problems;
+    try {
+        for (const SqlRow &row : query(QStringLiteral("PRAGMA quick_check"))) {
+            QString line;
+            fromSql(row.at(0), line);
+            problems << line;
+        }
+    } catch (const DatabaseException &e) {
+        const int primary = e.code() & 0xff;
+        if (primary != SQLITE_NOTADB && primary != SQLITE_CORRUPT)
+            throw;
+        problems << QString::fromUtf8(e.what());
+    }
+    if (problems == QStringList{QStringLiteral("ok")}) {
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        return std::nullopt;
+    }
+    return problems.join(QStringLiteral("; "));
+}
+
+void SqliteConnection::rollbackQuietly() noexcept
+{
+    if (m_db && !sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 qint64 SqliteConnection::lastInsertRowId() const

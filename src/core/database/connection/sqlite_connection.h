@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 struct sqlite3;
 
 namespace brindle {
@@ -28,6 +30,14 @@ public:
     // One statement with bound parameters; returns the number of changed rows.
     int execute(const QString &sql, const std::vector<SqlValue> &params = {});
     qint64 lastInsertRowId() const;
+
+    // Why the open file cannot serve as a database (not SQLite, cut short, failing its integrity
+    // check), or none when it reads well. Any other error (a lock, an I/O fault) is thrown: the
+    // file itself may be sound.
+    std::optional<QString> damage();
+    // Ends a transaction that an error left open. SQLite may have rolled it back already (a full
+    // disk does), and a failing rollback must not hide the error that led to it.
+    void rollbackQuietly() noexcept;
 
 private:
     [[noreturn]] void fail(const char *what, int rc) const;

@@ -1,0 +1,29 @@
+import QtQuick
+import Brindle
+
+// The presenter's standing red bar: it stays for the rest of the run and takes its own room in
+// the frame, so it covers no control.
+Rectangle {
+    id: bar
+    required property MessagePresenter presenter
+    objectName: "standingMessageBar"
+    visible: presenter.standingText.length > 0
+    radius: 8
+    color: "#EF4444"
+    implicitHeight: Math.max(48, label.implicitHeight + 24)
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: presenter.standingText
+
+    Text {
+        id: label
+        objectName: "standingMessageBarText"
+        anchors.fill: parent
+        anchors.margins: 12
+        verticalAlignment: Text.AlignVCenter
+        text: bar.presenter.standingText
+        color: "white"
+        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+        font.family: Theme.font
+        font.pixelSize: 14
+    }
+}
