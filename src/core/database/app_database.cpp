@@ -26,11 +26,7 @@ QCoro::Task<> AppDatabase::deferredBatch(std::function<void(Transaction &)> body
             body(tx);
             c.exec(QStringLiteral("COMMIT"));
         } catch (...) {
-            try {
-                c.exec(QStringLiteral("ROLLBACK"));
-            } catch (const DatabaseException &) {
-                // a failed commit may already have ended the transaction
-            }
+            c.rollbackQuietly();
             c.exec(QStringLiteral("PRAGMA synchronous=FULL"));
             throw;
         }
