@@ -22,6 +22,8 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.addHelpOption();
     QCommandLineOption selfTest(QStringLiteral("self-test"), QStringLiteral("Start, show the first screen and exit."));
+    QCommandLineOption firstFrame(QStringLiteral("exit-on-first-frame"),
+                                  QStringLiteral("Exit once the window's first frame is drawn (start-up benchmark)."));
     QCommandLineOption nmea(QStringLiteral("nmea-file"), QStringLiteral("Replay positions from an NMEA log."),
                             QStringLiteral("file"), qEnvironmentVariable("BRINDLE_NMEA_FILE"));
     QCommandLineOption apiBase(QStringLiteral("api-base-url"), QStringLiteral("Base URL of the back end."),
@@ -35,6 +37,7 @@ int main(int argc, char *argv[])
                                     QStringLiteral("Report an app update as ready shortly after start, to show the update "
                                                    "banner (also BRINDLE_REPORT_UPDATE=1)."));
     parser.addOption(selfTest);
+    parser.addOption(firstFrame);
     parser.addOption(nmea);
     parser.addOption(apiBase);
     parser.addOption(qrSecret);
@@ -71,6 +74,9 @@ int main(int argc, char *argv[])
 
     QQuickWindow *window = runtime->window();
     placeWindow(window);
+    if (parser.isSet(firstFrame))
+        QObject::connect(window, &QQuickWindow::frameSwapped, &application, [] { QCoreApplication::exit(0); },
+                         Qt::SingleShotConnection);
     window->show();
 
     if (parser.isSet(selfTest)) {

@@ -6,23 +6,30 @@
 
 #include <QFontDatabase>
 #include <QLocale>
+#include <QQmlComponent>
 #include <QQuickWindow>
+
+#include <future>
+#include <mutex>
 
 void qml_register_types_Brindle();
 
 namespace brindle {
 
-// Inter for all text, the Material icon font for icons; both travel inside the app.
-static void loadBundledFonts()
+// Inter for all text, the Material icon font for icons; both travel inside the app. Reading them
+// is slow, and QFontDatabase is thread-safe: they load on a worker while the QML types load.
+static std::future<void> loadBundledFonts()
 {
-    static bool loaded = false;
-    if (loaded)
-        return;
-    loaded = true;
-    for (const char *file : {":/fonts/Inter-Regular.otf", ":/fonts/Inter-Medium.otf", ":/fonts/Inter-SemiBold.otf",
-                             ":/fonts/Inter-Bold.otf", ":/fonts/MaterialIcons-Regular.ttf"})
-        if (QFontDatabase::addApplicationFont(QString::fromLatin1(file)) < 0)
-            qWarning("font %s could not be loaded", file);
+    static std::once_flag once;
+    return std::async(std::launch::async, [] {
+        std::call_once(once, [] {
+            for (const char *file : {":/fonts/Inter-Regular.otf", ":/fonts/Inter-Medium.otf",
+                                     ":/fonts/Inter-SemiBold.otf", ":/fonts/Inter-Bold.otf",
+                                     ":/fonts/MaterialIcons-Regular.ttf"})
+                if (QFontDatabase::addApplicationFont(QString::fromLatin1(file)) < 0)
+                    qWarning("font %s could not be loaded", file);
+        });
+    });
 }
 
 QCoro::Task<> runVersionGate(std::shared_ptr<SecureStore> store, std::shared_ptr<PackageInfo> packageInfo)
@@ -35,7 +42,6 @@ std::unique_ptr<AppRuntime> AppRuntime::start(PlatformServices services, AppSett
 {
     // Dates and the toolkit's own texts in Spanish.
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
-    loadBundledFonts();
     if (!isAcceptableBaseUrl(settings.apiBaseUrl))
         throw StartupError("La dirección del servicio debe usar https (http sólo en este equipo): " +
                            settings.apiBaseUrl.toString().toStdString());
@@ -44,27 +50,39 @@ std::unique_ptr<AppRuntime> AppRuntime::start(PlatformServices services, AppSett
         throw StartupError("No hay almacén seguro de claves: " + std::string("el llavero del sistema no se pudo registrar."));
     if (!services.packageInfo)
         throw StartupError("No hay información del paquete (versión) disponible.");
-    try {
-        waitForTask(runVersionGate(services.secureStore, services.packageInfo));
-    } catch (const std::exception &e) {
-        throw StartupError(e.what());
-    }
+
+    // The version gate waits for the key store, the fonts for the disk: both run while the window
+    // loads. Nothing reads the store before the gate has ended (initialise comes after it), and
+    // the window shows the splash until then, which needs neither.
+    auto gate = runVersionGate(services.secureStore, services.packageInfo);
+    auto fonts = loadBundledFonts();
 
     std::unique_ptr<AppRuntime> rt(new AppRuntime);
     rt->m_app = std::make_unique<App>(std::move(services), std::move(settings));
     rt->m_app->messages()->setAttached(true);
-    rt->m_app->initialise();
 
     static bool registered = false;
     if (!registered) {
         qml_register_types_Brindle();
         registered = true;
     }
+    const QUrl main(QStringLiteral("qrc:/qt/qml/Brindle/main/qml/Main.qml"));
     rt->m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // Compiles the window's types into the engine's cache while the fonts load; the window itself
+    // is built once they are in, so its first text is laid out in Inter.
+    const QQmlComponent types(&rt->m_engine, main);
+    fonts.get();
     rt->m_engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(rt->m_app.get())}});
-    rt->m_engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Brindle/main/qml/Main.qml")));
+    rt->m_engine.load(main);
     if (rt->m_engine.rootObjects().isEmpty())
         throw StartupError("the main window could not be loaded");
+
+    try {
+        waitForTask(std::move(gate));
+    } catch (const std::exception &e) {
+        throw StartupError(e.what());
+    }
+    rt->m_app->initialise();
     return rt;
 }
 

@@ -10,35 +10,39 @@ Rectangle {
     radius: 8
     color: presenter.background
     implicitHeight: Math.max(48, content.implicitHeight + 24)
-    Row {
+    // Built only while a bar shows, so the first frame lays out none of it.
+    Loader {
         id: content
+        active: bar.visible
         anchors.fill: parent
         anchors.margins: 12
-        spacing: 8
-        Text {
-            objectName: "messageBarText"
-            width: parent.width - (action.visible ? action.width + 8 : 0)
-            anchors.verticalCenter: parent.verticalCenter
-            text: bar.presenter.text
-            color: "white"
-            wrapMode: Text.Wrap
-            font.family: Theme.font
-            font.pixelSize: bar.presenter.fontSize
-        }
-        Text {
-            id: action
-            objectName: "messageBarAction"
-            visible: bar.presenter.actionText.length > 0
-            anchors.verticalCenter: parent.verticalCenter
-            text: bar.presenter.actionText
-            color: "#FDBA74"
-            font.family: Theme.font
-            font.pixelSize: 13
-            font.weight: Font.DemiBold
-            MouseArea {
-                anchors.fill: parent
-                anchors.margins: -8
-                onClicked: bar.presenter.triggerAction()
+        sourceComponent: Row {
+            spacing: 8
+            Text {
+                objectName: "messageBarText"
+                width: parent.width - (action.visible ? action.width + 8 : 0)
+                anchors.verticalCenter: parent.verticalCenter
+                text: bar.presenter.text
+                color: "white"
+                wrapMode: Text.Wrap
+                font.family: Theme.font
+                font.pixelSize: bar.presenter.fontSize
+            }
+            Text {
+                id: action
+                objectName: "messageBarAction"
+                visible: bar.presenter.actionText.length > 0
+                anchors.verticalCenter: parent.verticalCenter
+                text: bar.presenter.actionText
+                color: "#FDBA74"
+                font.family: Theme.font
+                font.pixelSize: 13
+                font.weight: Font.DemiBold
+                MouseArea {
+                    anchors.fill: parent
+                    anchors.margins: -8
+                    onClicked: bar.presenter.triggerAction()
+                }
             }
         }
     }

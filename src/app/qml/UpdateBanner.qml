@@ -14,80 +14,89 @@ Rectangle {
 
     objectName: "updateBanner"
     visible: update.status !== "idle"
-    implicitHeight: visible ? Math.max(52, row.implicitHeight + 16) : 0
+    implicitHeight: visible ? Math.max(52, content.implicitHeight + 16) : 0
     color: blocked ? Theme.errorContainer : Theme.primaryContainer
 
-    RowLayout {
-        id: row
+    // Built only while the strip shows, so a start without an update lays out none of it.
+    Loader {
+        id: content
+        active: banner.visible
         anchors.fill: parent
         anchors.leftMargin: 16
         anchors.rightMargin: 12
         anchors.topMargin: 8
         anchors.bottomMargin: 8
-        spacing: 12
+        sourceComponent: row
+    }
 
-        AppIcon {
-            objectName: "updateBannerIcon"
-            visible: !banner.busy
-            icon: banner.blocked ? Theme.iconCloudOff : Theme.iconSystemUpdate
-            size: 22
-            color: banner.foreground
-        }
-        BusyIndicator {
-            objectName: "updateBannerBusy"
-            visible: banner.busy
-            running: visible
-            padding: 0
-            Layout.preferredWidth: 22
-            Layout.preferredHeight: 22
-            palette.dark: banner.foreground
-        }
-        Text {
-            objectName: "updateBannerText"
-            Layout.fillWidth: true
-            text: {
-                switch (banner.update.status) {
-                case "ready": return "Hay una nueva versión disponible."
-                case "syncing": return "Sincronizando tus datos antes de actualizar…"
-                case "applying": return "Aplicando actualización…"
-                case "blocked": return banner.update.message
-                default: return ""
-                }
-            }
-            color: banner.foreground
-            wrapMode: Text.Wrap
-            font.family: Theme.font
-            font.pixelSize: 13
-        }
-        PrimaryButton {
-            objectName: "updateBannerApply"
-            visible: banner.update.status === "ready"
-            text: "Actualizar"
-            implicitHeight: 36
-            leftPadding: 16
-            rightPadding: 16
-            topPadding: 8
-            bottomPadding: 8
-            font.pixelSize: 14
-            onClicked: banner.update.applyUpdate()
-        }
-        Button {
-            id: retry
-            objectName: "updateBannerRetry"
-            visible: banner.blocked
-            flat: true
-            text: "Reintentar"
-            font.family: Theme.font
-            font.pixelSize: 14
-            font.weight: Font.DemiBold
-            contentItem: Text {
-                text: retry.text
-                font: retry.font
+    Component {
+        id: row
+        RowLayout {
+            spacing: 12
+
+            AppIcon {
+                objectName: "updateBannerIcon"
+                visible: !banner.busy
+                icon: banner.blocked ? Theme.iconCloudOff : Theme.iconSystemUpdate
+                size: 22
                 color: banner.foreground
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
             }
-            onClicked: banner.update.applyUpdate()
+            BusyIndicator {
+                objectName: "updateBannerBusy"
+                visible: banner.busy
+                running: visible
+                padding: 0
+                Layout.preferredWidth: 22
+                Layout.preferredHeight: 22
+                palette.dark: banner.foreground
+            }
+            Text {
+                objectName: "updateBannerText"
+                Layout.fillWidth: true
+                text: {
+                    switch (banner.update.status) {
+                    case "ready": return "Hay una nueva versión disponible."
+                    case "syncing": return "Sincronizando tus datos antes de actualizar…"
+                    case "applying": return "Aplicando actualización…"
+                    case "blocked": return banner.update.message
+                    default: return ""
+                    }
+                }
+                color: banner.foreground
+                wrapMode: Text.Wrap
+                font.family: Theme.font
+                font.pixelSize: 13
+            }
+            PrimaryButton {
+                objectName: "updateBannerApply"
+                visible: banner.update.status === "ready"
+                text: "Actualizar"
+                implicitHeight: 36
+                leftPadding: 16
+                rightPadding: 16
+                topPadding: 8
+                bottomPadding: 8
+                font.pixelSize: 14
+                onClicked: banner.update.applyUpdate()
+            }
+            Button {
+                id: retry
+                objectName: "updateBannerRetry"
+                visible: banner.blocked
+                flat: true
+                text: "Reintentar"
+                font.family: Theme.font
+                font.pixelSize: 14
+                font.weight: Font.DemiBold
+                contentItem: Text {
+                    text: retry.text
+                    font: retry.font
+                    color: banner.foreground
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+                onClicked: banner.update.applyUpdate()
+            }
         }
     }
 }

@@ -48,30 +48,49 @@ Window {
         }
     }
 
+    // Screens are named by file, not by type: a type named in this file would be loaded, with
+    // every module it imports, before the first frame. Each loads the first time it shows.
     Component {
         id: homeRoute
         Loader {
+            id: home
             objectName: "homeRoute"
-            sourceComponent: {
-                switch (root.app.screen) {
-                case RootScreen.TenantEntry: return tenantEntryScreen
-                case RootScreen.Login: return loginScreen
-                case RootScreen.Lock: return lockScreen
-                case RootScreen.Authenticated: return launcherScreen
-                default: return splashScreen
+            property int shown: -1
+
+            function show() {
+                const screen = root.app.screen
+                if (screen === shown)
+                    return
+                shown = screen
+                switch (screen) {
+                case RootScreen.TenantEntry:
+                    setSource("../../features/tenant/presentation/qml/TenantEntryPage.qml", { tenant: root.app.tenant })
+                    break
+                case RootScreen.Login:
+                    setSource("../../features/auth/presentation/qml/LoginPage.qml",
+                              { auth: root.app.auth, tenant: root.app.tenant })
+                    break
+                case RootScreen.Lock:
+                    setSource("../../features/auth/presentation/qml/LockScreen.qml", { auth: root.app.auth })
+                    break
+                case RootScreen.Authenticated:
+                    setSource("../../app/qml/AppLauncherPage.qml",
+                              { auth: root.app.auth, authenticatedApp: root.app.authenticatedApp })
+                    break
+                default:
+                    sourceComponent = splashScreen
                 }
+            }
+
+            Component.onCompleted: show()
+            Connections {
+                target: root.app
+                function onScreenChanged() { home.show() }
             }
         }
     }
 
     Component { id: splashScreen; SplashScreen {} }
-    Component { id: tenantEntryScreen; TenantEntryPage { tenant: root.app.tenant } }
-    Component { id: loginScreen; LoginPage { auth: root.app.auth; tenant: root.app.tenant } }
-    Component { id: lockScreen; LockScreen { auth: root.app.auth } }
-    Component {
-        id: launcherScreen
-        AppLauncherPage { auth: root.app.auth; authenticatedApp: root.app.authenticatedApp }
-    }
 
     // How far a page's floating button rises so a message bar never covers it.
     readonly property real messageBarInset: messageBar.visible ? messageBar.height + 12 : 0
@@ -93,24 +112,24 @@ Window {
         function onPopToRoot() { stack.pop(null) }
     }
 
-    // A launcher card opens its app over the launcher.
+    // A launcher card opens its app over the launcher (pages by file, as above).
     Connections {
         target: root.app.authenticatedApp
         function onAppOpened(id) {
             const session = root.app.authenticatedApp
             if (id === "work_orders") {
-                stack.push(workOrderList, { orders: session.openWorkOrders() })
+                stack.push(Qt.resolvedUrl("../../features/work_orders/presentation/qml/WorkOrderListPage.qml"),
+                           { orders: session.openWorkOrders() })
                 return
             }
             if (id !== "attendance")
                 return
             if (session.supervisesAttendance)
-                stack.push(supervisorDashboard, { dashboard: session.openSupervisorDashboard(), auth: root.app.auth })
+                stack.push(Qt.resolvedUrl("../../features/supervisor/presentation/qml/SupervisorDashboardPage.qml"),
+                           { dashboard: session.openSupervisorDashboard(), auth: root.app.auth })
             else
-                stack.push(attendanceHome, { home: session.openAttendanceHome(), sites: session.sites, auth: root.app.auth })
+                stack.push(Qt.resolvedUrl("../../features/attendance/presentation/qml/AttendanceHomePage.qml"),
+                           { home: session.openAttendanceHome(), sites: session.sites, auth: root.app.auth })
         }
     }
-    Component { id: attendanceHome; AttendanceHomePage {} }
-    Component { id: supervisorDashboard; SupervisorDashboardPage {} }
-    Component { id: workOrderList; WorkOrderListPage {} }
 }
