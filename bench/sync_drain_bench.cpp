@@ -87,7 +87,8 @@ int main(int argc, char *argv[])
     store->values.insert(keys::tenantId, QStringLiteral("t-demo-001"));
     auto remote = std::make_shared<AttendanceRemoteDatasourceImpl>(client);
 
-    const double raw = waitForTask(rawRate(remote, 1000));
+    // The wire is measured on both sides of the drain, so a busy machine weighs on both alike.
+    const double rawBefore = waitForTask(rawRate(remote, 1000));
 
     test::TempAppDataDirectory dir;
     const QString path = dir.documentsPath();
@@ -133,9 +134,11 @@ int main(int argc, char *argv[])
     const int left = waitForTask(engine->flush());
     const double seconds = double(drain.nsecsElapsed()) / 1e9;
     probe.stop();
+    const double rawAfter = waitForTask(rawRate(remote, 1000));
+    const double raw = (rawBefore + rawAfter) / 2;
 
     const double drained = (entries - left) / seconds;
-    std::printf("raw serial requests/s: %.0f\n", raw);
+    std::printf("raw serial requests/s: %.0f (%.0f before the drain, %.0f after)\n", raw, rawBefore, rawAfter);
     std::printf("outbox entries drained/s: %.0f (%d entries in %.2f s, %d left)\n", drained, entries, seconds, left);
     std::printf("drain/raw ratio: %.2f\n", drained / raw);
     std::printf("longest event-loop stall during the drain: %.1f ms\n", double(longestStallNs) / 1e6);
