@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <cmath>
+
 Q_LOGGING_CATEGORY(lcDevServer, "brindle.devserver")
 
 namespace brindle::dev {
@@ -73,6 +75,21 @@ std::optional<QJsonObject> bodyObject(const DevRequest &request)
     if (err.error != QJsonParseError::NoError || !doc.isObject())
         return std::nullopt;
     return doc.object();
+}
+
+// A whole number given as a JSON number or as text; none when it is neither or does not fit
+// (a double beyond 2^53 no longer names one integer).
+std::optional<qint64> wholeNumber(const QJsonValue &v)
+{
+    if (v.isDouble()) {
+        const double d = v.toDouble();
+        if (std::trunc(d) != d || std::abs(d) > 9007199254740992.0)
+            return std::nullopt;
+        return qint64(d);
+    }
+    bool ok = false;
+    const qint64 n = v.toString().toLongLong(&ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
 }
 
 bool isLoopback(const QHostAddress &a)
@@ -371,11 +388,9 @@ public:
         const auto body = bodyObject(req);
         if (!body)
             return invalid(QStringLiteral("El cuerpo debe ser un objeto JSON"));
-        const QJsonValue idValue = body->value(QStringLiteral("record_id"));
-        bool ok = false;
-        const qint64 id = idValue.isDouble() ? qint64(idValue.toDouble()) : idValue.toString().toLongLong(&ok);
-        if (idValue.isDouble())
-            ok = true;
+        const std::optional<qint64> recordId = wholeNumber(body->value(QStringLiteral("record_id")));
+        const bool ok = recordId.has_value();
+        const qint64 id = recordId.value_or(0);
         const QJsonValue at = body->value(QStringLiteral("check_out_at"));
         const QDateTime checkOutAt = at.isString() ? parseIsoTime(at.toString()) : QDateTime();
         if (!ok)
@@ -617,7 +632,12 @@ bool DevServer::takeFault(QList<Fault> &faults, const QString &path, Fault *out)
 
 static QRegularExpressionMatch matchPath(const char *pattern, const QString &path)
 {
-    return QRegularExpression(QString::fromLatin1(pattern)).match(path);
+    // Compiled once: the server answers on one thread.
+    static QHash<const char *, QRegularExpression> compiled;
+    auto it = compiled.find(pattern);
+    if (it == compiled.end())
+        it = compiled.insert(pattern, QRegularExpression(QString::fromLatin1(pattern)));
+    return it->match(path);
 }
 
 DevServer::Reply DevServer::answer(const DevRequest &request)

@@ -2,6 +2,7 @@
 #include "fuzz_common.h"
 
 #include <array>
+#include <memory>
 
 using brindle::dev::DevRequest;
 using brindle::dev::DevServer;
@@ -30,15 +31,23 @@ const std::array<Target, 8> targets = {{
 
 } // namespace
 
-// The first byte picks the request; the rest is its body (or query). Each input meets a fresh
-// server, signed in as the seeded worker, so no state carries from one input to the next.
+// The first byte picks the request; the rest is its body (or query), sent as the seeded worker.
+// The server is made anew every thousand inputs, so what the inputs store stays small.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    static std::unique_ptr<DevServer> server;
+    static QByteArray authorization;
+    static int served = 0;
     if (size == 0)
         return 0;
+    if (!server || ++served % 1000 == 0) {
+        server.reset(); // first: the new one must not see the old one's records
+        server = std::make_unique<DevServer>(DevServerSettings{});
+        authorization = "Bearer " + server->issueToken(*server->store().userByName(QStringLiteral("trabajador"))).toLatin1();
+    }
     const Target &target = targets[data[0] % targets.size()];
     const QByteArray input = brindle::fuzz::bytes(data + 1, size - 1);
-    DevServer server{DevServerSettings{}};
+
     DevRequest request;
     request.method = target.method;
     request.url = QUrl(QStringLiteral("http://127.0.0.1") + QLatin1String(target.path));
@@ -47,10 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     else
         request.body = input;
     request.peer = QHostAddress::LocalHost;
-    const brindle::dev::User *worker = server.store().userByName(QStringLiteral("trabajador"));
-    request.authorization = "Bearer " + server.issueToken(*worker).toLatin1();
+    request.authorization = authorization;
     try {
-        server.answer(request);
+        server->answer(request);
     } catch (const std::exception &) {
         // the server turns a handler's exception into a 500
     }

@@ -168,6 +168,14 @@ private slots:
         const QJsonObject out{{"record_id", QString::number(id.toInteger())}, {"check_out_at", isoUtc(f.clock.addSecs(3600))}};
         QCOMPARE(f.client.post(checkOutPath, out).status, 200);
         QCOMPARE(f.client.post(checkOutPath, out).status, 200); // idempotent too
+        // the record id may come as a number; one that names no single integer is refused
+        QJsonObject asNumber = out;
+        asNumber["record_id"] = double(id.toInteger());
+        QCOMPARE(f.client.post(checkOutPath, asNumber).status, 200);
+        for (const double unusable : {1e300, -1e19, 1001.5}) {
+            asNumber["record_id"] = unusable;
+            QCOMPARE(f.client.post(checkOutPath, asNumber).status, 422);
+        }
         QCOMPARE(f.client.post(checkInPath, f.gpsCheckIn("uuid-2", "site-oficina-reforma", 19.427, -99.1677)).status, 201);
         // the replay of the first still answers the first answer, and adds nothing
         QCOMPARE(f.client.post(checkInPath, body).raw, first.raw);
