@@ -87,6 +87,21 @@ int main(int argc, char *argv[])
     store->values.insert(keys::tenantId, QStringLiteral("t-demo-001"));
     auto remote = std::make_shared<AttendanceRemoteDatasourceImpl>(client);
 
+    // The event loop's longest gap while the drain runs. The probe ticks through the raw runs
+    // too, so both carry its cost.
+    QElapsedTimer tick;
+    qint64 longestStallNs = 0;
+    bool draining = false;
+    QTimer probe;
+    probe.setInterval(1);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (draining)
+            longestStallNs = std::max(longestStallNs, tick.nsecsElapsed());
+        tick.restart();
+    });
+    tick.start();
+    probe.start();
+
     // The wire is measured on both sides of the drain, so a busy machine weighs on both alike.
     const double rawBefore = waitForTask(rawRate(remote, 1000));
 
@@ -118,23 +133,15 @@ int main(int argc, char *argv[])
     waitForTask(db->transaction(fill));
 
     auto engine = test::attendanceEngine(db, remote, std::make_shared<test::FakeConnectivity>());
-    // The event loop's longest gap while the drain runs.
-    QElapsedTimer tick;
-    qint64 longestStallNs = 0;
-    QTimer probe;
-    probe.setInterval(1);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        longestStallNs = std::max(longestStallNs, tick.nsecsElapsed());
-        tick.restart();
-    });
-    tick.start();
-    probe.start();
     QElapsedTimer drain;
+    tick.restart();
+    draining = true;
     drain.start();
     const int left = waitForTask(engine->flush());
     const double seconds = double(drain.nsecsElapsed()) / 1e9;
-    probe.stop();
+    draining = false;
     const double rawAfter = waitForTask(rawRate(remote, 1000));
+    probe.stop();
     const double raw = (rawBefore + rawAfter) / 2;
 
     const double drained = (entries - left) / seconds;
