@@ -20,13 +20,10 @@ QCoro::Task<std::vector<SqlRow>> AppDatabase::customSelect(QString text) const
 QCoro::Task<> AppDatabase::deferredBatch(std::function<void(Transaction &)> body) const
 {
     return m_conn->run<void>([body = std::move(body)](SqliteConnection &c) {
-        c.exec(QStringLiteral("PRAGMA synchronous=NORMAL; BEGIN IMMEDIATE"));
+        c.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
         try {
-            Transaction tx(c);
-            body(tx);
-            c.exec(QStringLiteral("COMMIT"));
+            atomically<void>(c, body);
         } catch (...) {
-            c.rollbackQuietly();
             c.exec(QStringLiteral("PRAGMA synchronous=FULL"));
             throw;
         }

@@ -91,23 +91,7 @@ public:
     template<typename R>
     QCoro::Task<R> transaction(std::function<R(Transaction &)> body) const
     {
-        return m_conn->run<R>([body = std::move(body)](SqliteConnection &c) -> R {
-            c.exec(QStringLiteral("BEGIN IMMEDIATE"));
-            try {
-                Transaction tx(c);
-                if constexpr (std::is_void_v<R>) {
-                    body(tx);
-                    c.exec(QStringLiteral("COMMIT"));
-                } else {
-                    R result = body(tx);
-                    c.exec(QStringLiteral("COMMIT"));
-                    return result;
-                }
-            } catch (...) {
-                c.rollbackQuietly();
-                throw;
-            }
-        });
+        return m_conn->run<R>([body = std::move(body)](SqliteConnection &c) -> R { return atomically<R>(c, body); });
     }
     // A batch is one atomic job too.
     QCoro::Task<> batch(std::function<void(Transaction &)> body) const { return transaction<void>(std::move(body)); }
@@ -134,6 +118,27 @@ public:
     static void migrate(SqliteConnection &conn);
 
 private:
+    // On the database thread: `body` in one transaction, committed or rolled back.
+    template<typename R>
+    static R atomically(SqliteConnection &c, const std::function<R(Transaction &)> &body)
+    {
+        c.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        try {
+            Transaction tx(c);
+            if constexpr (std::is_void_v<R>) {
+                body(tx);
+                c.exec(QStringLiteral("COMMIT"));
+            } else {
+                R result = body(tx);
+                c.exec(QStringLiteral("COMMIT"));
+                return result;
+            }
+        } catch (...) {
+            c.rollbackQuietly();
+            throw;
+        }
+    }
+
     std::shared_ptr<DatabaseConnection> m_conn;
 };
 
