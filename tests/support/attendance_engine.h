@@ -13,9 +13,10 @@ namespace brindle::test {
 inline std::shared_ptr<SyncEngine> attendanceEngine(std::shared_ptr<AppDatabase> db,
                                                     std::shared_ptr<AttendanceRemoteDatasource> remote,
                                                     std::shared_ptr<ConnectivityMonitor> connectivity,
-                                                    std::optional<EntryOwner> owner = std::nullopt)
+                                                    std::optional<EntryOwner> owner = std::nullopt,
+                                                    std::weak_ptr<UserErrorSink> errors = {})
 {
-    auto engine = std::make_shared<SyncEngine>(db, std::move(connectivity), std::weak_ptr<UserErrorSink>(), owner);
+    auto engine = std::make_shared<SyncEngine>(db, std::move(connectivity), std::move(errors), owner);
     engine->setHandler(AttendanceOutboxHandler::feature,
                        std::make_shared<AttendanceOutboxHandler>(std::make_shared<AttendanceLocalDatasource>(db),
                                                                  std::move(remote)));

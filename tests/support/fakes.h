@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/error/user_error_sink.h"
 #include "core/platform/platform_services.h"
 
 #include <QCoro/QCoroTimer>
@@ -48,6 +49,14 @@ inline QCoro::Task<> yieldOnce()
     timer.start(0);
     co_await timer;
 }
+
+// Keeps what would reach the message bar.
+class RecordingSink final : public UserErrorSink {
+public:
+    QStringList shown;
+    void showRequestError(const QString &text) override { shown << text; }
+    void showError(const QString &text) override { shown << text; }
+};
 
 // In-memory key store; every operation completes asynchronously.
 class InMemorySecureStore final : public SecureStore {

@@ -1,5 +1,6 @@
 #include "core/async/wait_for.h"
 #include "core/platform/secure_keys.h"
+#include "features/auth/presentation/auth_bloc.h"
 #include "main/app_runtime.h"
 #include "support/fakes.h"
 
@@ -199,6 +200,28 @@ private slots:
         QCOMPARE(p.store->values.keys(), QStringList{keys::appVersion});
         QTRY_VERIFY(root.isNull()); // the session root is disposed
         waitForTask(app.dispose());
+    }
+
+    // The key store stops answering mid-session: the sign-out still leaves, and says the stored
+    // session could not be removed.
+    void signOutWithTheKeyStoreGone()
+    {
+        Platform p;
+        p.store->values.insert(keys::appVersion, QStringLiteral("1.0.0+1"));
+        p.store->values.insert(keys::tenantSlug, QStringLiteral("demo"));
+        p.storeSession(false);
+        auto rt = AppRuntime::start(p.services(), loopbackSettings());
+        QTRY_COMPARE(rt->app()->screen(), RootScreen::Authenticated);
+        p.store->failing = true;
+        rt->app()->signOut();
+        QTRY_VERIFY(rt->app()->screen() != RootScreen::Authenticated); // the tenant may be unreadable too
+        auto barText = [&rt] {
+            QQuickItem *text = findItem(rt->window(), "messageBarText"); // built while the bar shows
+            return text ? text->property("text").toString() : QString();
+        };
+        QTRY_COMPARE(barText(), AuthBloc::sessionKeptMessage());
+        QVERIFY(p.store->values.contains(keys::accessToken)); // still only in the key store
+        waitForTask(rt->shutdown());
     }
 
     void unreadableStoreStillLeavesTheSplash()

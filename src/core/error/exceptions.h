@@ -9,6 +9,18 @@
 
 namespace brindle {
 
+namespace messages {
+inline const QString noConnection = QStringLiteral("Sin conexión a internet");
+inline const QString serverError = QStringLiteral("Error del servidor");
+inline const QString sessionExpired = QStringLiteral("Sesión expirada");
+// The session lives only in the system key store: without it no request can be signed, and
+// what was recorded stays on the device.
+inline const QString keyStoreUnavailable = QStringLiteral(
+    "El llavero del sistema, donde se guarda la sesión, no responde. Lo que registres queda guardado en este "
+    "equipo y se enviará cuando vuelva a responder.");
+inline const QString storageFull = QStringLiteral("No hay espacio para guardar el registro en este equipo.");
+} // namespace messages
+
 // Data-layer exceptions. Data sources throw them; repositories turn them into failures.
 class AppException : public std::exception {
 public:
@@ -47,6 +59,13 @@ public:
     explicit NetworkException(QString message) : AppException(std::move(message)) {}
 };
 
+// The session could not be read from the system key store, so the request never left. Like a
+// missing connection, whatever it carried stays queued; only the message differs.
+class SessionUnavailableException : public NetworkException {
+public:
+    SessionUnavailableException() : NetworkException(messages::keyStoreUnavailable) {}
+};
+
 class AuthException : public AppException {
 public:
     explicit AuthException(QString message) : AppException(std::move(message)) {}
@@ -64,11 +83,5 @@ private:
     int m_code;
 };
 
-namespace messages {
-inline const QString noConnection = QStringLiteral("Sin conexión a internet");
-inline const QString serverError = QStringLiteral("Error del servidor");
-inline const QString sessionExpired = QStringLiteral("Sesión expirada");
-inline const QString storageFull = QStringLiteral("No hay espacio para guardar el registro en este equipo.");
-} // namespace messages
 
 } // namespace brindle

@@ -16,6 +16,9 @@ public:
         return Failure(Kind::Server, std::move(message), statusCode);
     }
     static Failure network(); // always "Sin conexión a internet"
+    // The request never left for another reason (the session could not be read): handled like
+    // a missing connection, told in its own words.
+    static Failure unsent(QString message) { return Failure(Kind::Network, std::move(message)); }
     static Failure auth(QString message) { return Failure(Kind::Auth, std::move(message)); }
     static Failure cache(QString message) { return Failure(Kind::Cache, std::move(message)); }
     static Failure tenantNotFound(QString message)

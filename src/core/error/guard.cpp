@@ -12,6 +12,8 @@ Failure mapExceptionToFailure(std::exception_ptr error, Origin origin)
         std::rethrow_exception(error);
     } catch (const AuthException &e) {
         return Failure::auth(e.message());
+    } catch (const SessionUnavailableException &e) {
+        return Failure::unsent(e.message());
     } catch (const NetworkException &) {
         return Failure::network();
     } catch (const ServerException &e) {

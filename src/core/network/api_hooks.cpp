@@ -1,14 +1,18 @@
 #include "core/network/api_hooks.h"
 
+#include "core/error/exceptions.h"
 #include "core/platform/secure_keys.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLoggingCategory>
 
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <stdexcept>
+
+Q_LOGGING_CATEGORY(lcKeyStore, "brindle.keystore")
 
 namespace brindle {
 
@@ -16,6 +20,7 @@ QCoro::Task<> AuthHook::onRequest(HttpRequest &request)
 {
     auto store = m_store;
     co_await m_queue.enter();
+    bool unavailable = false;
     try {
         const auto token = co_await store->read(keys::accessToken);
         if (token)
@@ -23,11 +28,17 @@ QCoro::Task<> AuthHook::onRequest(HttpRequest &request)
         const auto tenant = co_await store->read(keys::tenantId);
         if (tenant && !tenant->isEmpty())
             request.setHeader("X-Tenant-ID", tenant->toUtf8());
+    } catch (const SecureStoreException &e) {
+        // Sent unsigned, it would come back as a 401 and sign the user out: it is not sent.
+        qCWarning(lcKeyStore) << "the session could not be read for" << request.path << ":" << e.what();
+        unavailable = true;
     } catch (...) {
         m_queue.leave();
         throw;
     }
     m_queue.leave();
+    if (unavailable)
+        throw SessionUnavailableException();
 }
 
 void UnauthorizedHook::onError(const HttpRequest &, const HttpError &error)

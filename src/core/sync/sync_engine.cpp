@@ -249,10 +249,19 @@ QCoro::Task<SyncEngine::Processed> SyncEngine::process(OutboxHandler &handler, c
         else {
             done.record = std::move(delivery.record);
             done.written = std::move(delivery.written);
+            m_toldSessionUnavailable = false;
         }
     } catch (const UnreadableEntry &e) {
         qCWarning(lcSync) << "outbox entry" << entry.id << "set aside:" << e.what();
         done = Processed{Step::Unreadable, unreadableRefusal()};
+    } catch (const SessionUnavailableException &e) {
+        // Nothing left the device; the entry waits like offline, and the user learns why once.
+        done.step = Step::Unreachable;
+        if (!m_toldSessionUnavailable) {
+            m_toldSessionUnavailable = true;
+            if (auto sink = m_errors.lock())
+                sink->showError(e.message());
+        }
     } catch (const NetworkException &) {
         done.step = Step::Unreachable;
     } catch (const ServerException &e) {

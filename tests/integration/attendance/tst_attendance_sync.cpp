@@ -336,6 +336,43 @@ private slots:
         waitForTask(engine->dispose());
     }
 
+    // The key store stops answering mid-session: the check-in is stored and queued, nothing is
+    // sent or counted, the user is told once, and it arrives exactly once when the store is back.
+    void keyStoreGoneMidSession()
+    {
+        Fixture f;
+        auto sink = std::make_shared<test::RecordingSink>();
+        auto engine = test::attendanceEngine(f.db, f.remote, f.connectivity, std::nullopt, sink);
+        f.store->failing = true;
+        const auto stored = waitForTask(f.repository->checkIn(f.gps("site-oficina-reforma", 0, 0)));
+        QVERIFY(stored.isValue());
+        QVERIFY(!stored.valueOrThrow().isSynced);
+        const QDateTime day = QDateTime::currentDateTime();
+        const auto history = waitForTask(f.repository->getHistory(day.addDays(-1), 200, day.addDays(1), "101"));
+        QCOMPARE(history.valueOrThrow().size(), 1); // the device's own
+        for (int i = 0; i < 3; ++i)
+            waitForTask(engine->trigger());
+        auto entries = f.outbox();
+        QCOMPARE(entries.size(), size_t(1));
+        QCOMPARE(entries[0].attempts, 0);
+        QCOMPARE(entries[0].status, QStringLiteral("pending"));
+        QVERIFY(engine->retryDelay());
+        QCOMPARE(sink->shown, QStringList{messages::keyStoreUnavailable});
+        QCOMPARE(f.server.requestCount("POST", QStringLiteral("/api/v1/attendance/records/check-in")), 0);
+
+        f.store->failing = false;
+        waitForTask(engine->trigger());
+        QVERIFY(f.outbox().empty());
+        QCOMPARE(f.server.store().allRecords().size(), 1);
+        QCOMPARE(f.server.store().allRecords().first().clientId, stored.valueOrThrow().id);
+        // a later outage is told again
+        waitForTask(f.local->checkOutTransaction(QDateTime::currentDateTime().addSecs(60), stored.valueOrThrow().id));
+        f.store->failing = true;
+        waitForTask(engine->trigger());
+        QCOMPARE(sink->shown.size(), 2);
+        waitForTask(engine->dispose());
+    }
+
     void unknownOperationsAndOrphansAreDropped()
     {
         Fixture f;

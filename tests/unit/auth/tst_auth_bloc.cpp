@@ -22,6 +22,7 @@ public:
     std::function<void()> duringLogin;
     std::optional<Result<Session>> loginResult;
     bool throwOnLogin = false;
+    bool storeFailsOnLogin = false;
     std::optional<Session> stored;
     bool lockEnabled = false;
     QList<bool> prompts;
@@ -34,6 +35,8 @@ public:
         co_await test::yieldOnce();
         if (throwOnLogin)
             throw SessionFormatError("answer without user_id");
+        if (storeFailsOnLogin)
+            throw SecureStoreException("no service");
         co_return *loginResult;
     }
     QCoro::Task<Result<Unit>> logout() override
@@ -139,6 +142,11 @@ private slots:
         m.repo->throwOnLogin = true;
         m.bloc->add(AuthLoginRequested{"ana", "pw"});
         QTRY_VERIFY(m.bloc->state() == AuthState(AuthError{AuthBloc::unreadableAnswerMessage()}));
+        // a key store that cannot keep the session is named as such
+        m.repo->throwOnLogin = false;
+        m.repo->storeFailsOnLogin = true;
+        m.bloc->add(AuthLoginRequested{"ana", "pw"});
+        QTRY_VERIFY(m.bloc->state() == AuthState(AuthError{AuthBloc::keyStoreSignInMessage()}));
     }
 
     void biometricUnlock()

@@ -55,13 +55,6 @@ protected:
     }
 };
 
-class RecordingSink final : public UserErrorSink {
-public:
-    QStringList shown;
-    void showRequestError(const QString &text) override { shown << text; }
-    void showError(const QString &text) override { shown << text; }
-};
-
 // Fails on the next turn of the event loop; `failed` is set as it throws.
 QCoro::Task<> failLater(bool *failed)
 {
@@ -148,7 +141,7 @@ private slots:
     void detachedErrorsReachTheSink()
     {
         QLoggingCategory::setFilterRules(QStringLiteral("brindle.tasks.warning=false"));
-        auto sink = std::make_shared<RecordingSink>();
+        auto sink = std::make_shared<test::RecordingSink>();
         auto context = std::make_unique<QObject>();
         bool failed = false;
         runDetached(failLater(&failed), context.get(), sink);

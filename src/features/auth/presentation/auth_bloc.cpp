@@ -1,5 +1,7 @@
 #include "features/auth/presentation/auth_bloc.h"
 
+#include "core/platform/secure_store.h"
+
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcAuth, "brindle.auth")
@@ -52,14 +54,18 @@ QCoro::Task<> AuthBloc::onLoginRequested(AuthLoginRequested event)
 {
     publish(AuthLoading{});
     std::optional<Result<Session>> result;
+    bool keyStoreFailed = false;
     try {
         result = co_await m_useCases->login(event.username, event.password);
+    } catch (const SecureStoreException &e) {
+        qCWarning(lcAuth) << "the session could not be stored:" << e.what();
+        keyStoreFailed = true;
     } catch (const std::exception &e) {
-        // An unreadable answer or a key store error must still end the loading state.
+        // An unreadable answer must still end the loading state.
         qCWarning(lcAuth) << "sign-in failed:" << e.what();
     }
     if (!result) {
-        publish(AuthError{unreadableAnswerMessage()});
+        publish(AuthError{keyStoreFailed ? keyStoreSignInMessage() : unreadableAnswerMessage()});
         co_return;
     }
     if (result->isFailure())
@@ -70,13 +76,20 @@ QCoro::Task<> AuthBloc::onLoginRequested(AuthLoginRequested event)
 
 QCoro::Task<> AuthBloc::onLogoutRequested()
 {
+    bool kept = false;
     try {
         co_await m_useCases->logout();
     } catch (const std::exception &e) {
         // The user asked to leave: the sign-in screen shows even if the store refused.
         qCWarning(lcAuth) << "secure store could not be emptied on sign-out:" << e.what();
+        kept = true;
     }
     publish(AuthUnauthenticated{});
+    // The stored session may come back at the next start: the user is told, not left to find out.
+    if (kept) {
+        if (auto sink = m_errors.lock())
+            sink->showError(sessionKeptMessage());
+    }
 }
 
 QCoro::Task<> AuthBloc::onBiometricUnlockRequested()

@@ -82,6 +82,15 @@ public:
     {
         return QStringLiteral("No se pudo leer la respuesta del servidor. Intenta de nuevo.");
     }
+    static QString keyStoreSignInMessage()
+    {
+        return QStringLiteral("El llavero del sistema, donde se guarda la sesión, no responde. Intenta de nuevo.");
+    }
+    static QString sessionKeptMessage()
+    {
+        return QStringLiteral(
+            "Se cerró la sesión, pero el llavero del sistema no respondió y la sesión guardada no se pudo borrar.");
+    }
     static QString biometricFailedMessage()
     {
         return QStringLiteral("No se pudo verificar tu identidad. Intenta de nuevo.");

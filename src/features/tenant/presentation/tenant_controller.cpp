@@ -1,8 +1,12 @@
 #include "features/tenant/presentation/tenant_controller.h"
 
 #include "core/async/detached.h"
+#include "core/platform/secure_store.h"
 
+#include <QLoggingCategory>
 #include <QPointer>
+
+Q_LOGGING_CATEGORY(lcTenant, "brindle.tenant")
 
 namespace brindle {
 
@@ -86,9 +90,16 @@ QCoro::Task<> TenantController::loadAssetsTask()
 {
     QPointer<TenantController> self(this);
     auto service = m_service;
-    const auto slug = co_await service->getSlug();
-    const auto logo = co_await service->getLogoUrl();
-    const auto name = co_await service->getTenantName();
+    std::optional<QString> slug, logo, name;
+    try {
+        slug = co_await service->getSlug();
+        logo = co_await service->getLogoUrl();
+        name = co_await service->getTenantName();
+    } catch (const SecureStoreException &e) {
+        // Only the brand is missing: the screen shows without it.
+        qCWarning(lcTenant) << "the stored brand could not be read:" << e.what();
+        co_return;
+    }
     if (!self)
         co_return;
     m_slug = slug.value_or(QString());
