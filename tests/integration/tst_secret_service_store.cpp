@@ -1,8 +1,12 @@
 #include "core/async/wait_for.h"
 #include "core/platform/linux/secret_service_store.h"
 
+#include <QProcess>
+#include <QRegularExpression>
 #include <QUuid>
 #include <QtTest>
+
+#include <csignal>
 
 using namespace brindle;
 
@@ -11,6 +15,23 @@ class TstSecretServiceStore : public QObject {
     Q_OBJECT
 
     static QString freshAccount() { return QStringLiteral("brindle_test_") + QUuid::createUuid().toString(QUuid::Id128); }
+
+    static QString busCall(const QString &method)
+    {
+        QProcess p;
+        p.start(QStringLiteral("dbus-send"), {"--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                              "org.freedesktop.DBus." + method, "string:org.freedesktop.secrets"});
+        p.waitForFinished();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    // Stops this session's key store service, as a crash of it would.
+    static bool stopService()
+    {
+        const auto pid = QRegularExpression(QStringLiteral("uint32 (\\d+)")).match(busCall("GetConnectionUnixProcessID"));
+        if (!pid.hasMatch() || ::kill(pid.captured(1).toInt(), SIGTERM) != 0)
+            return false;
+        return QTest::qWaitFor([] { return busCall("NameHasOwner").contains(QLatin1String("false")); });
+    }
 
 private slots:
     void readAfterWriteReplaceAndRemove()
@@ -51,6 +72,19 @@ private slots:
             waitForTask(std::move(w));
         for (int i = 0; i < 9; ++i)
             QCOMPARE(waitForTask(store.read(QStringLiteral("key%1").arg(i))), std::optional<QString>(QString::number(i * 11)));
+    }
+
+    // Last: it stops the session's service. Every later call fails, none answers "absent": a
+    // restarted service would come up with its key chain locked, and a request would go out
+    // without its session.
+    void serviceStoppedMidSession()
+    {
+        SecretServiceStore store(freshAccount());
+        waitForTask(store.write(QStringLiteral("access_token"), QStringLiteral("tok")));
+        QVERIFY(stopService());
+        for (int i = 0; i < 2; ++i)
+            QVERIFY_THROWS_EXCEPTION(SecureStoreException, waitForTask(store.read(QStringLiteral("access_token"))));
+        QVERIFY_THROWS_EXCEPTION(SecureStoreException, waitForTask(store.deleteAll()));
     }
 };
 

@@ -17,7 +17,7 @@ inline const QString sessionExpired = QStringLiteral("Sesión expirada");
 // what was recorded stays on the device.
 inline const QString keyStoreUnavailable = QStringLiteral(
     "El llavero del sistema, donde se guarda la sesión, no responde. Lo que registres queda guardado en este "
-    "equipo y se enviará cuando vuelva a responder.");
+    "equipo; si el aviso sigue, reinicia la aplicación para enviarlo.");
 inline const QString storageFull = QStringLiteral("No hay espacio para guardar el registro en este equipo.");
 } // namespace messages
 

@@ -51,10 +51,6 @@ struct Attributes {
                           error->code == G_DBUS_ERROR_SPAWN_EXEC_FAILED);
     const bool noBus = detail.contains(QLatin1String("D-Bus")) || detail.contains(QLatin1String("DBUS"));
     g_error_free(error);
-    // libsecret keeps talking to the service it first found. Once that is gone, dropping it lets
-    // the next call reach a restarted one (all calls run on this one thread, so none is using it).
-    if (missing || noBus)
-        secret_service_disconnect();
     QString message = QStringLiteral("Llavero del sistema: %1 falló (%2)").arg(QLatin1String(operation), detail);
     if (missing || noBus)
         message = SecretServiceStore::missingServiceHelp() + QStringLiteral(" Detalle: ") + detail;
