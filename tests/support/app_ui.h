@@ -39,6 +39,9 @@ struct AppUi : UiDriver {
     {
         if (runtime)
             waitForTask(runtime->shutdown());
+        // Detached work still waiting on a zero timer of the fakes ends now (it finds its owner
+        // gone) instead of being left to the leak checker at exit.
+        QTest::qWait(20);
     }
     void start()
     {
