@@ -3,6 +3,7 @@
 #include "features/auth/presentation/auth_bloc.h"
 #include "main/app_runtime.h"
 #include "support/fakes.h"
+#include "support/ui_driver.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -215,11 +216,8 @@ private slots:
         p.store->failing = true;
         rt->app()->signOut();
         QTRY_VERIFY(rt->app()->screen() != RootScreen::Authenticated); // the tenant may be unreadable too
-        auto barText = [&rt] {
-            QQuickItem *text = findItem(rt->window(), "messageBarText"); // built while the bar shows
-            return text ? text->property("text").toString() : QString();
-        };
-        QTRY_COMPARE(barText(), AuthBloc::sessionKeptMessage());
+        const test::UiDriver ui([&rt] { return rt->window(); });
+        QTRY_COMPARE(ui.text(QStringLiteral("messageBarText")), AuthBloc::sessionKeptMessage());
         QVERIFY(p.store->values.contains(keys::accessToken)); // still only in the key store
         waitForTask(rt->shutdown());
     }

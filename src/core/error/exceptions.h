@@ -83,5 +83,4 @@ private:
     int m_code;
 };
 
-
 } // namespace brindle
