@@ -87,23 +87,29 @@ int main(int argc, char *argv[])
     store->values.insert(keys::tenantId, QStringLiteral("t-demo-001"));
     auto remote = std::make_shared<AttendanceRemoteDatasourceImpl>(client);
 
-    // The event loop's longest gap while the drain runs. The probe ticks through the raw runs
-    // too, so both carry its cost.
+    // The event loop's longest gap while the drain runs, and while the raw requests run: the
+    // latter is what this machine's scheduling alone costs a loop that only waits for answers.
     QElapsedTimer tick;
     qint64 longestStallNs = 0;
-    bool draining = false;
+    qint64 longestRawStallNs = 0;
+    enum class Phase { Other, Raw, Drain } phase = Phase::Other;
     QTimer probe;
     probe.setInterval(1);
     QObject::connect(&probe, &QTimer::timeout, [&] {
-        if (draining)
-            longestStallNs = std::max(longestStallNs, tick.nsecsElapsed());
+        if (phase != Phase::Other) {
+            qint64 &longest = phase == Phase::Drain ? longestStallNs : longestRawStallNs;
+            longest = std::max(longest, tick.nsecsElapsed());
+        }
         tick.restart();
     });
     tick.start();
     probe.start();
 
     // The wire is measured on both sides of the drain, so a busy machine weighs on both alike.
+    tick.restart();
+    phase = Phase::Raw;
     const double rawBefore = waitForTask(rawRate(remote, 1000));
+    phase = Phase::Other;
 
     test::TempAppDataDirectory dir;
     const QString path = dir.documentsPath();
@@ -132,15 +138,19 @@ int main(int argc, char *argv[])
     };
     waitForTask(db->transaction(fill));
 
-    auto engine = test::attendanceEngine(db, remote, std::make_shared<test::FakeConnectivity>());
+    // Built as a session builds it: it sends only the signed-in user's entries.
+    auto engine = test::attendanceEngine(db, remote, std::make_shared<test::FakeConnectivity>(),
+                                         EntryOwner{QStringLiteral("t-demo-001"), QStringLiteral("101")});
     QElapsedTimer drain;
     tick.restart();
-    draining = true;
+    phase = Phase::Drain;
     drain.start();
     const int left = waitForTask(engine->flush());
     const double seconds = double(drain.nsecsElapsed()) / 1e9;
-    draining = false;
+    tick.restart();
+    phase = Phase::Raw;
     const double rawAfter = waitForTask(rawRate(remote, 1000));
+    phase = Phase::Other;
     probe.stop();
     const double raw = (rawBefore + rawAfter) / 2;
 
@@ -148,7 +158,8 @@ int main(int argc, char *argv[])
     std::printf("raw serial requests/s: %.0f (%.0f before the drain, %.0f after)\n", raw, rawBefore, rawAfter);
     std::printf("outbox entries drained/s: %.0f (%d entries in %.2f s, %d left)\n", drained, entries, seconds, left);
     std::printf("drain/raw ratio: %.2f\n", drained / raw);
-    std::printf("longest event-loop stall during the drain: %.1f ms\n", double(longestStallNs) / 1e6);
+    std::printf("longest event-loop stall during the drain: %.1f ms (during the raw requests: %.1f ms)\n",
+                double(longestStallNs) / 1e6, double(longestRawStallNs) / 1e6);
     waitForTask(db->close());
     server.kill();
     server.waitForFinished();

@@ -23,10 +23,12 @@ public:
 
     explicit TableAccessor(std::shared_ptr<DatabaseConnection> conn) : m_conn(std::move(conn)) {}
 
-    QCoro::Task<std::vector<Data>> select(Where where = {}, std::optional<OrderBy> order = std::nullopt) const
+    QCoro::Task<std::vector<Data>> select(Where where = {}, std::optional<OrderBy> order = std::nullopt,
+                                          std::optional<int> limit = std::nullopt) const
     {
-        return m_conn->run<std::vector<Data>>(
-            [where = std::move(where), order](SqliteConnection &c) { return sql::select<Table>(c, where, order); });
+        return m_conn->run<std::vector<Data>>([where = std::move(where), order, limit](SqliteConnection &c) {
+            return sql::select<Table>(c, where, order, limit);
+        });
     }
     // Exactly one row; anything else is an error.
     QCoro::Task<Data> getSingle(Where where) const

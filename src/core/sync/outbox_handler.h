@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace brindle {
 
@@ -35,6 +36,10 @@ struct EntryOwner {
     QString userId;
     bool operator==(const EntryOwner &) const = default;
 };
+
+// Which of the owners found for a list of entries are `owner`. An entry without one (unreadable,
+// or its record not stored) counts as the user's: the pass deals with it.
+std::vector<bool> matchOwners(const std::vector<std::optional<EntryOwner>> &found, const EntryOwner &owner);
 
 // What a feature that queues changes gives the sync engine: how to send one of its entries and
 // what to record locally when the back end has answered.
@@ -72,9 +77,11 @@ public:
     // reads nothing that an acceptance writes.
     virtual QString entryKey(const OutboxTableData &entry, const QJsonObject &payload) const;
 
-    // Whether `entry` was made by `owner`. Entries of other people wait, untouched, for their
-    // owner's session. A feature whose entries carry no owner answers true.
-    virtual QCoro::Task<bool> belongsTo(OutboxTableData entry, EntryOwner owner);
+    // Which of `entries` (all this feature's) were made by `owner`: one answer per entry, in
+    // order. Entries of other people wait, untouched, for their owner's session. Asked once for
+    // the whole queue, so a long queue costs one look-up, not one per entry. A feature whose
+    // entries carry no owner answers true for each.
+    virtual QCoro::Task<std::vector<bool>> ownedBy(std::vector<OutboxTableData> entries, EntryOwner owner);
 
     // The back end refused `entry` (or it was set aside); `givenUp` when it will not be tried
     // again on its own.

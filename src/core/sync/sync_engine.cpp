@@ -17,9 +17,18 @@ QCoro::Task<> OutboxHandler::recordRefused(OutboxTableData, Refusal, bool)
     co_return;
 }
 
-QCoro::Task<bool> OutboxHandler::belongsTo(OutboxTableData, EntryOwner)
+std::vector<bool> matchOwners(const std::vector<std::optional<EntryOwner>> &found, const EntryOwner &owner)
 {
-    co_return true;
+    std::vector<bool> owned;
+    owned.reserve(found.size());
+    for (const auto &one : found)
+        owned.push_back(!one || *one == owner);
+    return owned;
+}
+
+QCoro::Task<std::vector<bool>> OutboxHandler::ownedBy(std::vector<OutboxTableData> entries, EntryOwner)
+{
+    co_return std::vector<bool>(entries.size(), true);
 }
 
 QString OutboxHandler::entryKey(const OutboxTableData &, const QJsonObject &) const
@@ -112,12 +121,24 @@ QCoro::Task<> SyncEngine::pass()
 QCoro::Task<> SyncEngine::drain(int &highest, bool &retry, bool &unreachable)
 {
     auto db = m_db;
-    const auto entries = co_await db->outboxTable().select(
-        Where().eq("status", "pending").lt("attempts", qint64(maxAttempts)), OrderBy{QStringLiteral("id")});
     Accepted accepted;
     std::exception_ptr failure;
     try {
-        co_await sendAll(entries, accepted, highest, retry, unreachable);
+        // A page at a time: a long queue is never read, sorted or freed in one step of the UI thread.
+        qint64 after = 0;
+        bool more = true;
+        while (more) {
+            auto read = db->outboxTable().select(
+                Where().eq("status", "pending").lt("attempts", qint64(maxAttempts)).gt("id", after),
+                OrderBy{QStringLiteral("id")}, int(pageSize));
+            const std::vector<OutboxTableData> entries = co_await std::move(read);
+            if (entries.empty())
+                break;
+            after = entries.back().id;
+            const QSet<qint64> others = co_await othersEntries(entries);
+            const bool toTheEnd = co_await sendAll(entries, others, accepted, highest, retry, unreachable);
+            more = toTheEnd && entries.size() == pageSize;
+        }
     } catch (...) {
         failure = std::current_exception();
     }
@@ -136,16 +157,41 @@ QCoro::Task<> SyncEngine::drain(int &highest, bool &retry, bool &unreachable)
         std::rethrow_exception(failure);
 }
 
-QCoro::Task<> SyncEngine::sendAll(const std::vector<OutboxTableData> &entries, Accepted &accepted, int &highest,
-                                  bool &retry, bool &unreachable)
+QCoro::Task<QSet<qint64>> SyncEngine::othersEntries(const std::vector<OutboxTableData> &entries)
+{
+    QSet<qint64> others;
+    if (!m_owner)
+        co_return others;
+    QHash<QString, std::vector<OutboxTableData>> byFeature;
+    for (const OutboxTableData &entry : entries) {
+        if (m_handlers.contains(entry.feature))
+            byFeature[entry.feature].push_back(entry);
+    }
+    for (auto it = byFeature.cbegin(); it != byFeature.cend(); ++it) {
+        const std::shared_ptr<OutboxHandler> handler = m_handlers.value(it.key());
+        auto asked = handler->ownedBy(it.value(), *m_owner);
+        const std::vector<bool> owned = co_await std::move(asked);
+        const std::vector<OutboxTableData> &mine = it.value();
+        if (owned.size() != mine.size())
+            throw std::logic_error("the outbox handler of " + it.key().toStdString() + " did not answer for each entry");
+        for (std::size_t i = 0; i < mine.size(); ++i) {
+            if (!owned[i])
+                others.insert(mine[i].id);
+        }
+    }
+    co_return others;
+}
+
+QCoro::Task<bool> SyncEngine::sendAll(const std::vector<OutboxTableData> &entries, const QSet<qint64> &others,
+                                      Accepted &accepted, int &highest, bool &retry, bool &unreachable)
 {
     auto db = m_db;
     QElapsedTimer sinceDurable;
     sinceDurable.start();
     for (const OutboxTableData &entry : entries) {
-        const std::shared_ptr<OutboxHandler> handler = m_handlers.value(entry.feature);
-        if (m_owner && handler && !co_await handler->belongsTo(entry, *m_owner))
+        if (others.contains(entry.id))
             continue; // someone else's: it waits for their session
+        const std::shared_ptr<OutboxHandler> handler = m_handlers.value(entry.feature);
         if (!handler)
             throw std::runtime_error("no outbox handler for the feature " + entry.feature.toStdString());
         const std::optional<QJsonObject> payload = decodeOutboxPayload(entry.payload);
@@ -184,7 +230,7 @@ QCoro::Task<> SyncEngine::sendAll(const std::vector<OutboxTableData> &entries, A
         if (done.step == Step::NotYet || done.step == Step::Unreachable) {
             unreachable = done.step == Step::Unreachable;
             retry = true;
-            break;
+            co_return false;
         }
         // Refused
         const qint64 n = entry.attempts + 1;
@@ -199,6 +245,7 @@ QCoro::Task<> SyncEngine::sendAll(const std::vector<OutboxTableData> &entries, A
             highest = std::max<int>(highest, int(n));
         }
     }
+    co_return true;
 }
 
 QCoro::Task<> SyncEngine::writeAccepted(Accepted &accepted, bool durable)
@@ -307,13 +354,8 @@ QCoro::Task<int> SyncEngine::ownEntries()
     auto self = shared_from_this();
     auto db = m_db;
     const auto entries = co_await db->outboxTable().select({}, OrderBy{QStringLiteral("id")});
-    int count = 0;
-    for (const OutboxTableData &entry : entries) {
-        const std::shared_ptr<OutboxHandler> handler = m_handlers.value(entry.feature);
-        if (!m_owner || !handler || co_await handler->belongsTo(entry, *m_owner))
-            ++count;
-    }
-    co_return count;
+    const QSet<qint64> others = co_await othersEntries(entries);
+    co_return int(entries.size()) - int(others.size());
 }
 
 QCoro::Task<> SyncEngine::dispose()

@@ -62,6 +62,7 @@ private:
     // Entries the back end took whose removal (and record) is not written yet: written together,
     // and flushed to the disk at least every `durableEveryMs` and before the pass ends.
     static constexpr std::size_t maxBatch = 500;
+    static constexpr std::size_t pageSize = 500; // entries read from the queue at a time
     static constexpr qint64 durableEveryMs = 250;
     struct Accepted {
         std::vector<qint64> ids;
@@ -78,8 +79,11 @@ private:
     };
 
     QCoro::Task<> drain(int &highest, bool &retry, bool &unreachable);
-    QCoro::Task<> sendAll(const std::vector<OutboxTableData> &entries, Accepted &accepted, int &highest, bool &retry,
-                          bool &unreachable);
+    // The entries that wait for another person's session; none without an owner.
+    QCoro::Task<QSet<qint64>> othersEntries(const std::vector<OutboxTableData> &entries);
+    // False when the pass stops early (no answer, or an entry that has to wait).
+    QCoro::Task<bool> sendAll(const std::vector<OutboxTableData> &entries, const QSet<qint64> &others,
+                              Accepted &accepted, int &highest, bool &retry, bool &unreachable);
     // `durable`: flushed to the disk with everything written before it.
     QCoro::Task<> writeAccepted(Accepted &accepted, bool durable);
     QCoro::Task<Processed> process(OutboxHandler &handler, const OutboxTableData &entry, const QJsonObject &payload);

@@ -60,6 +60,16 @@ public:
         });
     }
 
+    // Entries named "x…" are someone else's.
+    QCoro::Task<std::vector<bool>> ownedBy(std::vector<OutboxTableData> entries, EntryOwner) override
+    {
+        co_await test::yieldOnce();
+        std::vector<bool> owned;
+        for (const OutboxTableData &entry : entries)
+            owned.push_back(!entry.payload.contains(QLatin1String("\"name\":\"x")));
+        co_return owned;
+    }
+
     QCoro::Task<> recordRefused(OutboxTableData entry, Refusal refusal, bool givenUp) override
     {
         const QString name = QJsonDocument::fromJson(entry.payload.toUtf8()).object().value(QStringLiteral("name")).toString();
@@ -76,16 +86,18 @@ struct Fixture {
     std::shared_ptr<NotesHandler> notes = std::make_shared<NotesHandler>();
     std::shared_ptr<SyncEngine> engine;
 
-    Fixture()
+    explicit Fixture(std::optional<EntryOwner> owner = std::nullopt)
     {
         const QString path = dir.documentsPath();
         db = std::make_shared<AppDatabase>(openConnection([path] { return path; }));
-        engine = std::make_shared<SyncEngine>(db, std::make_shared<test::FakeConnectivity>());
+        engine = std::make_shared<SyncEngine>(db, std::make_shared<test::FakeConnectivity>(),
+                                              std::weak_ptr<UserErrorSink>(), owner);
         engine->setHandler(QStringLiteral("notes"), notes);
     }
     ~Fixture() { waitForTask(db->close()); }
 
-    void queue(const QString &feature, const QString &name, qint64 attempts = 0, const QString &key = {})
+    static OutboxTableCompanion entry(const QString &feature, const QString &name, qint64 attempts = 0,
+                                      const QString &key = {})
     {
         OutboxTableCompanion entry;
         entry.feature = feature;
@@ -95,7 +107,11 @@ struct Fixture {
         entry.createdAt = QDateTime::currentDateTime();
         if (attempts)
             entry.attempts = attempts;
-        waitForTask(db->outboxTable().insert(entry));
+        return entry;
+    }
+    void queue(const QString &feature, const QString &name, qint64 attempts = 0, const QString &key = {})
+    {
+        waitForTask(db->outboxTable().insert(entry(feature, name, attempts, key)));
     }
     QStringList pending()
     {
@@ -252,6 +268,42 @@ private slots:
         QVERIFY2(f.notes->early.isEmpty(), qPrintable(f.notes->early.join(u',')));
         QCOMPARE(f.notes->written, (QStringList{"a", "b", "c", "d"}));
         QCOMPARE(f.pending(), (QStringList{"x:pending:0", "e:pending:0"}));
+    }
+
+    // A queue longer than the pages it is read in drains in order in one pass: an entry about the
+    // same thing as the last one of the page before still waits for its record, other people's
+    // entries stay on every page, a refusal counts one attempt, and what is left is counted.
+    void longQueueDrainsAcrossPages()
+    {
+        Fixture f(EntryOwner{QStringLiteral("t"), QStringLiteral("me")});
+        QStringList names;
+        std::function<void(Transaction &)> fill = [&names](Transaction &tx) {
+            for (int i = 0; i < 1203; ++i) {
+                const QString name = (i % 100 == 42 ? QStringLiteral("x%1") : QStringLiteral("n%1")).arg(i);
+                // The entries 500 and 501 (last of the first page, first of the second) share a key.
+                const QString key = i == 499 || i == 500 ? QStringLiteral("k") : QString();
+                tx.insert<OutboxTable>(Fixture::entry("notes", name, 0, key));
+                names << name;
+            }
+        };
+        waitForTask(f.db->batch(fill));
+        f.notes->refuse = {{QStringLiteral("n7"), 503}};
+        waitForTask(f.engine->trigger());
+
+        QStringList expected;
+        QStringList left{QStringLiteral("n7:pending:1")};
+        for (const QString &name : std::as_const(names)) {
+            if (name.startsWith(u'x'))
+                left << name + QStringLiteral(":pending:0");
+            else if (name != QLatin1String("n7"))
+                expected << name;
+        }
+        QCOMPARE(f.notes->sent, expected);
+        QVERIFY2(f.notes->early.isEmpty(), qPrintable(f.notes->early.join(u',')));
+        QCOMPARE(f.notes->written, expected);
+        QCOMPARE(f.notes->refused, QStringList{"n7 503"});
+        QCOMPARE(f.pending(), left);
+        QCOMPARE(waitForTask(f.engine->ownEntries()), 1);
     }
 
     // The one reading of a failed request, with the attendance and the sign-in tables.

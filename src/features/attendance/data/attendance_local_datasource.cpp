@@ -1,6 +1,7 @@
 #include "features/attendance/data/attendance_local_datasource.h"
 
 #include "core/util/iso_time.h"
+#include "features/attendance/data/attendance_outbox_payload.h"
 
 #include <QJsonDocument>
 
@@ -67,6 +68,26 @@ QCoro::Task<std::optional<AttendanceRecordsTableData>> AttendanceLocalDatasource
 {
     auto db = m_db;
     co_return co_await db->attendanceRecordsTable().getSingleOrNull(Where().eq("id", id));
+}
+
+QCoro::Task<std::vector<std::optional<EntryOwner>>>
+AttendanceLocalDatasource::ownersOfEntries(std::vector<OutboxTableData> entries)
+{
+    auto db = m_db;
+    // The payloads are read on the database thread too: a long queue would hold up the screen.
+    std::function<std::vector<std::optional<EntryOwner>>(Transaction &)> read =
+        [entries = std::move(entries)](Transaction &tx) {
+            std::vector<std::optional<EntryOwner>> owners;
+            owners.reserve(entries.size());
+            for (const OutboxTableData &entry : entries) {
+                const auto payload = decodeOutboxPayload(entry.payload);
+                const auto id = payload ? attendanceEntryRecord(entry.operation, *payload) : std::nullopt;
+                const auto row = id ? tx.selectOne<AttendanceRecordsTable>(Where().eq("id", *id)) : std::nullopt;
+                owners.push_back(row ? std::optional(EntryOwner{row->tenantId, row->userId}) : std::nullopt);
+            }
+            return owners;
+        };
+    co_return co_await db->transaction(read);
 }
 
 void AttendanceLocalDatasource::markSynced(Transaction &tx, const QString &id, const std::optional<QString> &remoteId)

@@ -3,6 +3,7 @@
 #include "core/error/exceptions.h"
 
 #include "core/database/app_database.h"
+#include "core/sync/outbox_handler.h"
 
 #include <QJsonObject>
 
@@ -24,6 +25,9 @@ public:
     QCoro::Task<std::vector<AttendanceRecordsTableData>> getHistory(QDateTime from, QDateTime to, QString userId);
     QCoro::Task<std::optional<AttendanceRecordsTableData>> getActiveRecord(QString siteId, QString userId);
     QCoro::Task<std::optional<AttendanceRecordsTableData>> getRecord(QString id);
+    // The tenant and user of the record each queued entry is about, in order; none when the
+    // entry names no record or its record is not stored. One job for the whole list.
+    QCoro::Task<std::vector<std::optional<EntryOwner>>> ownersOfEntries(std::vector<OutboxTableData> entries);
     // The back end holds the row's change: it is synced, and its back-end id is set when given.
     // A row that is gone is left alone.
     static void markSynced(Transaction &tx, const QString &id, const std::optional<QString> &remoteId);

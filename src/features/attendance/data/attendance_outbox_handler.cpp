@@ -56,15 +56,12 @@ QString AttendanceOutboxHandler::entryKey(const OutboxTableData &entry, const QJ
     return attendanceEntryRecord(entry.operation, payload).value_or(QString());
 }
 
-QCoro::Task<bool> AttendanceOutboxHandler::belongsTo(OutboxTableData entry, EntryOwner owner)
+QCoro::Task<std::vector<bool>> AttendanceOutboxHandler::ownedBy(std::vector<OutboxTableData> entries, EntryOwner owner)
 {
-    const std::optional<QString> id = entryRecord(entry);
-    if (!id)
-        co_return true; // unreadable or nothing to send: the pass deals with it
     auto local = m_local;
-    const QString key = *id;
-    const auto row = co_await local->getRecord(key);
-    co_return !row || (row->tenantId == owner.tenantId && row->userId == owner.userId);
+    auto read = local->ownersOfEntries(std::move(entries));
+    const std::vector<std::optional<EntryOwner>> owners = co_await std::move(read);
+    co_return matchOwners(owners, owner);
 }
 
 QCoro::Task<> AttendanceOutboxHandler::recordRefused(OutboxTableData entry, Refusal refusal, bool givenUp)

@@ -28,7 +28,7 @@ public:
     // A refusal for good is kept on the record, so the history can say why it was not taken.
     QCoro::Task<> recordRefused(OutboxTableData entry, Refusal refusal, bool givenUp) override;
     // The owner is the record's tenant and user.
-    QCoro::Task<bool> belongsTo(OutboxTableData entry, EntryOwner owner) override;
+    QCoro::Task<std::vector<bool>> ownedBy(std::vector<OutboxTableData> entries, EntryOwner owner) override;
 
 private:
     QCoro::Task<Delivery> sendCheckIn(QJsonObject payload);

@@ -1,6 +1,7 @@
 #include "features/work_orders/data/work_order_local_datasource.h"
 
 #include "features/work_orders/data/work_order_model.h"
+#include "features/work_orders/data/work_order_outbox_payload.h"
 
 #include <QJsonDocument>
 #include <QSet>
@@ -104,23 +105,34 @@ QCoro::Task<> WorkOrderLocalDatasource::change(std::function<void(Transaction &)
     co_await db->batch(work);
 }
 
-QCoro::Task<std::optional<EntryOwner>> WorkOrderLocalDatasource::ownerOfOrder(QString orderId)
+QCoro::Task<std::vector<std::optional<EntryOwner>>>
+WorkOrderLocalDatasource::ownersOfEntries(std::vector<OutboxTableData> entries)
 {
     auto db = m_db;
-    const auto row = co_await db->workOrdersTable().getSingleOrNull(Where().eq("id", orderId));
-    if (!row)
-        co_return std::nullopt;
-    co_return EntryOwner{row->tenantId, row->assignedToId};
-}
-
-QCoro::Task<std::optional<EntryOwner>> WorkOrderLocalDatasource::ownerOfItem(QString itemId)
-{
-    auto db = m_db;
-    const auto item = co_await db->workOrderItemsTable().getSingleOrNull(Where().eq("id", itemId));
-    if (!item)
-        co_return std::nullopt;
-    auto owner = ownerOfOrder(item->workOrderId);
-    co_return co_await std::move(owner);
+    // The payloads are read on the database thread too: a long queue would hold up the screen.
+    std::function<std::vector<std::optional<EntryOwner>>(Transaction &)> read =
+        [entries = std::move(entries)](Transaction &tx) {
+            const auto ownerOfOrder = [&tx](const QString &orderId) -> std::optional<EntryOwner> {
+                const auto row = tx.selectOne<WorkOrdersTable>(Where().eq("id", orderId));
+                return row ? std::optional(EntryOwner{row->tenantId, row->assignedToId}) : std::nullopt;
+            };
+            std::vector<std::optional<EntryOwner>> owners;
+            owners.reserve(entries.size());
+            for (const OutboxTableData &entry : entries) {
+                const auto payload = decodeOutboxPayload(entry.payload);
+                const auto target = payload ? workOrderEntryTarget(entry.operation, *payload) : std::nullopt;
+                if (!target) {
+                    owners.push_back(std::nullopt);
+                } else if (!target->item) {
+                    owners.push_back(ownerOfOrder(target->id));
+                } else {
+                    const auto item = tx.selectOne<WorkOrderItemsTable>(Where().eq("id", target->id));
+                    owners.push_back(item ? ownerOfOrder(item->workOrderId) : std::nullopt);
+                }
+            }
+            return owners;
+        };
+    co_return co_await db->transaction(read);
 }
 
 } // namespace brindle

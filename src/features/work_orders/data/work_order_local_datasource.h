@@ -31,9 +31,9 @@ public:
     // A local change and the outbox entry that reports it, together or not at all.
     QCoro::Task<> change(std::function<void(Transaction &)> step, QString operation, QJsonObject payload);
 
-    // Who an order (or the order of an item) is assigned to; none when it is not stored.
-    QCoro::Task<std::optional<EntryOwner>> ownerOfOrder(QString orderId);
-    QCoro::Task<std::optional<EntryOwner>> ownerOfItem(QString itemId);
+    // Who the order (or the order of the item) each queued entry is about is assigned to, in
+    // order; none when the entry names none or it is not stored. One job for the whole list.
+    QCoro::Task<std::vector<std::optional<EntryOwner>>> ownersOfEntries(std::vector<OutboxTableData> entries);
 
     // The same steps inside a running transaction.
     static void setOrderStatus(Transaction &tx, const QString &orderId, WorkOrderStatus status);

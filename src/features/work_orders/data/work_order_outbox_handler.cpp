@@ -33,20 +33,12 @@ QCoro::Task<OutboxHandler::Delivery> WorkOrderOutboxHandler::send(OutboxTableDat
     co_return Outcome::Sent;
 }
 
-QCoro::Task<bool> WorkOrderOutboxHandler::belongsTo(OutboxTableData entry, EntryOwner owner)
+QCoro::Task<std::vector<bool>> WorkOrderOutboxHandler::ownedBy(std::vector<OutboxTableData> entries, EntryOwner owner)
 {
-    const auto payload = decodeOutboxPayload(entry.payload);
-    const auto target = payload ? workOrderEntryTarget(entry.operation, *payload) : std::nullopt;
-    if (!target)
-        co_return true; // unreadable: the pass deals with it
     auto local = m_local;
-    const QString key = target->id;
-    std::optional<EntryOwner> found;
-    if (target->item)
-        found = co_await local->ownerOfItem(key);
-    else
-        found = co_await local->ownerOfOrder(key);
-    co_return !found || *found == owner;
+    auto read = local->ownersOfEntries(std::move(entries));
+    const std::vector<std::optional<EntryOwner>> owners = co_await std::move(read);
+    co_return matchOwners(owners, owner);
 }
 
 } // namespace brindle

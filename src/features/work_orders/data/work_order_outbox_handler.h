@@ -20,7 +20,7 @@ public:
 
     QCoro::Task<Delivery> send(OutboxTableData entry, QJsonObject payload) override;
     // The owner is the tenant and assignee of the order the change is about.
-    QCoro::Task<bool> belongsTo(OutboxTableData entry, EntryOwner owner) override;
+    QCoro::Task<std::vector<bool>> ownedBy(std::vector<OutboxTableData> entries, EntryOwner owner) override;
 
 private:
     std::shared_ptr<WorkOrderLocalDatasource> m_local;
