@@ -410,6 +410,54 @@ private slots:
         waitForTask(db->close());
     }
 
+    // A statement run again (it is kept prepared) takes its new values, still works after it
+    // failed, sees columns added since it was first run, and leaves no read open that would
+    // hold up a checkpoint of another connection; closing and reopening starts clean.
+    void statementsRunAgainWithTheirNewValues()
+    {
+        test::TempAppDataDirectory dir;
+        const QString file = dir.filePath(QStringLiteral("kept.sqlite"));
+        SqliteConnection c;
+        c.open(file);
+        c.exec(QStringLiteral("PRAGMA journal_mode=WAL; CREATE TABLE t (k INTEGER PRIMARY KEY, v TEXT NOT NULL);"));
+        const QString insert = QStringLiteral("INSERT INTO t (k, v) VALUES (?, ?)");
+        const QString read = QStringLiteral("SELECT * FROM t WHERE k = ?");
+        const auto text = [&c, &read](qint64 k) {
+            const auto rows = c.query(read, {k});
+            QStringList out;
+            for (const auto &row : rows) {
+                for (const auto &value : row) {
+                    QString cell = QStringLiteral("null");
+                    if (!std::holds_alternative<std::monostate>(value))
+                        fromSql(value, cell);
+                    out << cell;
+                }
+            }
+            return out.join(u',');
+        };
+        QCOMPARE(c.execute(insert, {qint64(1), QStringLiteral("a")}), 1);
+        QCOMPARE(c.execute(insert, {qint64(2), QStringLiteral("b")}), 1);
+        QCOMPARE(text(1), QStringLiteral("1,a"));
+        QCOMPARE(text(2), QStringLiteral("2,b"));
+        QCOMPARE(text(3), QString());
+        QVERIFY_THROWS_EXCEPTION(DatabaseException, c.execute(insert, {qint64(1), QStringLiteral("again")}));
+        QVERIFY_THROWS_EXCEPTION(DatabaseException, c.execute(insert, {qint64(4)}));
+        QCOMPARE(c.execute(insert, {qint64(3), QStringLiteral("c")}), 1);
+        c.exec(QStringLiteral("ALTER TABLE t ADD COLUMN w TEXT"));
+        QCOMPARE(text(3), QStringLiteral("3,c,null"));
+
+        SqliteConnection other;
+        other.open(file);
+        qint64 busy = -1;
+        fromSql(other.query(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")).at(0).at(0), busy);
+        QCOMPARE(busy, 0);
+        other.close();
+
+        c.close();
+        c.open(file);
+        QCOMPARE(text(2), QStringLiteral("2,b,null"));
+    }
+
     void closedDatabaseRefusesStatements()
     {
         Fixture f;

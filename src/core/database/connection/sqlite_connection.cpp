@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 
 namespace brindle {
 
@@ -43,6 +44,9 @@ void SqliteConnection::open(const QString &path)
 
 void SqliteConnection::close()
 {
+    for (sqlite3_stmt *s : std::as_const(m_statements))
+        sqlite3_finalize(s);
+    m_statements.clear();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -63,23 +67,57 @@ void SqliteConnection::exec(const QString &sql)
     }
 }
 
-namespace {
-struct StmtDeleter {
-    void operator()(sqlite3_stmt *s) const { sqlite3_finalize(s); }
-};
-using Stmt = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
-} // namespace
+// A statement out of the cache (or newly prepared) for one use. Reset when the use ends, so a
+// kept statement never holds a read or a lock open, and put back while the cache has room.
+class SqliteConnection::Lease {
+public:
+    Lease(QHash<QString, sqlite3_stmt *> &cache, QString sql, sqlite3_stmt *stmt)
+        : m_cache(cache), m_sql(std::move(sql)), m_stmt(stmt)
+    {
+    }
+    Lease(Lease &&other) noexcept
+        : m_cache(other.m_cache), m_sql(std::move(other.m_sql)), m_stmt(std::exchange(other.m_stmt, nullptr))
+    {
+    }
+    Lease(const Lease &) = delete;
+    Lease &operator=(const Lease &) = delete;
+    Lease &operator=(Lease &&) = delete;
+    ~Lease()
+    {
+        if (!m_stmt)
+            return;
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+        if (m_cache.size() < maxKept && !m_cache.contains(m_sql))
+            m_cache.insert(m_sql, m_stmt);
+        else
+            sqlite3_finalize(m_stmt);
+    }
+    sqlite3_stmt *get() const { return m_stmt; }
 
-static Stmt prepare(sqlite3 *db, const QString &sql, const std::vector<SqlValue> &params)
+private:
+    static constexpr qsizetype maxKept = 64;
+    QHash<QString, sqlite3_stmt *> &m_cache;
+    QString m_sql;
+    sqlite3_stmt *m_stmt;
+};
+
+SqliteConnection::Lease SqliteConnection::prepare(const QString &sql, const std::vector<SqlValue> &params)
 {
+    sqlite3 *db = m_db;
     if (!db)
         throw DatabaseException("database is closed");
-    const QByteArray text = sql.toUtf8();
-    sqlite3_stmt *raw = nullptr;
-    int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &raw, nullptr);
-    Stmt stmt(raw);
-    if (rc != SQLITE_OK)
-        throw DatabaseException(std::string("prepare failed: ") + sqlite3_errmsg(db), rc);
+    sqlite3_stmt *raw = m_statements.take(sql);
+    int rc = SQLITE_OK;
+    if (!raw) {
+        const QByteArray text = sql.toUtf8();
+        rc = sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(raw);
+            throw DatabaseException(std::string("prepare failed: ") + sqlite3_errmsg(db), rc);
+        }
+    }
+    Lease stmt(m_statements, sql, raw);
     if (int(params.size()) != sqlite3_bind_parameter_count(raw))
         throw DatabaseException("parameter count does not match the statement");
     for (int i = 0; i < int(params.size()); ++i) {
@@ -102,15 +140,16 @@ static Stmt prepare(sqlite3 *db, const QString &sql, const std::vector<SqlValue>
 
 std::vector<SqlRow> SqliteConnection::query(const QString &sql, const std::vector<SqlValue> &params)
 {
-    Stmt stmt = prepare(m_db, sql, params);
+    const Lease stmt = prepare(sql, params);
     std::vector<SqlRow> rows;
-    const int columns = sqlite3_column_count(stmt.get());
     for (;;) {
         int rc = sqlite3_step(stmt.get());
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW)
             fail("query failed", rc);
+        // Read after the step: a kept statement is prepared again there when the schema changed.
+        const int columns = sqlite3_column_count(stmt.get());
         SqlRow row;
         row.reserve(size_t(columns));
         for (int c = 0; c < columns; ++c) {
@@ -132,7 +171,7 @@ std::vector<SqlRow> SqliteConnection::query(const QString &sql, const std::vecto
 
 int SqliteConnection::execute(const QString &sql, const std::vector<SqlValue> &params)
 {
-    Stmt stmt = prepare(m_db, sql, params);
+    const Lease stmt = prepare(sql, params);
     int rc;
     while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
     }

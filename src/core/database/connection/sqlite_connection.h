@@ -2,11 +2,13 @@
 
 #include "core/database/sql_value.h"
 
+#include <QHash>
 #include <QString>
 
 #include <optional>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace brindle {
 
@@ -40,8 +42,13 @@ public:
     void rollbackQuietly() noexcept;
 
 private:
+    class Lease;
+    Lease prepare(const QString &sql, const std::vector<SqlValue> &params);
     [[noreturn]] void fail(const char *what, int rc) const;
     sqlite3 *m_db = nullptr;
+    // Prepared statements by their text, ready to run again: the same few statements run over
+    // and over, and parsing them is a good part of what a small transaction costs.
+    QHash<QString, sqlite3_stmt *> m_statements;
 };
 
 } // namespace brindle
