@@ -78,9 +78,9 @@ public:
     virtual QString entryKey(const OutboxTableData &entry, const QJsonObject &payload) const;
 
     // Which of `entries` (all this feature's) were made by `owner`: one answer per entry, in
-    // order. Entries of other people wait, untouched, for their owner's session. Asked once for
-    // the whole queue, so a long queue costs one look-up, not one per entry. A feature whose
-    // entries carry no owner answers true for each.
+    // order. Entries of other people wait, untouched, for their owner's session. Asked once per
+    // page of the queue, so a long queue costs one look-up a page, not one per entry. A feature
+    // whose entries carry no owner answers true for each.
     virtual QCoro::Task<std::vector<bool>> ownedBy(std::vector<OutboxTableData> entries, EntryOwner owner);
 
     // The back end refused `entry` (or it was set aside); `givenUp` when it will not be tried
