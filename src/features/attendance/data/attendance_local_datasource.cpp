@@ -80,8 +80,7 @@ AttendanceLocalDatasource::ownersOfEntries(std::vector<OutboxTableData> entries)
             std::vector<std::optional<EntryOwner>> owners;
             owners.reserve(entries.size());
             for (const OutboxTableData &entry : entries) {
-                const auto payload = decodeOutboxPayload(entry.payload);
-                const auto id = payload ? attendanceEntryRecord(entry.operation, *payload) : std::nullopt;
+                const auto id = attendanceEntryRecord(entry);
                 const auto row = id ? tx.selectOne<AttendanceRecordsTable>(Where().eq("id", *id)) : std::nullopt;
                 owners.push_back(row ? std::optional(EntryOwner{row->tenantId, row->userId}) : std::nullopt);
             }

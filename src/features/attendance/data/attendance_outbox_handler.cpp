@@ -68,7 +68,7 @@ QCoro::Task<> AttendanceOutboxHandler::recordRefused(OutboxTableData entry, Refu
 {
     if (!givenUp || !refusal.isFinal())
         co_return; // asked again later (or when the user syncs now): nothing to tell yet
-    const std::optional<QString> id = entryRecord(entry);
+    const std::optional<QString> id = attendanceEntryRecord(entry);
     if (!id)
         co_return;
     auto local = m_local;
@@ -76,12 +76,6 @@ QCoro::Task<> AttendanceOutboxHandler::recordRefused(OutboxTableData entry, Refu
     const QString message = refusal.message.isEmpty() ? QStringLiteral("El servidor rechazó este registro.")
                                                       : refusal.message;
     co_await local->recordRefusal(key, message);
-}
-
-std::optional<QString> AttendanceOutboxHandler::entryRecord(const OutboxTableData &entry)
-{
-    const auto payload = decodeOutboxPayload(entry.payload);
-    return payload ? attendanceEntryRecord(entry.operation, *payload) : std::nullopt;
 }
 
 } // namespace brindle

@@ -33,7 +33,6 @@ public:
 private:
     QCoro::Task<Delivery> sendCheckIn(QJsonObject payload);
     QCoro::Task<Delivery> sendCheckOut(QJsonObject payload);
-    static std::optional<QString> entryRecord(const OutboxTableData &entry);
 
     std::shared_ptr<AttendanceLocalDatasource> m_local;
     std::shared_ptr<AttendanceRemoteDatasource> m_remote;

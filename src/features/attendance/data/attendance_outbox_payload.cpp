@@ -13,6 +13,12 @@ std::optional<QString> attendanceEntryRecord(const QString &operation, const QJs
     return id.toString();
 }
 
+std::optional<QString> attendanceEntryRecord(const OutboxTableData &entry)
+{
+    const std::optional<QJsonObject> payload = decodeOutboxPayload(entry.payload);
+    return payload ? attendanceEntryRecord(entry.operation, *payload) : std::nullopt;
+}
+
 CheckOutChange readCheckOutChange(const QJsonObject &payload)
 {
     CheckOutChange change;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database/tables/outbox_table.h"
 #include "core/sync/outbox_payload.h"
 
 #include <QDateTime>
@@ -9,6 +10,8 @@ namespace brindle {
 // The local record a queued attendance entry is about: the check-in's client id, the check-out's
 // record id. None when the payload does not name one.
 std::optional<QString> attendanceEntryRecord(const QString &operation, const QJsonObject &payload);
+// The same, for a stored entry whose payload is not decoded yet (none when it cannot be).
+std::optional<QString> attendanceEntryRecord(const OutboxTableData &entry);
 
 struct CheckOutChange {
     QString recordId;
