@@ -1,6 +1,9 @@
+#include "features/attendance/presentation/attendance_home_controller.h"
 #include "features/attendance/presentation/history_rows.h"
 
 #include <QtTest>
+
+#include <stdexcept>
 
 using namespace brindle;
 
@@ -23,6 +26,28 @@ AttendanceRecord record(const QDateTime &in, std::optional<qint64> minutes, bool
         r.status = QStringLiteral("voided");
     return r;
 }
+
+// Answers every history question with nothing and remembers the days asked for.
+class AskedRanges final : public AttendanceRepository {
+public:
+    QList<std::pair<QDateTime, QDateTime>> asked;
+
+    QCoro::Task<Result<QList<AttendanceRecord>>> getHistory(QDateTime from, int, QDateTime to, QString) override
+    {
+        asked.append({from, to});
+        co_return Result<QList<AttendanceRecord>>::value({});
+    }
+    QCoro::Task<Result<AttendanceRecord>> checkIn(CheckInRequest) override { throw std::logic_error("unused"); }
+    QCoro::Task<Result<AttendanceRecord>> checkInWithFace(FaceCheckInRequest) override
+    {
+        throw std::logic_error("unused");
+    }
+    QCoro::Task<Result<AttendanceRecord>> checkOut(QString) override { throw std::logic_error("unused"); }
+    QCoro::Task<Result<std::optional<AttendanceRecord>>> getActiveRecord(QString, QString) override
+    {
+        throw std::logic_error("unused");
+    }
+};
 
 } // namespace
 
@@ -74,6 +99,42 @@ private slots:
         QFETCH(QString, actual);
         QFETCH(QString, expected);
         QCOMPARE(actual, expected);
+    }
+
+    // A home left open across midnight asks for the new last week, so a check-in made after
+    // midnight shows; a picked range stays, and the picker's last day moves on.
+    void homeRangeFollowsTheCalendar()
+    {
+        auto repository = std::make_shared<AskedRanges>();
+        QDate today(2026, 12, 15);
+        AttendanceHomeController::Deps deps;
+        deps.history = std::make_shared<AttendanceHistoryBloc>(std::make_shared<AttendanceUseCases>(repository));
+        deps.userId = QStringLiteral("101");
+        deps.today = [&today] { return today; };
+        AttendanceHomeController home(std::move(deps));
+        // The range of the last question, once it has its answer.
+        const auto lastAsked = [&]() -> HistoryRange {
+            if (!QTest::qWaitFor([&] { return home.kind() == QLatin1String("loaded"); }) || repository->asked.isEmpty())
+                return {};
+            return {repository->asked.last().first.date(), repository->asked.last().second.date()};
+        };
+
+        home.start();
+        QCOMPARE(lastAsked().end, QDate(2026, 12, 15));
+        today = QDate(2026, 12, 16);
+        home.reload();
+        QCOMPARE(lastAsked().start, QDate(2026, 12, 10));
+        QCOMPARE(lastAsked().end, QDate(2026, 12, 16));
+        QCOMPARE(home.rangeLabel(), QStringLiteral("Última semana"));
+        QCOMPARE(home.latestDate(), QStringLiteral("2026-12-16"));
+
+        QVERIFY(home.pickRange(QStringLiteral("2026-12-01"), QStringLiteral("2026-12-16")));
+        today = QDate(2026, 12, 17);
+        QVERIFY(home.pickRange(QStringLiteral("2026-12-17"), QStringLiteral("2026-12-17"))); // today, not tomorrow
+        QVERIFY(!home.pickRange(QStringLiteral("2026-12-18"), QStringLiteral("2026-12-18")));
+        QCOMPARE(home.rangeStart(), QStringLiteral("2026-12-17"));
+        home.reload();
+        QCOMPARE(lastAsked().start, QDate(2026, 12, 17)); // the picked range is kept
     }
 
     // Totals count closed records only, never open, voided or refused ones; days keep the order received.

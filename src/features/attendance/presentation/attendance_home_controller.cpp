@@ -11,7 +11,7 @@ Q_LOGGING_CATEGORY(lcHome, "brindle.attendance.home")
 namespace brindle {
 
 AttendanceHomeController::AttendanceHomeController(Deps deps, QObject *parent)
-    : QObject(parent), m_deps(std::move(deps)), m_today(QDate::currentDate()), m_range(defaultHistoryRange(m_today))
+    : QObject(parent), m_deps(std::move(deps)), m_today(currentDay()), m_range(defaultHistoryRange(m_today))
 {
     connect(m_deps.history.get(), &BlocBase::stateChanged, this, &AttendanceHomeController::onHistoryState);
     if (m_deps.sites)
@@ -49,8 +49,20 @@ void AttendanceHomeController::close()
     m_shown = false;
 }
 
+void AttendanceHomeController::followCalendar()
+{
+    const QDate today = currentDay();
+    if (today == m_today)
+        return;
+    m_today = today;
+    if (m_isDefault)
+        m_range = defaultHistoryRange(today);
+    Q_EMIT changed();
+}
+
 void AttendanceHomeController::reload()
 {
+    followCalendar();
     m_deps.history->add(AttendanceHistoryLoadRequested{m_deps.userId, startOfDay(m_range.start), endOfDay(m_range.end)});
 }
 
@@ -58,6 +70,7 @@ bool AttendanceHomeController::pickRange(const QString &startText, const QString
 {
     const QDate start = QDate::fromString(startText, Qt::ISODate);
     const QDate end = QDate::fromString(endText, Qt::ISODate);
+    followCalendar();
     if (!start.isValid() || !end.isValid() || start > end || start < earliest() || end > m_today)
         return false;
     m_range = HistoryRange{start, end};
@@ -69,7 +82,7 @@ bool AttendanceHomeController::pickRange(const QString &startText, const QString
 
 void AttendanceHomeController::resetRange()
 {
-    m_today = QDate::currentDate();
+    m_today = currentDay();
     m_range = defaultHistoryRange(m_today);
     m_isDefault = true;
     Q_EMIT changed();
@@ -119,7 +132,7 @@ void AttendanceHomeController::showRefusal(const QString &reason)
 void AttendanceHomeController::onHistoryState()
 {
     if (const auto *loaded = std::get_if<AttendanceHistoryLoaded>(&m_deps.history->state()))
-        m_rows.setRecords(loaded->records, QDate::currentDate());
+        m_rows.setRecords(loaded->records, currentDay());
     Q_EMIT changed();
 }
 

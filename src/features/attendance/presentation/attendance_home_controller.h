@@ -16,7 +16,8 @@
 namespace brindle {
 
 // One attendance home screen: its date range (the last week until the user picks another), the
-// session's history as a grouped list, and sync now. The range lives as long as the screen.
+// session's history as a grouped list, and sync now. The range lives as long as the screen; the
+// last week moves on with the calendar, since a screen may stay open across midnight.
 class AttendanceHomeController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -31,8 +32,8 @@ class AttendanceHomeController : public QObject {
     // Dates travel to the screen as "yyyy-MM-dd": a JS Date would carry a time and a zone.
     Q_PROPERTY(QString rangeStart READ rangeStart NOTIFY changed)
     Q_PROPERTY(QString rangeEnd READ rangeEnd NOTIFY changed)
-    Q_PROPERTY(QString earliestDate READ earliestDate CONSTANT)
-    Q_PROPERTY(QString latestDate READ latestDate CONSTANT)
+    Q_PROPERTY(QString earliestDate READ earliestDate NOTIFY changed)
+    Q_PROPERTY(QString latestDate READ latestDate NOTIFY changed)
     Q_PROPERTY(bool syncing READ isSyncing NOTIFY changed)
     // Whether the device has a network: without one a record is "Pendiente" and offers no sync.
     Q_PROPERTY(bool online READ isOnline NOTIFY changed)
@@ -50,6 +51,8 @@ public:
         std::weak_ptr<UserErrorSink> errors;
         // The team screen's controller.
         std::function<QObject *()> openTeam;
+        // The calendar day; none: the device's.
+        std::function<QDate()> today;
     };
     explicit AttendanceHomeController(Deps deps, QObject *parent = nullptr);
 
@@ -92,6 +95,9 @@ signals:
 private:
     void onHistoryState();
     void onSitesState();
+    QDate currentDay() const { return m_deps.today ? m_deps.today() : QDate::currentDate(); }
+    // A new calendar day moves the bounds, and the last week with them.
+    void followCalendar();
     QCoro::Task<> runSyncNow();
 
     Deps m_deps;
