@@ -1,8 +1,10 @@
 // Cold start of the host program against the floor of a bare Qt Quick window of the same size
 // (one text, one button; bench/bare_window): each program is started until it exits on its first
-// rendered frame, several times, interleaved. Prints both medians (ms from spawn to exit), their
-// ratio, both peak resident sizes (the child's ru_maxrss), and the host's time to its first screen
-// after the splash (--self-test) for reference.
+// rendered frame, several times, interleaved. Each prints that frame's time on the monotonic clock,
+// so the medians are from spawn to the frame: tearing down a process is not part of starting it
+// (the times to exit are printed too). Prints both medians, their ratio, both peak resident sizes
+// (the child's ru_maxrss), and the host's time to its first screen after the splash (--self-test)
+// for reference.
 //
 // Use (both programs see the same environment; the host needs a display and a key chain):
 //   QT_QPA_PLATFORM=offscreen tests/support/with-keyring.sh build/bench/cold_start_bench
@@ -34,7 +36,8 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Run {
-    double ms = 0;
+    double ms = 0;      // spawn to exit
+    double frameMs = 0; // spawn to the frame the program reported
     long maxRssKb = 0;
 };
 
@@ -45,10 +48,23 @@ double nowMs()
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
-// Starts the program, waits for it to exit, and gives its wall time and peak resident size;
-// its standard error goes to errFile, shown when it fails.
+// The monotonic time of the frame a program printed ("frame-monotonic-ns N"), in ms; 0 if none.
+double reportedFrameMs(const fs::path &outFile)
+{
+    std::ifstream in(outFile);
+    std::string word;
+    long long ns = 0;
+    while (in >> word)
+        if (word == "frame-monotonic-ns" && in >> ns)
+            return ns / 1e6;
+    return 0;
+}
+
+// Starts the program, waits for it to exit, and gives its wall time, the time to the frame it
+// reported and its peak resident size; its standard error goes to errFile, shown when it fails.
 Run runOnce(const std::vector<std::string> &argv, const std::vector<std::string> &env, const fs::path &errFile)
 {
+    const fs::path outFile = errFile.parent_path() / "stdout.txt";
     std::vector<char *> args;
     for (const auto &a : argv)
         args.push_back(const_cast<char *>(a.c_str()));
@@ -60,7 +76,7 @@ Run runOnce(const std::vector<std::string> &argv, const std::vector<std::string>
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
     const double start = nowMs();
@@ -82,7 +98,12 @@ Run runOnce(const std::vector<std::string> &argv, const std::vector<std::string>
         std::fputs(std::string(std::istreambuf_iterator<char>(in), {}).c_str(), stderr);
         std::exit(2);
     }
-    return {elapsed, usage.ru_maxrss};
+    const double frame = reportedFrameMs(outFile);
+    if (frame <= 0) {
+        std::fprintf(stderr, "%s did not report its frame\n", args[0]);
+        std::exit(2);
+    }
+    return {elapsed, frame - start, usage.ru_maxrss};
 }
 
 double median(std::vector<double> v)
@@ -101,6 +122,14 @@ long maxOf(const std::vector<Run> &runs)
 }
 
 std::vector<double> times(const std::vector<Run> &runs)
+{
+    std::vector<double> t;
+    for (const auto &r : runs)
+        t.push_back(r.frameMs);
+    return t;
+}
+
+std::vector<double> exitTimes(const std::vector<Run> &runs)
 {
     std::vector<double> t;
     for (const auto &r : runs)
@@ -185,6 +214,9 @@ int main(int argc, char *argv[])
     std::printf("host, first frame (median):   %.1f ms\n", hostMs);
     std::printf("bare window (median):         %.1f ms\n", bareMs);
     std::printf("ratio host / bare:            %.2f (goal <= 1.30)\n", hostMs / bareMs);
+    const double hostExit = median(exitTimes(hostRuns)), bareExit = median(exitTimes(bareRuns));
+    std::printf("to exit instead (medians):    host %.1f ms, bare %.1f ms, ratio %.2f\n", hostExit, bareExit,
+                hostExit / bareExit);
     std::printf("host peak RSS:                %.1f MB\n", hostRss / 1024.0);
     std::printf("bare peak RSS:                %.1f MB\n", bareRss / 1024.0);
     std::printf("RSS host - bare:              %.1f MB (goal <= 40)\n", (hostRss - bareRss) / 1024.0);

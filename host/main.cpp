@@ -9,8 +9,19 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <ctime>
 
 using namespace brindle;
+
+// For the start-up benchmark: the moment of a frame on the system-wide monotonic clock, so the
+// parent that started this process can tell how long it took (exiting takes time of its own).
+static void reportFrameTime()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::printf("frame-monotonic-ns %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+    std::fflush(stdout);
+}
 
 int main(int argc, char *argv[])
 {
@@ -75,16 +86,20 @@ int main(int argc, char *argv[])
     QQuickWindow *window = runtime->window();
     placeWindow(window);
     if (parser.isSet(firstFrame))
-        QObject::connect(window, &QQuickWindow::frameSwapped, &application, [] { QCoreApplication::exit(0); },
-                         Qt::SingleShotConnection);
+        QObject::connect(window, &QQuickWindow::frameSwapped, &application, [] {
+            reportFrameTime();
+            QCoreApplication::exit(0);
+        }, Qt::SingleShotConnection);
     window->show();
 
     if (parser.isSet(selfTest)) {
         // Done once the first screen after the splash has been drawn.
         auto check = [&] {
             if (runtime->app()->screen() != RootScreen::Splash) {
-                QObject::connect(window, &QQuickWindow::frameSwapped, &application,
-                                 [] { QCoreApplication::exit(0); }, Qt::SingleShotConnection);
+                QObject::connect(window, &QQuickWindow::frameSwapped, &application, [] {
+                    reportFrameTime();
+                    QCoreApplication::exit(0);
+                }, Qt::SingleShotConnection);
                 window->update();
             }
         };

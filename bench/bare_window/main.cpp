@@ -4,6 +4,9 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 
+#include <cstdio>
+#include <ctime>
+
 int main(int argc, char *argv[])
 {
     QGuiApplication application(argc, argv);
@@ -15,8 +18,13 @@ int main(int argc, char *argv[])
             QCoreApplication::exit(1);
             return;
         }
-        QObject::connect(window, &QQuickWindow::frameSwapped, window, [] { QCoreApplication::exit(0); },
-                         Qt::SingleShotConnection);
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [] {
+            timespec now{}; // as the host reports it
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            std::printf("frame-monotonic-ns %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        }, Qt::SingleShotConnection);
     });
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/BareWindow/bare_window/BareWindow.qml")));
     if (engine.rootObjects().isEmpty())
