@@ -4,6 +4,7 @@
 
 #include "core/async/wait_for.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QLocale>
 #include <QQmlComponent>
@@ -68,6 +69,11 @@ std::unique_ptr<AppRuntime> AppRuntime::start(PlatformServices services, AppSett
     }
     const QUrl main(QStringLiteral("qrc:/qt/qml/Brindle/main/qml/Main.qml"));
     rt->m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // Modules loaded on first use are plugins on disk: in qml/ beside the program's folder in the
+    // build tree, in the private library folder once installed.
+    const QString programDir = QCoreApplication::applicationDirPath();
+    rt->m_engine.addImportPath(programDir + QStringLiteral("/../qml"));
+    rt->m_engine.addImportPath(programDir + QStringLiteral("/../" BRINDLE_PRIVATE_QML_DIR));
     // Compiles the window's types into the engine's cache while the fonts load; the window itself
     // is built once they are in, so its first text is laid out in Inter.
     const QQmlComponent types(&rt->m_engine, main);

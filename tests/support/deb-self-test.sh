@@ -26,7 +26,15 @@ for f in usr/bin/brindle_go usr/share/applications/io.brindle.BrindleGo.desktop 
   grep -q "\./$f\$" <<<"$listing" || { echo "missing from the package: $f"; exit 1; }
 done
 
+# The camera reader's module, loaded on first use, is in the package and finds its libraries.
+scanner=$(grep -o '\./usr/lib/.*/qml/Brindle/Scanner/libbrindle_scanner\.so$' <<<"$listing") || {
+  echo "missing from the package: the Brindle.Scanner module"; exit 1; }
+grep -q "${scanner%/*}/qmldir\$" <<<"$listing" || { echo "missing from the package: the scanner's qmldir"; exit 1; }
+
 dpkg-deb -x "$deb" "$work/root"
+if ldd "$work/root/$scanner" | grep -q "not found"; then
+  ldd "$work/root/$scanner"; echo "the scanner module does not find its libraries"; exit 1
+fi
 out=$("$keyring" "$work/root/usr/bin/brindle_go" --self-test 2>&1) || { echo "$out"; exit 1; }
 echo "$out" | grep "self-test:"
 grep -q "self-test: first screen 'tenantEntry' shown" <<<"$out"

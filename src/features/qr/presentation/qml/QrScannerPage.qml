@@ -4,6 +4,7 @@ import QtQuick.Dialogs
 import QtQuick.Layouts
 import QtMultimedia
 import Brindle
+import Brindle.Scanner
 
 // Reads one QR code and closes itself with its text (null when left with the back control).
 // Without a camera it says so and still reads a code from an image file or the clipboard.

@@ -1,4 +1,4 @@
-#include "features/qr/presentation/qr_scan_reader.h"
+#include "features/qr/presentation/scanner/qr_scan_reader.h"
 
 #include "features/qr/data/qr_image_decoder.h"
 
