@@ -343,7 +343,7 @@ private slots:
         // Another bar comes and goes; the standing one stays.
         MessagePresenter *messages = rt->app()->messages();
         messages->showText(QStringLiteral("Check-in registrado"), QStringLiteral("success"));
-        QTRY_VERIFY(findItem(window, "messageBar")->isVisible());
+        QTRY_VERIFY(findItem(window, "messageBar") && findItem(window, "messageBar")->isVisible());
         messages->dismiss();
         QVERIFY(!findItem(window, "messageBar")->isVisible());
         QVERIFY(findItem(window, "standingMessageBar")->isVisible());

@@ -93,7 +93,8 @@ private slots:
         QVERIFY(h.item("appCard_work_orders"));
         QVERIFY(findItem(h.item("appCard_work_orders"), QStringLiteral("comingSoonBadge"))->isVisible());
         QVERIFY(h.item("poweredByFooter"));
-        QVERIFY(!h.item("messageBar")->isVisible()); // a clean sign-in shows no failed request
+        // a clean sign-in shows no failed request (the bar is not even loaded)
+        QVERIFY(!h.item("messageBar") || !h.item("messageBar")->isVisible());
 
         // The log of a whole sign-in holds no secret.
         const QString all = h.log.join(QLatin1Char('\n'));

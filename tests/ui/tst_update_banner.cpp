@@ -97,10 +97,9 @@ private slots:
         ui.signIn();
         if (QTest::currentTestFailed())
             return;
+        // no update: no strip (it is not even loaded) and no room taken
         QQuickItem *banner = test::findItem(ui.runtime->window()->contentItem(), QStringLiteral("updateBanner"));
-        QVERIFY(banner);
-        QVERIFY(!banner->isVisible());
-        QCOMPARE(banner->height(), 0.0);
+        QVERIFY(!banner || !banner->isVisible());
         QCOMPARE(ui.item("appLauncherPage")->mapToScene(QPointF(0, 0)).y(), 0.0);
 
         // One change waits in the outbox and the back end cannot be reached.

@@ -21,18 +21,24 @@ Window {
         anchors.fill: parent
         spacing: 0
 
-        UpdateBanner {
-            update: root.app.update
+        // The update strip and the standing bar load the first time they have something to
+        // show: a start with neither compiles neither.
+        LoadedWhenNeeded {
+            needed: root.app.update.status !== "idle"
+            file: "../../app/qml/UpdateBanner.qml"
+            initialProperties: ({ update: root.app.update })
             Layout.fillWidth: true
         }
 
-        StandingMessageBar {
-            presenter: root.app.messages
+        LoadedWhenNeeded {
+            needed: root.app.messages.standingText.length > 0
+            file: "../../app/qml/StandingMessageBar.qml"
+            initialProperties: ({ presenter: root.app.messages })
             Layout.fillWidth: true
             Layout.leftMargin: 12
             Layout.rightMargin: 12
-            Layout.topMargin: 8
-            Layout.bottomMargin: 4
+            Layout.topMargin: item ? 8 : 0
+            Layout.bottomMargin: item ? 4 : 0
         }
 
         StackView {
@@ -93,12 +99,14 @@ Window {
     Component { id: splashScreen; SplashScreen {} }
 
     // How far a page's floating button rises so a message bar never covers it.
-    readonly property real messageBarInset: messageBar.visible ? messageBar.height + 12 : 0
+    readonly property real messageBarInset: messageBar.item && messageBar.item.visible ? messageBar.height + 12 : 0
 
-    // Message bars float over every screen.
-    MessageBar {
+    // Message bars float over every screen (loaded with the first one).
+    LoadedWhenNeeded {
         id: messageBar
-        presenter: root.app.messages
+        needed: root.app.messages.visible
+        file: "../../app/qml/MessageBar.qml"
+        initialProperties: ({ presenter: root.app.messages })
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
