@@ -84,13 +84,21 @@ void SyncEngine::start()
 
 QCoro::Task<> SyncEngine::trigger()
 {
-    if (m_running || m_disposed)
+    if (m_disposed)
         co_return;
+    if (m_running) {
+        // The running pass may have read the queue already: one more pass follows it.
+        m_again = true;
+        co_return;
+    }
     auto self = shared_from_this(); // a pass runs to its end even if the session goes away
     m_running = true;
     std::exception_ptr error;
     try {
-        co_await pass();
+        do {
+            m_again = false;
+            co_await pass();
+        } while (m_again && !m_disposed && !m_retry.isActive());
     } catch (...) {
         error = std::current_exception();
     }

@@ -100,6 +100,7 @@ private:
     bool m_subscribed = false;
     bool m_disposed = false;
     bool m_running = false;
+    bool m_again = false; // triggered while a pass ran
     int m_offlineStreak = 0; // consecutive passes stopped for lack of an answer
     bool m_toldSessionUnavailable = false; // told once until an entry goes through again
     QTimer m_retry;

@@ -201,6 +201,24 @@ private slots:
         QCOMPARE(left, 0);
     }
 
+    // A change queued while a pass runs, after that pass has read the queue, is sent by the same
+    // run: its own trigger found the engine busy and is not lost.
+    void entryQueuedDuringAPassIsSentWithoutAnotherTrigger()
+    {
+        Fixture f;
+        f.queue("notes", "a");
+        f.notes->held = QStringLiteral("a");
+        auto running = f.engine->trigger();
+        QTRY_COMPARE(f.notes->gate.waiting(), 1);
+        f.queue("notes", "b");
+        waitForTask(f.engine->trigger()); // busy: returns at once
+        f.notes->gate.open();
+        waitForTask(std::move(running));
+        QCOMPARE(f.notes->sent, (QStringList{"a", "b"}));
+        QCOMPARE(f.pending(), QStringList());
+        QVERIFY(!f.engine->isRunning());
+    }
+
     // Passes that cannot reach the back end wait longer each time, up to a minute; one pass that
     // reaches it starts the count again.
     void offlinePassesBackOff()
