@@ -131,24 +131,36 @@ QCoro::Task<> SyncEngine::drain(int &highest, bool &retry, bool &unreachable)
     auto db = m_db;
     Accepted accepted;
     std::exception_ptr failure;
+    // A page at a time: a long queue is never read, sorted or freed in one step of the UI thread.
+    // The next page is read while this one is sent; it holds only later entries, which sending
+    // this page does not touch.
+    std::optional<QCoro::Task<Page>> next;
     try {
-        // A page at a time: a long queue is never read, sorted or freed in one step of the UI thread.
-        qint64 after = 0;
-        bool more = true;
-        while (more) {
-            auto read = db->outboxTable().select(
-                Where().eq("status", "pending").lt("attempts", qint64(maxAttempts)).gt("id", after),
-                OrderBy{QStringLiteral("id")}, int(pageSize));
-            const std::vector<OutboxTableData> entries = co_await std::move(read);
-            if (entries.empty())
+        next.emplace(readPage(0));
+        while (next) {
+            auto reading = std::move(*next);
+            next.reset();
+            const Page page = co_await std::move(reading);
+            if (page.entries.empty())
                 break;
-            after = entries.back().id;
-            const QSet<qint64> others = co_await othersEntries(entries);
-            const bool toTheEnd = co_await sendAll(entries, others, accepted, highest, retry, unreachable);
-            more = toTheEnd && entries.size() == pageSize;
+            if (page.entries.size() == pageSize)
+                next.emplace(readPage(page.entries.back().id));
+            const bool toTheEnd = co_await sendAll(page.entries, page.others, accepted, highest, retry, unreachable);
+            if (!toTheEnd)
+                break;
         }
     } catch (...) {
         failure = std::current_exception();
+    }
+    // A page read ahead and not needed is still waited for: it must not outlive the pass.
+    if (next) {
+        auto reading = std::move(*next);
+        next.reset();
+        try {
+            co_await std::move(reading);
+        } catch (const std::exception &e) {
+            qCWarning(lcSync) << "reading ahead in the outbox failed:" << e.what();
+        }
     }
     // What the back end took is written down even when the pass ends in an error, and is on the
     // disk before the pass reports anything.
@@ -163,6 +175,19 @@ QCoro::Task<> SyncEngine::drain(int &highest, bool &retry, bool &unreachable)
     }
     if (failure)
         std::rethrow_exception(failure);
+}
+
+QCoro::Task<SyncEngine::Page> SyncEngine::readPage(qint64 after)
+{
+    auto db = m_db;
+    auto read = db->outboxTable().select(
+        Where().eq("status", "pending").lt("attempts", qint64(maxAttempts)).gt("id", after), OrderBy{QStringLiteral("id")},
+        int(pageSize));
+    Page page;
+    page.entries = co_await std::move(read);
+    auto asked = othersEntries(page.entries);
+    page.others = co_await std::move(asked);
+    co_return page;
 }
 
 QCoro::Task<QSet<qint64>> SyncEngine::othersEntries(const std::vector<OutboxTableData> &entries)

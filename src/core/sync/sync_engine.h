@@ -81,6 +81,12 @@ private:
     QCoro::Task<> drain(int &highest, bool &retry, bool &unreachable);
     // The entries that wait for another person's session; none without an owner.
     QCoro::Task<QSet<qint64>> othersEntries(const std::vector<OutboxTableData> &entries);
+    struct Page {
+        std::vector<OutboxTableData> entries;
+        QSet<qint64> others; // of entries that belong to someone else
+    };
+    // The pending entries after `after`, in queue order, with whose they are.
+    QCoro::Task<Page> readPage(qint64 after);
     // False when the pass stops early (no answer, or an entry that has to wait).
     QCoro::Task<bool> sendAll(const std::vector<OutboxTableData> &entries, const QSet<qint64> &others,
                               Accepted &accepted, int &highest, bool &retry, bool &unreachable);
