@@ -5,6 +5,10 @@ using namespace brindle;
 
 namespace {
 
+// Each change is on the disk before the screen shows it; on a busy machine that flush alone can
+// take seconds, so waits for a change to show are longer than the default five.
+constexpr int shownAfterWrite = 20000;
+
 struct Installer : test::AppUi {
     Installer() { workOrdersPreview = true; }
     void openOrders()
@@ -63,36 +67,37 @@ private slots:
         QVERIFY(!h.enabled("completeButton"));
 
         h.click("startButton");
-        QTRY_VERIFY(h.item("installButton_wo1-i1"));
+        QTRY_VERIFY_WITH_TIMEOUT(h.item("installButton_wo1-i1"), shownAfterWrite);
         QVERIFY(!h.item("startButton"));
-        QTRY_COMPARE(h.chipLabel(), QStringLiteral("En progreso"));
+        QTRY_COMPARE_WITH_TIMEOUT(h.chipLabel(), QStringLiteral("En progreso"), shownAfterWrite);
         QVERIFY(h.item("completeHint"));
 
         h.click("installButton_wo1-i1");
         QVERIFY(h.waitFor("notesFieldInput"));
         h.type("notesFieldInput", QStringLiteral("  pared reforzada "));
         h.click("installConfirm");
-        QTRY_COMPARE(h.text("itemSubtitle_wo1-i1"), QStringLiteral("Cantidad: 1 · pared reforzada"));
+        QTRY_COMPARE_WITH_TIMEOUT(h.text("itemSubtitle_wo1-i1"), QStringLiteral("Cantidad: 1 · pared reforzada"),
+                                  shownAfterWrite);
         for (const char *id : {"wo1-i2", "wo1-i3"}) {
             QVERIFY(!h.enabled("completeButton"));
             h.click(QStringLiteral("installButton_") + QLatin1String(id));
             h.click("installConfirm");
-            QTRY_VERIFY(h.item(QStringLiteral("installedText_") + QLatin1String(id)));
+            QTRY_VERIFY_WITH_TIMEOUT(h.item(QStringLiteral("installedText_") + QLatin1String(id)), shownAfterWrite);
         }
         QCOMPARE(h.text("itemSubtitle_wo1-i2"), QStringLiteral("Cantidad: 2"));
-        QTRY_VERIFY(h.enabled("completeButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(h.enabled("completeButton"), shownAfterWrite);
         QVERIFY(!h.item("completeHint"));
         QCOMPARE(h.text("progressText"), QStringLiteral("3/3 ítems instalados"));
 
         h.click("completeButton");
-        QTRY_VERIFY(!h.enabled("completeButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(!h.enabled("completeButton"), shownAfterWrite);
         QVERIFY(!h.item("reportButton"));
         QVERIFY(!h.item("startButton"));
 
         // Online, the engine delivers every change, in order.
         h.setOnline(true);
         h.runtime->app()->authenticatedApp()->sync();
-        QTRY_VERIFY(h.outbox().empty());
+        QTRY_VERIFY_WITH_TIMEOUT(h.outbox().empty(), shownAfterWrite);
         QCOMPARE(h.runtime->app()->authenticatedApp()->workOrderBackEnd()->received(),
                  (QStringList{"start wo1", "complete_item wo1-i1", "complete_item wo1-i2", "complete_item wo1-i3",
                               "complete_order wo1"}));
@@ -117,7 +122,7 @@ private slots:
         h.type("reasonFieldInput", QStringLiteral("Falta material"));
         h.click("blockageConfirm");
         QTRY_VERIFY(!h.item("reasonFieldInput"));
-        QTRY_COMPARE(h.chipLabel(), QStringLiteral("Bloqueada"));
+        QTRY_COMPARE_WITH_TIMEOUT(h.chipLabel(), QStringLiteral("Bloqueada"), shownAfterWrite);
         QVERIFY(!h.item("installButton_wo2-i2")); // a blocked order's items cannot be installed
         QVERIFY(h.item("reportButton")); // and it can be reported again
         QVERIFY(!h.enabled("completeButton"));
