@@ -121,19 +121,11 @@ long maxOf(const std::vector<Run> &runs)
     return m;
 }
 
-std::vector<double> times(const std::vector<Run> &runs)
+std::vector<double> times(const std::vector<Run> &runs, double Run::*figure = &Run::frameMs)
 {
     std::vector<double> t;
     for (const auto &r : runs)
-        t.push_back(r.frameMs);
-    return t;
-}
-
-std::vector<double> exitTimes(const std::vector<Run> &runs)
-{
-    std::vector<double> t;
-    for (const auto &r : runs)
-        t.push_back(r.ms);
+        t.push_back(r.*figure);
     return t;
 }
 
@@ -214,7 +206,7 @@ int main(int argc, char *argv[])
     std::printf("host, first frame (median):   %.1f ms\n", hostMs);
     std::printf("bare window (median):         %.1f ms\n", bareMs);
     std::printf("ratio host / bare:            %.2f (goal <= 1.30)\n", hostMs / bareMs);
-    const double hostExit = median(exitTimes(hostRuns)), bareExit = median(exitTimes(bareRuns));
+    const double hostExit = median(times(hostRuns, &Run::ms)), bareExit = median(times(bareRuns, &Run::ms));
     std::printf("to exit instead (medians):    host %.1f ms, bare %.1f ms, ratio %.2f\n", hostExit, bareExit,
                 hostExit / bareExit);
     std::printf("host peak RSS:                %.1f MB\n", hostRss / 1024.0);
