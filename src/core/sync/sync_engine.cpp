@@ -165,7 +165,7 @@ QCoro::Task<> SyncEngine::drain(int &highest, bool &retry, bool &unreachable)
     // What the back end took is written down even when the pass ends in an error, and is on the
     // disk before the pass reports anything.
     try {
-        if (!accepted.ids.empty())
+        if (!accepted.entries.empty())
             co_await writeAccepted(accepted, true);
         else if (accepted.undurable)
             co_await db->makeDurable();
@@ -235,16 +235,14 @@ QCoro::Task<bool> SyncEngine::sendAll(const std::vector<OutboxTableData> &entrie
             // An entry about something an accepted entry still has to write waits for that write.
             const QString key = handler->entryKey(entry, *payload);
             if (!key.isEmpty() && accepted.keys.contains(key))
-                co_await writeAccepted(accepted, false);
+                co_await writeAcceptedAbout(accepted, key);
             done = co_await process(*handler, entry, *payload);
             if (done.step == Step::Sent) {
-                accepted.ids.push_back(entry.id);
-                accepted.records.push_back(std::move(done.record));
-                accepted.written.push_back(std::move(done.written));
+                accepted.entries.push_back(AcceptedEntry{entry.id, std::move(done.record), std::move(done.written), key});
                 if (!key.isEmpty())
                     accepted.keys.insert(key);
                 // At most a quarter of a second of accepted entries is ever not on the disk.
-                if (accepted.ids.size() >= maxBatch || sinceDurable.elapsed() >= durableEveryMs) {
+                if (accepted.entries.size() >= maxBatch || sinceDurable.elapsed() >= durableEveryMs) {
                     co_await writeAccepted(accepted, true);
                     sinceDurable.restart();
                 }
@@ -283,32 +281,51 @@ QCoro::Task<bool> SyncEngine::sendAll(const std::vector<OutboxTableData> &entrie
 
 QCoro::Task<> SyncEngine::writeAccepted(Accepted &accepted, bool durable)
 {
-    if (accepted.ids.empty())
+    if (accepted.entries.empty())
         co_return;
-    auto db = m_db;
-    std::function<void(Transaction &)> work = [ids = std::move(accepted.ids),
-                                              records = std::move(accepted.records)](Transaction &tx) {
-        for (const auto &record : records) {
-            if (record)
-                record(tx);
-        }
-        for (const qint64 id : ids)
-            tx.remove<OutboxTable>(Where().eq("id", id));
-    };
-    const std::vector<std::function<void()>> written = std::move(accepted.written);
-    accepted.ids.clear();
-    accepted.records.clear();
-    accepted.written.clear();
+    std::vector<AcceptedEntry> entries = std::move(accepted.entries);
+    accepted.entries.clear();
     accepted.keys.clear();
+    auto writing = write(std::move(entries), durable);
+    co_await std::move(writing);
+    // A flushed commit flushes the whole log, the earlier unflushed commits with it.
+    accepted.undurable = !durable;
+}
+
+QCoro::Task<> SyncEngine::writeAcceptedAbout(Accepted &accepted, const QString &key)
+{
+    // Only these are on the critical path; the rest wait for the next batch.
+    std::vector<AcceptedEntry> about;
+    std::vector<AcceptedEntry> rest;
+    for (AcceptedEntry &one : accepted.entries)
+        (one.key == key ? about : rest).push_back(std::move(one));
+    accepted.entries = std::move(rest);
+    accepted.keys.remove(key);
+    auto writing = write(std::move(about), false);
+    co_await std::move(writing);
+    accepted.undurable = true;
+}
+
+QCoro::Task<> SyncEngine::write(std::vector<AcceptedEntry> entries, bool durable)
+{
+    auto db = m_db;
+    std::vector<std::function<void()>> written;
+    written.reserve(entries.size());
+    for (AcceptedEntry &one : entries)
+        written.push_back(std::move(one.written));
+    std::function<void(Transaction &)> work = [entries = std::move(entries)](Transaction &tx) {
+        for (const AcceptedEntry &one : entries) {
+            if (one.record)
+                one.record(tx);
+            tx.remove<OutboxTable>(Where().eq("id", one.id));
+        }
+    };
     if (durable) {
-        // A flushed commit flushes the whole log, the earlier unflushed commits with it.
         co_await db->batch(work);
-        accepted.undurable = false;
     } else {
         // Not flushed yet: a crash of the machine before the next flush only sends these again,
         // and the back end recognises a repeated check-in by its client id and a repeated check-out.
         co_await db->deferredBatch(work);
-        accepted.undurable = true;
     }
     for (const auto &told : written) {
         if (told)

@@ -64,10 +64,14 @@ private:
     static constexpr std::size_t maxBatch = 500;
     static constexpr std::size_t pageSize = 500; // entries read from the queue at a time
     static constexpr qint64 durableEveryMs = 250;
+    struct AcceptedEntry {
+        qint64 id = 0;
+        std::function<void(Transaction &)> record;
+        std::function<void()> written;
+        QString key; // what a later entry may be about (OutboxHandler::entryKey)
+    };
     struct Accepted {
-        std::vector<qint64> ids;
-        std::vector<std::function<void(Transaction &)>> records;
-        std::vector<std::function<void()>> written;
+        std::vector<AcceptedEntry> entries;
         QSet<QString> keys;
         bool undurable = false; // written, not yet flushed
     };
@@ -92,6 +96,9 @@ private:
                               Accepted &accepted, int &highest, bool &retry, bool &unreachable);
     // `durable`: flushed to the disk with everything written before it.
     QCoro::Task<> writeAccepted(Accepted &accepted, bool durable);
+    // Writes, unflushed, only the accepted entries about `key`: what the next entry waits for.
+    QCoro::Task<> writeAcceptedAbout(Accepted &accepted, const QString &key);
+    QCoro::Task<> write(std::vector<AcceptedEntry> entries, bool durable);
     QCoro::Task<Processed> process(OutboxHandler &handler, const OutboxTableData &entry, const QJsonObject &payload);
     static Refusal unreadableRefusal();
     void triggerDetached();

@@ -318,7 +318,12 @@ private slots:
         }
         QCOMPARE(f.notes->sent, expected);
         QVERIFY2(f.notes->early.isEmpty(), qPrintable(f.notes->early.join(u',')));
-        QCOMPARE(f.notes->written, expected);
+        // Each written once; the one a later entry waited for goes ahead of the others.
+        QStringList written = f.notes->written;
+        written.sort();
+        expected.sort();
+        QCOMPARE(written, expected);
+        QCOMPARE(f.notes->written.indexOf(QStringLiteral("n499")), 7);
         QCOMPARE(f.notes->refused, QStringList{"n7 503"});
         QCOMPARE(f.pending(), left);
         QCOMPARE(waitForTask(f.engine->ownEntries()), 1);
