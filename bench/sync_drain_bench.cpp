@@ -19,6 +19,7 @@
 #include <QUuid>
 
 #include <cstdio>
+#include <ctime>
 
 using namespace brindle;
 
@@ -56,6 +57,13 @@ QCoro::Task<double> rawRate(std::shared_ptr<AttendanceRemoteDatasourceImpl> remo
     co_return 2.0 * pairs / (double(t.nsecsElapsed()) / 1e9);
 }
 
+qint64 threadCpuNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -89,17 +97,25 @@ int main(int argc, char *argv[])
 
     // The event loop's longest gap while the drain runs, and while the raw requests run: the
     // latter is what this machine's scheduling alone costs a loop that only waits for answers.
+    // The UI thread's own CPU time between two ticks tells its work apart from waiting for a core.
     QElapsedTimer tick;
     qint64 longestStallNs = 0;
     qint64 longestRawStallNs = 0;
+    qint64 longestDrainWorkNs = 0;
+    qint64 longestRawWorkNs = 0;
+    qint64 cpuAtTick = threadCpuNs();
     enum class Phase { Other, Raw, Drain } phase = Phase::Other;
     QTimer probe;
     probe.setInterval(1);
     QObject::connect(&probe, &QTimer::timeout, [&] {
+        const qint64 cpu = threadCpuNs();
         if (phase != Phase::Other) {
             qint64 &longest = phase == Phase::Drain ? longestStallNs : longestRawStallNs;
             longest = std::max(longest, tick.nsecsElapsed());
+            qint64 &work = phase == Phase::Drain ? longestDrainWorkNs : longestRawWorkNs;
+            work = std::max(work, cpu - cpuAtTick);
         }
+        cpuAtTick = cpu;
         tick.restart();
     });
     tick.start();
@@ -160,6 +176,8 @@ int main(int argc, char *argv[])
     std::printf("drain/raw ratio: %.2f\n", drained / raw);
     std::printf("longest event-loop stall during the drain: %.1f ms (during the raw requests: %.1f ms)\n",
                 double(longestStallNs) / 1e6, double(longestRawStallNs) / 1e6);
+    std::printf("most UI-thread CPU between two ticks during the drain: %.1f ms (during the raw requests: %.1f ms)\n",
+                double(longestDrainWorkNs) / 1e6, double(longestRawWorkNs) / 1e6);
     waitForTask(db->close());
     server.kill();
     server.waitForFinished();
