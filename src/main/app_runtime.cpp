@@ -1,5 +1,7 @@
 #include "main/app_runtime.h"
 
+#include "app/bundled_images.h"
+
 #include "features/auth/data/auth_local_datasource.h"
 
 #include "core/async/wait_for.h"
@@ -69,6 +71,7 @@ std::unique_ptr<AppRuntime> AppRuntime::start(PlatformServices services, AppSett
     }
     const QUrl main(QStringLiteral("qrc:/qt/qml/Brindle/main/qml/Main.qml"));
     rt->m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    installBundledImages(rt->m_engine);
     // Modules loaded on first use are plugins on disk: in qml/ beside the program's folder in the
     // build tree, in the private library folder once installed.
     const QString programDir = QCoreApplication::applicationDirPath();

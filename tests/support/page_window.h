@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/bundled_images.h"
+
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 
@@ -11,6 +13,7 @@ inline QQuickWindow *showPage(QQmlApplicationEngine &engine, const QVariantMap &
                               const QByteArray &page)
 {
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    installBundledImages(engine);
     engine.setInitialProperties(properties);
     engine.loadData("import QtQuick\nimport Brindle\nWindow {\n    id: w\n    " + declarations +
                     "\n    width: 390; height: 844; visible: true\n    " + page + "\n}\n");

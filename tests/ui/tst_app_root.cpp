@@ -1,10 +1,13 @@
 #include "core/async/wait_for.h"
 #include "core/platform/secure_keys.h"
 #include "features/auth/presentation/auth_bloc.h"
+#include "app/bundled_images.h"
 #include "main/app_runtime.h"
 #include "support/fakes.h"
 #include "support/ui_driver.h"
 
+#include <QQmlEngine>
+#include <QQuickImageProvider>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
@@ -313,8 +316,39 @@ private slots:
         auto *logo = findItem(window, "splashLogo");
         QVERIFY(logo);
         QCOMPARE(logo->width(), 64.0);
+        QCOMPARE(logo->property("status").toInt(), 1); // Image.Ready: decoded, not an error
+        QCOMPARE(logo->property("sourceSize").toSize(), QSize(128, 128));
         QTRY_VERIFY(findItem(window, "tenantEntryPage"));
         waitForTask(rt->shutdown());
+    }
+
+    // Bundled pictures by plain file name only, scaled down as Image's sourceSize asks.
+    void bundledImages_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QSize>("requested");
+        QTest::addColumn<QSize>("expected");
+        QTest::newRow("full size") << "logo.png" << QSize() << QSize(256, 256);
+        QTest::newRow("scaled down") << "logo.png" << QSize(128, 128) << QSize(128, 128);
+        QTest::newRow("one side given") << "logo.png" << QSize(0, 144) << QSize(144, 144);
+        QTest::newRow("never up") << "logo.png" << QSize(512, 512) << QSize(256, 256);
+        QTest::newRow("missing") << "nothing.png" << QSize() << QSize(0, 0);
+        QTest::newRow("outside the folder") << "../images/logo.png" << QSize() << QSize(0, 0);
+        QTest::newRow("another kind") << "logo.svg" << QSize() << QSize(0, 0);
+    }
+    void bundledImages()
+    {
+        QFETCH(QString, id);
+        QFETCH(QSize, requested);
+        QFETCH(QSize, expected);
+        QQmlEngine engine;
+        installBundledImages(engine);
+        auto *provider = static_cast<QQuickImageProvider *>(engine.imageProvider(QStringLiteral("bundled")));
+        QVERIFY(provider);
+        QSize size(-1, -1);
+        const QImage image = provider->requestImage(id, &size, requested);
+        QCOMPARE(image.size(), expected); // an empty image is Image's error
+        QCOMPARE(size, expected);
     }
 
     // A local database that cannot be read: the session starts on a fresh one, and a red bar

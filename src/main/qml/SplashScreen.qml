@@ -9,7 +9,7 @@ Rectangle {
     Image {
         objectName: "splashLogo"
         anchors.centerIn: parent
-        source: "qrc:/assets/images/logo.png"
+        source: "image://bundled/logo.png"
         width: 64
         height: 64
         sourceSize: Qt.size(128, 128)

@@ -26,7 +26,7 @@ Column {
         height: 72
         fillMode: Image.PreserveAspectFit
         sourceSize: Qt.size(144, 144)
-        source: "qrc:/assets/images/logo.png"
+        source: "image://bundled/logo.png"
         visible: !remote.visible
     }
     Text {
