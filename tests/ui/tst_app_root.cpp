@@ -373,6 +373,11 @@ private slots:
         QCOMPARE(findItem(window, "standingMessageBarText")->property("text").toString(),
                  "No se pudieron leer los datos locales. El archivo anterior quedó guardado en " + recovery->keptAt + ".");
         QCOMPARE(rt->app()->screen(), RootScreen::Authenticated);
+        // The bar takes its own room above the screens: it covers nothing.
+        QQuickItem *bar = findItem(window, "standingMessageBar");
+        QVERIFY(bar->height() > 20);
+        const qreal barBottom = bar->mapToScene(QPointF(0, bar->height())).y();
+        QVERIFY(findItem(window, "rootStack")->mapToScene(QPointF(0, 0)).y() >= barBottom);
 
         // Another bar comes and goes; the standing one stays.
         MessagePresenter *messages = rt->app()->messages();

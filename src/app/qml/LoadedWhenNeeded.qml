@@ -6,6 +6,7 @@ Loader {
     required property bool needed
     required property url file
     property var initialProperties: ({})
+    readonly property bool shown: item !== null && item.visible
 
     function loadIfNeeded() {
         if (needed && status === Loader.Null)

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Brindle
 
 // The one window: every route framed by the update banner on top and the footer at the bottom.
@@ -17,40 +16,54 @@ Window {
     title: "Brindle GO"
     color: "white"
 
-    ColumnLayout {
+    // Anchored rather than laid out: the layouts module is not needed before the first frame.
+    Item {
         anchors.fill: parent
-        spacing: 0
 
         // The update strip and the standing bar load the first time they have something to
         // show: a start with neither compiles neither.
         LoadedWhenNeeded {
+            id: updateStrip
             needed: root.app.update.status !== "idle"
             file: "../../app/qml/UpdateBanner.qml"
             initialProperties: ({ update: root.app.update })
-            Layout.fillWidth: true
+            anchors.top: parent.top
+            anchors.left: parent.left
+            anchors.right: parent.right
+            height: shown ? item.implicitHeight : 0
         }
 
         LoadedWhenNeeded {
+            id: standingBar
             needed: root.app.messages.standingText.length > 0
             file: "../../app/qml/StandingMessageBar.qml"
             initialProperties: ({ presenter: root.app.messages })
-            Layout.fillWidth: true
-            Layout.leftMargin: 12
-            Layout.rightMargin: 12
-            Layout.topMargin: item ? 8 : 0
-            Layout.bottomMargin: item ? 4 : 0
+            anchors.top: updateStrip.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: 12
+            anchors.rightMargin: 12
+            anchors.topMargin: shown ? 8 : 0
+            height: shown ? item.implicitHeight : 0
         }
 
         StackView {
             id: stack
             objectName: "rootStack"
-            Layout.fillWidth: true
-            Layout.fillHeight: true
+            anchors.top: standingBar.bottom
+            anchors.topMargin: standingBar.shown ? 4 : 0
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: footer.top
             initialItem: homeRoute
         }
 
         PoweredByFooter {
-            Layout.fillWidth: true
+            id: footer
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: implicitHeight
         }
     }
 
@@ -99,7 +112,7 @@ Window {
     Component { id: splashScreen; SplashScreen {} }
 
     // How far a page's floating button rises so a message bar never covers it.
-    readonly property real messageBarInset: messageBar.item && messageBar.item.visible ? messageBar.height + 12 : 0
+    readonly property real messageBarInset: messageBar.shown ? messageBar.height + 12 : 0
 
     // Message bars float over every screen (loaded with the first one).
     LoadedWhenNeeded {
