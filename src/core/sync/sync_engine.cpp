@@ -321,11 +321,11 @@ QCoro::Task<> SyncEngine::write(std::vector<AcceptedEntry> entries, bool durable
         }
     };
     if (durable) {
-        co_await db->batch(work);
+        co_await db->batch(std::move(work));
     } else {
         // Not flushed yet: a crash of the machine before the next flush only sends these again,
         // and the back end recognises a repeated check-in by its client id and a repeated check-out.
-        co_await db->deferredBatch(work);
+        co_await db->deferredBatch(std::move(work));
     }
     for (const auto &told : written) {
         if (told)
