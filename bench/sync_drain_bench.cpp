@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
@@ -20,6 +21,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <unistd.h>
 
 using namespace brindle;
 
@@ -62,6 +64,44 @@ qint64 threadCpuNs()
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+qint64 processCpuNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// Another process's user and system time, from /proc (in clock ticks).
+qint64 otherProcessCpuNs(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = stat.readAll();
+    // The fields after the command name, which may hold spaces, start after its closing parenthesis.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return 0;
+    const qint64 ticks = fields[11].toLongLong() + fields[12].toLongLong();
+    return ticks * (1000000000 / sysconf(_SC_CLK_TCK));
+}
+
+// CPU spent by this process and by the back end over one phase.
+struct CpuSpent {
+    qint64 app = 0;
+    qint64 server = 0;
+};
+
+CpuSpent cpuNow(qint64 serverPid)
+{
+    return {processCpuNs(), otherProcessCpuNs(serverPid)};
+}
+
+CpuSpent operator-(CpuSpent a, CpuSpent b)
+{
+    return {a.app - b.app, a.server - b.server};
 }
 
 } // namespace
@@ -124,7 +164,9 @@ int main(int argc, char *argv[])
     // The wire is measured on both sides of the drain, so a busy machine weighs on both alike.
     tick.restart();
     phase = Phase::Raw;
+    CpuSpent rawCpu = cpuNow(server.processId());
     const double rawBefore = waitForTask(rawRate(remote, 1000));
+    rawCpu = cpuNow(server.processId()) - rawCpu;
     phase = Phase::Other;
 
     test::TempAppDataDirectory dir;
@@ -161,11 +203,17 @@ int main(int argc, char *argv[])
     tick.restart();
     phase = Phase::Drain;
     drain.start();
+    CpuSpent drainCpu = cpuNow(server.processId());
     const int left = waitForTask(engine->flush());
     const double seconds = double(drain.nsecsElapsed()) / 1e9;
+    drainCpu = cpuNow(server.processId()) - drainCpu;
     tick.restart();
     phase = Phase::Raw;
+    const CpuSpent beforeRawAfter = cpuNow(server.processId());
     const double rawAfter = waitForTask(rawRate(remote, 1000));
+    const CpuSpent rawAfterCpu = cpuNow(server.processId()) - beforeRawAfter;
+    rawCpu.app += rawAfterCpu.app;
+    rawCpu.server += rawAfterCpu.server;
     phase = Phase::Other;
     probe.stop();
     const double raw = (rawBefore + rawAfter) / 2;
@@ -178,6 +226,11 @@ int main(int argc, char *argv[])
                 double(longestStallNs) / 1e6, double(longestRawStallNs) / 1e6);
     std::printf("most UI-thread CPU between two ticks during the drain: %.1f ms (during the raw requests: %.1f ms)\n",
                 double(longestDrainWorkNs) / 1e6, double(longestRawWorkNs) / 1e6);
+    // On two cores the app's CPU competes with the back end's, so work done off the critical path
+    // still slows the drain; the raw figures are per request of the 4,000 sent around the drain.
+    std::printf("CPU per request during the drain: app %.0f us, back end %.0f us (raw requests: app %.0f us, back end %.0f us)\n",
+                double(drainCpu.app) / 1e3 / std::max(1, entries - left), double(drainCpu.server) / 1e3 / std::max(1, entries - left),
+                double(rawCpu.app) / 1e3 / 4000, double(rawCpu.server) / 1e3 / 4000);
     waitForTask(db->close());
     server.kill();
     server.waitForFinished();
