@@ -242,6 +242,20 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DatabaseException, waitForTask(f.db->sitesTable().insert(partial)));
         QVERIFY_THROWS_EXCEPTION(DatabaseException,
                                  waitForTask(f.db->sitesTable().select(Where().eq("name; DROP TABLE x", 1))));
+
+        // some columns only, as stored, in the order named; only the table's own columns
+        std::function<std::vector<SqlRow>(Transaction &)> some = [](Transaction &tx) {
+            return tx.selectColumns<SitesTable>({QStringLiteral("address"), QStringLiteral("name")},
+                                                Where().eq("id", "s1"));
+        };
+        const std::vector<SqlRow> picked = waitForTask(f.db->transaction(some));
+        QCOMPARE(picked.size(), std::size_t(1));
+        QVERIFY(std::holds_alternative<std::monostate>(picked[0].at(0)));
+        QCOMPARE(std::get<QString>(picked[0].at(1)), QStringLiteral("Planta"));
+        std::function<std::vector<SqlRow>(Transaction &)> foreign = [](Transaction &tx) {
+            return tx.selectColumns<SitesTable>({QStringLiteral("name FROM sites; --")});
+        };
+        QVERIFY_THROWS_EXCEPTION(DatabaseException, waitForTask(f.db->transaction(foreign)));
     }
 
     void partialUpdatesChangeOnlyGivenColumns()
@@ -294,6 +308,33 @@ private slots:
         const qint64 id = waitForTask(f.db->transaction<qint64>(
             [](Transaction &tx) { return tx.insert<OutboxTable>(outboxEntry(QStringLiteral("x"))); }));
         QCOMPARE(id, 1);
+    }
+
+    // Unflushed batches commit without a sync and without a checkpoint, also when one fails;
+    // whatever comes after them (a read, a write, a failed batch) is flushed and checkpointed again.
+    void deferredBatchesLeaveLaterWorkFlushed()
+    {
+        Fixture f;
+        using Mode = QPair<qint64, qint64>; // synchronous, pages before a checkpoint
+        auto mode = [](Transaction &tx) {
+            auto one = [&tx](const QString &pragma) { return std::get<qint64>(tx.connection().query(pragma).at(0).at(0)); };
+            return Mode(one(QStringLiteral("PRAGMA synchronous")), one(QStringLiteral("PRAGMA wal_autocheckpoint")));
+        };
+        QList<Mode> seen;
+        auto record = [&seen, mode](Transaction &tx) { seen << mode(tx); };
+        waitForTask(f.db->deferredBatch(record));
+        waitForTask(f.db->deferredBatch(record));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, waitForTask(f.db->deferredBatch([&seen, mode](Transaction &tx) {
+            seen << mode(tx);
+            throw std::runtime_error("refused");
+        })));
+        QCOMPARE(scalar(*f.db, QStringLiteral("PRAGMA synchronous")), 2);
+        QCOMPARE(scalar(*f.db, QStringLiteral("PRAGMA wal_autocheckpoint")), 1000);
+        waitForTask(f.db->deferredBatch(record));
+        waitForTask(f.db->batch(record));
+        const Mode deferred(1, 0);
+        const Mode flushed(2, 1000);
+        QCOMPARE(seen, (QList<Mode>{deferred, deferred, deferred, deferred, flushed}));
     }
 
     void statementsRunInIssueOrderOffTheUiThread()

@@ -19,16 +19,8 @@ QCoro::Task<std::vector<SqlRow>> AppDatabase::customSelect(QString text) const
 
 QCoro::Task<> AppDatabase::deferredBatch(std::function<void(Transaction &)> body) const
 {
-    return m_conn->run<void>([body = std::move(body)](SqliteConnection &c) {
-        c.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-        try {
-            atomically<void>(c, body);
-        } catch (...) {
-            c.exec(QStringLiteral("PRAGMA synchronous=FULL"));
-            throw;
-        }
-        c.exec(QStringLiteral("PRAGMA synchronous=FULL"));
-    });
+    return m_conn->run<void>([body = std::move(body)](SqliteConnection &c) { atomically<void>(c, body); },
+                             DatabaseConnection::Commits::Deferred);
 }
 
 QCoro::Task<> AppDatabase::makeDurable() const

@@ -124,15 +124,15 @@ private:
     template<typename R>
     static R atomically(SqliteConnection &c, const std::function<R(Transaction &)> &body)
     {
-        c.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        c.execute(QStringLiteral("BEGIN IMMEDIATE"));
         try {
             Transaction tx(c);
             if constexpr (std::is_void_v<R>) {
                 body(tx);
-                c.exec(QStringLiteral("COMMIT"));
+                c.execute(QStringLiteral("COMMIT"));
             } else {
                 R result = body(tx);
-                c.exec(QStringLiteral("COMMIT"));
+                c.execute(QStringLiteral("COMMIT"));
                 return result;
             }
         } catch (...) {

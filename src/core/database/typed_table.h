@@ -210,17 +210,13 @@ QString whereSql(const Where &where, std::vector<SqlValue> &params)
     return QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
 }
 
+// The rows of a SELECT of `columns` (quoted and joined) with the rest of the query built here.
 template<typename Table>
-std::vector<typename Table::Data> select(SqliteConnection &conn, const Where &where = {},
-                                         const std::optional<OrderBy> &order = std::nullopt,
-                                         std::optional<int> limit = std::nullopt)
+std::vector<SqlRow> selectRows(SqliteConnection &conn, const QString &columns, const Where &where,
+                               const std::optional<OrderBy> &order, std::optional<int> limit)
 {
-    QStringList cols;
-    for (const auto &n : columnNames<Table>())
-        cols << quote(n);
     std::vector<SqlValue> params;
-    QString text = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")),
-                                                         quote(QString::fromUtf8(Table::name)));
+    QString text = QStringLiteral("SELECT %1 FROM %2").arg(columns, quote(QString::fromUtf8(Table::name)));
     text += whereSql<Table>(where, params);
     if (order) {
         checkColumn<Table>(order->column);
@@ -231,8 +227,34 @@ std::vector<typename Table::Data> select(SqliteConnection &conn, const Where &wh
         text += QStringLiteral(" LIMIT ?");
         params.push_back(qint64(*limit));
     }
+    return conn.query(text, params);
+}
+
+// The named columns of the matching rows, as stored, in the order named.
+template<typename Table>
+std::vector<SqlRow> selectColumns(SqliteConnection &conn, const QStringList &columns, const Where &where = {})
+{
+    QStringList cols;
+    for (const auto &n : columns) {
+        checkColumn<Table>(n);
+        cols << quote(n);
+    }
+    return selectRows<Table>(conn, cols.join(QStringLiteral(", ")), where, std::nullopt, std::nullopt);
+}
+
+template<typename Table>
+std::vector<typename Table::Data> select(SqliteConnection &conn, const Where &where = {},
+                                         const std::optional<OrderBy> &order = std::nullopt,
+                                         std::optional<int> limit = std::nullopt)
+{
+    static const QString all = [] {
+        QStringList cols;
+        for (const auto &n : columnNames<Table>())
+            cols << quote(n);
+        return cols.join(QStringLiteral(", "));
+    }();
     std::vector<typename Table::Data> out;
-    for (const auto &row : conn.query(text, params))
+    for (const auto &row : selectRows<Table>(conn, all, where, order, limit))
         out.push_back(fromRow<Table>(row));
     return out;
 }
@@ -309,6 +331,12 @@ public:
     std::vector<typename Table::Data> select(const Where &w = {}, std::optional<OrderBy> o = std::nullopt)
     {
         return sql::select<Table>(m_conn, w, o);
+    }
+    // Only some columns: a row read whole costs every conversion of every column.
+    template<typename Table>
+    std::vector<SqlRow> selectColumns(const QStringList &columns, const Where &w = {})
+    {
+        return sql::selectColumns<Table>(m_conn, columns, w);
     }
     template<typename Table>
     std::optional<typename Table::Data> selectOne(const Where &w)

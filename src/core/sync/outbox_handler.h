@@ -53,8 +53,9 @@ public:
 
     // What became of a send. For an accepted entry, `record` is what to write locally (a remote
     // id, a synced flag): the engine runs it in the transaction that removes the entry, which
-    // it shares with the entries accepted just before, and calls `written` on this thread once
-    // that transaction is committed.
+    // it shares with the entries accepted just before, or in an earlier one of its own when a
+    // later entry is about the same thing, and calls `written` on this thread once the record
+    // is committed.
     struct Delivery {
         Delivery(Outcome o = Outcome::Sent, std::function<void(Transaction &)> r = {}, std::function<void()> w = {})
             : outcome(o), record(std::move(r)), written(std::move(w))

@@ -294,16 +294,31 @@ QCoro::Task<> SyncEngine::writeAccepted(Accepted &accepted, bool durable)
 
 QCoro::Task<> SyncEngine::writeAcceptedAbout(Accepted &accepted, const QString &key)
 {
-    // Only these are on the critical path; the rest wait for the next batch.
-    std::vector<AcceptedEntry> about;
-    std::vector<AcceptedEntry> rest;
-    for (AcceptedEntry &one : accepted.entries)
-        (one.key == key ? about : rest).push_back(std::move(one));
-    accepted.entries = std::move(rest);
+    // Only the records about `key` are on the critical path: they are what the next entry reads.
+    // Their entries leave the outbox with the next batch; sent again after a crash in between,
+    // the back end recognises them, as it does any accepted entry not yet written.
+    std::vector<std::function<void(Transaction &)>> records;
+    std::vector<std::function<void()>> told;
+    for (AcceptedEntry &one : accepted.entries) {
+        if (one.key != key)
+            continue;
+        if (one.record)
+            records.push_back(std::exchange(one.record, nullptr));
+        if (one.written)
+            told.push_back(std::exchange(one.written, nullptr));
+        one.key.clear();
+    }
     accepted.keys.remove(key);
-    auto writing = write(std::move(about), false);
+    auto db = m_db;
+    std::function<void(Transaction &)> work = [records = std::move(records)](Transaction &tx) {
+        for (const auto &record : records)
+            record(tx);
+    };
+    auto writing = db->deferredBatch(std::move(work));
     co_await std::move(writing);
     accepted.undurable = true;
+    for (const auto &one : told)
+        one();
 }
 
 QCoro::Task<> SyncEngine::write(std::vector<AcceptedEntry> entries, bool durable)

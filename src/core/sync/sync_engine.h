@@ -96,7 +96,8 @@ private:
                               Accepted &accepted, int &highest, bool &retry, bool &unreachable);
     // `durable`: flushed to the disk with everything written before it.
     QCoro::Task<> writeAccepted(Accepted &accepted, bool durable);
-    // Writes, unflushed, only the accepted entries about `key`: what the next entry waits for.
+    // Writes, unflushed, only the records of the accepted entries about `key`: what the next
+    // entry waits for. The entries themselves leave the outbox with the next batch.
     QCoro::Task<> writeAcceptedAbout(Accepted &accepted, const QString &key);
     QCoro::Task<> write(std::vector<AcceptedEntry> entries, bool durable);
     QCoro::Task<Processed> process(OutboxHandler &handler, const OutboxTableData &entry, const QJsonObject &payload);

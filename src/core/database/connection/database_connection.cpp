@@ -105,6 +105,18 @@ void DatabaseConnection::ensureOpen()
     m_opened = true;
 }
 
+void DatabaseConnection::setCommits(Commits commits)
+{
+    if (commits == m_commits)
+        return;
+    const bool deferred = commits == Commits::Deferred;
+    m_sqlite.execute(deferred ? QStringLiteral("PRAGMA synchronous=NORMAL") : QStringLiteral("PRAGMA synchronous=FULL"));
+    // Nor is the log checkpointed after a deferred commit: a checkpoint syncs the log and the
+    // database, the very cost it avoids. The next flushed commit (or makeDurable) does it.
+    m_sqlite.setAutoCheckpoint(deferred ? 0 : SqliteConnection::autoCheckpointPages);
+    m_commits = commits;
+}
+
 void DatabaseConnection::startAfresh(const QString &path, const QString &reason)
 {
     const QString keptAt = moveAside(path);

@@ -42,17 +42,22 @@ public:
 
     void setSetup(Setup setup) { m_setup = std::move(setup); }
 
+    // How a job's commits reach the disk. Flushed: each commit is synced before it returns.
+    // Deferred: not synced; the next flushed commit (or a checkpoint) syncs them with it.
+    enum class Commits { Flushed, Deferred };
+
     // Runs `job` on the database thread, opening the connection first if needed.
     template<typename R>
-    QCoro::Task<R> run(std::function<R(SqliteConnection &)> job)
+    QCoro::Task<R> run(std::function<R(SqliteConnection &)> job, Commits commits = Commits::Flushed)
     {
         if (m_closing)
             throw DatabaseException("database is closed");
         auto self = shared_from_this(); // kept alive until the job is answered
         DatabaseConnection *raw = self.get();
         // Awaiters are named locals: GCC 12 mishandles temporaries inside co_await expressions.
-        std::function<R()> work = [raw, job = std::move(job)]() -> R {
+        std::function<R()> work = [raw, commits, job = std::move(job)]() -> R {
             raw->ensureOpen();
+            raw->setCommits(commits);
             return job(raw->m_sqlite);
         };
         ThreadJob<R> awaiter(&m_pool, std::move(work));
@@ -68,6 +73,8 @@ public:
 
 private:
     void ensureOpen();
+    // Switched only when it changes: a run of deferred jobs (the sync's bookkeeping) pays nothing.
+    void setCommits(Commits commits);
     void startAfresh(const QString &path, const QString &reason);
 
     PathResolver m_resolvePath;
@@ -78,6 +85,7 @@ private:
     QThreadPool m_pool;
     SqliteConnection m_sqlite; // touched only on the database thread
     std::atomic<bool> m_opened{false};
+    Commits m_commits = Commits::Flushed; // database thread only
     bool m_closing = false;
 };
 

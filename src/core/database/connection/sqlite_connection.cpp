@@ -211,6 +211,12 @@ void SqliteConnection::rollbackQuietly() noexcept
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
+void SqliteConnection::setAutoCheckpoint(int pages)
+{
+    if (m_db)
+        sqlite3_wal_autocheckpoint(m_db, pages);
+}
+
 qint64 SqliteConnection::lastInsertRowId() const
 {
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;

@@ -32,6 +32,9 @@ public:
     // One statement with bound parameters; returns the number of changed rows.
     int execute(const QString &sql, const std::vector<SqlValue> &params = {});
     qint64 lastInsertRowId() const;
+    // Pages in the log after which a commit also checkpoints it; 0 turns that off.
+    static constexpr int autoCheckpointPages = 1000;
+    void setAutoCheckpoint(int pages);
 
     // Why the open file cannot serve as a database (not SQLite, cut short, failing its integrity
     // check), or none when it reads well. Any other error (a lock, an I/O fault) is thrown: the

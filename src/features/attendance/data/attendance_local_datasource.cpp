@@ -79,10 +79,19 @@ AttendanceLocalDatasource::ownersOfEntries(std::vector<OutboxTableData> entries)
         [entries = std::move(entries)](Transaction &tx) {
             std::vector<std::optional<EntryOwner>> owners;
             owners.reserve(entries.size());
+            const QStringList columns{QStringLiteral("tenant_id"), QStringLiteral("user_id")};
             for (const OutboxTableData &entry : entries) {
                 const auto id = attendanceEntryRecord(entry);
-                const auto row = id ? tx.selectOne<AttendanceRecordsTable>(Where().eq("id", *id)) : std::nullopt;
-                owners.push_back(row ? std::optional(EntryOwner{row->tenantId, row->userId}) : std::nullopt);
+                const std::vector<SqlRow> rows =
+                    id ? tx.selectColumns<AttendanceRecordsTable>(columns, Where().eq("id", *id)) : std::vector<SqlRow>{};
+                if (rows.empty()) {
+                    owners.push_back(std::nullopt);
+                    continue;
+                }
+                EntryOwner owner;
+                fromSql(rows.front().at(0), owner.tenantId);
+                fromSql(rows.front().at(1), owner.userId);
+                owners.push_back(owner);
             }
             return owners;
         };
