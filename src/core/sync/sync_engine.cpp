@@ -297,18 +297,16 @@ QCoro::Task<> SyncEngine::writeAcceptedAbout(Accepted &accepted, const QString &
     // Only the records about `key` are on the critical path: they are what the next entry reads.
     // Their entries leave the outbox with the next batch; sent again after a crash in between,
     // the back end recognises them, as it does any accepted entry not yet written.
+    std::vector<std::size_t> about;
     std::vector<std::function<void(Transaction &)>> records;
-    std::vector<std::function<void()>> told;
-    for (AcceptedEntry &one : accepted.entries) {
+    for (std::size_t i = 0; i < accepted.entries.size(); ++i) {
+        const AcceptedEntry &one = accepted.entries[i];
         if (one.key != key)
             continue;
+        about.push_back(i);
         if (one.record)
-            records.push_back(std::exchange(one.record, nullptr));
-        if (one.written)
-            told.push_back(std::exchange(one.written, nullptr));
-        one.key.clear();
+            records.push_back(one.record); // a copy: should this write fail, the batch still has it
     }
-    accepted.keys.remove(key);
     auto db = m_db;
     std::function<void(Transaction &)> work = [records = std::move(records)](Transaction &tx) {
         for (const auto &record : records)
@@ -317,8 +315,14 @@ QCoro::Task<> SyncEngine::writeAcceptedAbout(Accepted &accepted, const QString &
     auto writing = db->deferredBatch(std::move(work));
     co_await std::move(writing);
     accepted.undurable = true;
-    for (const auto &one : told)
-        one();
+    accepted.keys.remove(key);
+    for (const std::size_t i : about) {
+        AcceptedEntry &one = accepted.entries[i];
+        one.record = nullptr;
+        one.key.clear();
+        if (const auto told = std::exchange(one.written, nullptr))
+            told();
+    }
 }
 
 QCoro::Task<> SyncEngine::write(std::vector<AcceptedEntry> entries, bool durable)

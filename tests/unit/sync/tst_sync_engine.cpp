@@ -22,6 +22,7 @@ public:
     QString notYet;
     QString setAside;
     QString held;          // waits for `gate` before it is sent
+    QString failsOnce;     // its record fails the first time it is written
     test::Latch gate;
     bool offline = false;
 
@@ -55,6 +56,8 @@ public:
         sent << name;
         keysSent << key;
         co_return Delivery(Outcome::Sent, [this, name, key](Transaction &) {
+            if (name == std::exchange(failsOnce, QString()))
+                throw DatabaseException("disk I/O error");
             written << name;
             keysWritten << key;
         });
@@ -286,6 +289,21 @@ private slots:
         QVERIFY2(f.notes->early.isEmpty(), qPrintable(f.notes->early.join(u',')));
         QCOMPARE(f.notes->written, (QStringList{"a", "b", "c", "d"}));
         QCOMPARE(f.pending(), (QStringList{"x:pending:0", "e:pending:0"}));
+    }
+
+    // The record an entry waits for fails to be written: the pass ends there, and what the back
+    // end took is still written with its record before its entry leaves the outbox.
+    void failedWriteOfAWaitedRecordKeepsIt()
+    {
+        Fixture f;
+        f.queue("notes", "a", 0, "k");
+        f.queue("notes", "b", 0, "j");
+        f.queue("notes", "c", 0, "k");
+        f.notes->failsOnce = QStringLiteral("a");
+        QVERIFY_THROWS_EXCEPTION(DatabaseException, waitForTask(f.engine->trigger()));
+        QCOMPARE(f.notes->sent, (QStringList{"a", "b"}));
+        QCOMPARE(f.notes->written, (QStringList{"a", "b"}));
+        QCOMPARE(f.pending(), (QStringList{"c:pending:0"}));
     }
 
     // A queue longer than the pages it is read in drains in order in one pass: an entry about the
