@@ -104,6 +104,14 @@ CpuSpent operator-(CpuSpent a, CpuSpent b)
     return {a.app - b.app, a.server - b.server};
 }
 
+CpuSpent operator+(CpuSpent a, CpuSpent b)
+{
+    return {a.app + b.app, a.server + b.server};
+}
+
+// Check-in/check-out pairs sent straight through the client, before the drain and again after it.
+constexpr int rawPairs = 1000;
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -165,7 +173,7 @@ int main(int argc, char *argv[])
     tick.restart();
     phase = Phase::Raw;
     CpuSpent rawCpu = cpuNow(server.processId());
-    const double rawBefore = waitForTask(rawRate(remote, 1000));
+    const double rawBefore = waitForTask(rawRate(remote, rawPairs));
     rawCpu = cpuNow(server.processId()) - rawCpu;
     phase = Phase::Other;
 
@@ -210,10 +218,8 @@ int main(int argc, char *argv[])
     tick.restart();
     phase = Phase::Raw;
     const CpuSpent beforeRawAfter = cpuNow(server.processId());
-    const double rawAfter = waitForTask(rawRate(remote, 1000));
-    const CpuSpent rawAfterCpu = cpuNow(server.processId()) - beforeRawAfter;
-    rawCpu.app += rawAfterCpu.app;
-    rawCpu.server += rawAfterCpu.server;
+    const double rawAfter = waitForTask(rawRate(remote, rawPairs));
+    rawCpu = rawCpu + (cpuNow(server.processId()) - beforeRawAfter);
     phase = Phase::Other;
     probe.stop();
     const double raw = (rawBefore + rawAfter) / 2;
@@ -227,10 +233,10 @@ int main(int argc, char *argv[])
     std::printf("most UI-thread CPU between two ticks during the drain: %.1f ms (during the raw requests: %.1f ms)\n",
                 double(longestDrainWorkNs) / 1e6, double(longestRawWorkNs) / 1e6);
     // On two cores the app's CPU competes with the back end's, so work done off the critical path
-    // still slows the drain; the raw figures are per request of the 4,000 sent around the drain.
+    // still slows the drain; the raw figures are per request of those sent around the drain.
     std::printf("CPU per request during the drain: app %.0f us, back end %.0f us (raw requests: app %.0f us, back end %.0f us)\n",
                 double(drainCpu.app) / 1e3 / std::max(1, entries - left), double(drainCpu.server) / 1e3 / std::max(1, entries - left),
-                double(rawCpu.app) / 1e3 / 4000, double(rawCpu.server) / 1e3 / 4000);
+                double(rawCpu.app) / 1e3 / (4 * rawPairs), double(rawCpu.server) / 1e3 / (4 * rawPairs));
     waitForTask(db->close());
     server.kill();
     server.waitForFinished();
