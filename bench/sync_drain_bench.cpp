@@ -1,6 +1,7 @@
 // Sync engine throughput against the development back end on loopback (a separate process):
 // entries drained per second, the same client's raw serial request rate, their ratio, and the
-// longest stall of the event loop while 10,000 entries drain.
+// longest stall of the event loop while 10,000 entries drain; several rounds, each on a fresh database.
+// Usage: sync_drain_bench [entries per round, 10000] [rounds, 3]
 #include "core/async/wait_for.h"
 #include "core/network/api_hooks.h"
 #include "core/platform/secure_keys.h"
@@ -19,8 +20,10 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 #include <unistd.h>
 
 using namespace brindle;
@@ -112,12 +115,35 @@ CpuSpent operator+(CpuSpent a, CpuSpent b)
 // Check-in/check-out pairs sent straight through the client, before the drain and again after it.
 constexpr int rawPairs = 1000;
 
+// Time the hypervisor gave to other guests, machine-wide (the "steal" column of /proc/stat): a
+// stall it explains is the machine's, not the app's.
+qint64 stolenNs()
+{
+    QFile stat(QStringLiteral("/proc/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = stat.readLine().simplified().split(' ');
+    if (fields.size() < 9 || fields[0] != "cpu")
+        return 0;
+    return fields[8].toLongLong() * (1000000000 / sysconf(_SC_CLK_TCK));
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const int entries = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 10000;
+    // One drain's ratio moves with whatever else the machine runs; the median of a few rounds,
+    // each measured between two raw runs, moves much less.
+    const int rounds = argc > 2 ? std::max(1, QString::fromLatin1(argv[2]).toInt()) : 3;
 
     QProcess server;
     server.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../devserver/brindle-devserver"),
@@ -143,7 +169,7 @@ int main(int argc, char *argv[])
     store->values.insert(keys::tenantId, QStringLiteral("t-demo-001"));
     auto remote = std::make_shared<AttendanceRemoteDatasourceImpl>(client);
 
-    // The event loop's longest gap while the drain runs, and while the raw requests run: the
+    // The event loop's longest gap while a drain runs, and while the raw requests run: the
     // latter is what this machine's scheduling alone costs a loop that only waits for answers.
     // The UI thread's own CPU time between two ticks tells its work apart from waiting for a core.
     QElapsedTimer tick;
@@ -169,76 +195,101 @@ int main(int argc, char *argv[])
     tick.start();
     probe.start();
 
-    // The wire is measured on both sides of the drain, so a busy machine weighs on both alike.
-    tick.restart();
-    phase = Phase::Raw;
-    CpuSpent rawCpu = cpuNow(server.processId());
-    const double rawBefore = waitForTask(rawRate(remote, rawPairs));
-    rawCpu = cpuNow(server.processId()) - rawCpu;
-    phase = Phase::Other;
-
-    test::TempAppDataDirectory dir;
-    const QString path = dir.documentsPath();
-    auto db = std::make_shared<AppDatabase>(openConnection([path] { return path; }));
-    auto local = std::make_shared<AttendanceLocalDatasource>(db);
-    // entries/2 offline check-ins, each with its check-out, queued as the app queues them.
-    std::function<void(Transaction &)> fill = [entries](Transaction &tx) {
-        const QDateTime start = QDateTime::currentDateTime().addSecs(-entries);
-        for (int i = 0; i < entries / 2; ++i) {
-            const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-            const QDateTime at = start.addSecs(i * 2);
-            AttendanceRecordsTableCompanion row;
-            row.id = id;
-            row.tenantId = QStringLiteral("t-demo-001");
-            row.siteId = QStringLiteral("site-oficina-reforma");
-            row.userId = QStringLiteral("101");
-            row.checkInAt = at;
-            row.method = QStringLiteral("gps");
-            AttendanceLocalDatasource::insertCheckIn(tx, row);
-            AttendanceLocalDatasource::addToOutbox(tx, QStringLiteral("check_in"), checkInBody(id, at));
-            AttendanceLocalDatasource::updateCheckOut(tx, at.addSecs(1), id);
-            AttendanceLocalDatasource::addToOutbox(
-                tx, QStringLiteral("check_out"),
-                QJsonObject{{QStringLiteral("record_id"), id}, {QStringLiteral("check_out_at"), isoLocalText(at.addSecs(1))}});
-        }
+    // Raw pairs before the first drain and after each one, so each drain lies between two.
+    CpuSpent rawCpu;
+    const auto measureRaw = [&] {
+        tick.restart();
+        phase = Phase::Raw;
+        const CpuSpent before = cpuNow(server.processId());
+        const double rate = waitForTask(rawRate(remote, rawPairs));
+        rawCpu = rawCpu + (cpuNow(server.processId()) - before);
+        phase = Phase::Other;
+        return rate;
     };
-    waitForTask(db->transaction(fill));
+    std::vector<double> raws{measureRaw()};
+    std::vector<double> ratios;
+    std::vector<double> stalls;
+    CpuSpent drainCpu;
+    int drained = 0;
+    int leftInAll = 0;
 
-    // Built as a session builds it: it sends only the signed-in user's entries.
-    auto engine = test::attendanceEngine(db, remote, std::make_shared<test::FakeConnectivity>(),
-                                         EntryOwner{QStringLiteral("t-demo-001"), QStringLiteral("101")});
-    QElapsedTimer drain;
-    tick.restart();
-    phase = Phase::Drain;
-    drain.start();
-    CpuSpent drainCpu = cpuNow(server.processId());
-    const int left = waitForTask(engine->flush());
-    const double seconds = double(drain.nsecsElapsed()) / 1e9;
-    drainCpu = cpuNow(server.processId()) - drainCpu;
-    tick.restart();
-    phase = Phase::Raw;
-    const CpuSpent beforeRawAfter = cpuNow(server.processId());
-    const double rawAfter = waitForTask(rawRate(remote, rawPairs));
-    rawCpu = rawCpu + (cpuNow(server.processId()) - beforeRawAfter);
-    phase = Phase::Other;
+    for (int round = 1; round <= rounds; ++round) {
+        test::TempAppDataDirectory dir;
+        const QString path = dir.documentsPath();
+        auto db = std::make_shared<AppDatabase>(openConnection([path] { return path; }));
+        auto local = std::make_shared<AttendanceLocalDatasource>(db);
+        // entries/2 offline check-ins, each with its check-out, queued as the app queues them.
+        std::function<void(Transaction &)> fill = [entries](Transaction &tx) {
+            const QDateTime start = QDateTime::currentDateTime().addSecs(-entries);
+            for (int i = 0; i < entries / 2; ++i) {
+                const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+                const QDateTime at = start.addSecs(i * 2);
+                AttendanceRecordsTableCompanion row;
+                row.id = id;
+                row.tenantId = QStringLiteral("t-demo-001");
+                row.siteId = QStringLiteral("site-oficina-reforma");
+                row.userId = QStringLiteral("101");
+                row.checkInAt = at;
+                row.method = QStringLiteral("gps");
+                AttendanceLocalDatasource::insertCheckIn(tx, row);
+                AttendanceLocalDatasource::addToOutbox(tx, QStringLiteral("check_in"), checkInBody(id, at));
+                AttendanceLocalDatasource::updateCheckOut(tx, at.addSecs(1), id);
+                AttendanceLocalDatasource::addToOutbox(
+                    tx, QStringLiteral("check_out"),
+                    QJsonObject{{QStringLiteral("record_id"), id}, {QStringLiteral("check_out_at"), isoLocalText(at.addSecs(1))}});
+            }
+        };
+        waitForTask(db->transaction(fill));
+
+        // Built as a session builds it: it sends only the signed-in user's entries.
+        auto engine = test::attendanceEngine(db, remote, std::make_shared<test::FakeConnectivity>(),
+                                             EntryOwner{QStringLiteral("t-demo-001"), QStringLiteral("101")});
+        longestStallNs = 0;
+        longestDrainWorkNs = 0;
+        QElapsedTimer drain;
+        tick.restart();
+        phase = Phase::Drain;
+        drain.start();
+        const qint64 stolenBefore = stolenNs();
+        const CpuSpent cpuBefore = cpuNow(server.processId());
+        const int left = waitForTask(engine->flush());
+        const double seconds = double(drain.nsecsElapsed()) / 1e9;
+        drainCpu = drainCpu + (cpuNow(server.processId()) - cpuBefore);
+        const qint64 stolen = stolenNs() - stolenBefore;
+        phase = Phase::Other;
+        waitForTask(db->close());
+        raws.push_back(measureRaw());
+
+        const double raw = (raws[raws.size() - 2] + raws.back()) / 2;
+        const double rate = (entries - left) / seconds;
+        drained += entries - left;
+        leftInAll += left;
+        ratios.push_back(rate / raw);
+        stalls.push_back(double(longestStallNs) / 1e6);
+        std::printf("round %d: %.0f entries drained/s (%d in %.2f s, %d left), raw %.0f requests/s, ratio %.2f, "
+                    "longest stall %.1f ms, most UI-thread CPU between two ticks %.1f ms, time stolen by the hypervisor %.0f ms\n",
+                    round, rate, entries, seconds, left, raw, rate / raw, stalls.back(), double(longestDrainWorkNs) / 1e6,
+                    double(stolen) / 1e6);
+        std::fflush(stdout);
+    }
     probe.stop();
-    const double raw = (rawBefore + rawAfter) / 2;
 
-    const double drained = (entries - left) / seconds;
-    std::printf("raw serial requests/s: %.0f (%.0f before the drain, %.0f after)\n", raw, rawBefore, rawAfter);
-    std::printf("outbox entries drained/s: %.0f (%d entries in %.2f s, %d left)\n", drained, entries, seconds, left);
-    std::printf("drain/raw ratio: %.2f\n", drained / raw);
-    std::printf("longest event-loop stall during the drain: %.1f ms (during the raw requests: %.1f ms)\n",
-                double(longestStallNs) / 1e6, double(longestRawStallNs) / 1e6);
-    std::printf("most UI-thread CPU between two ticks during the drain: %.1f ms (during the raw requests: %.1f ms)\n",
-                double(longestDrainWorkNs) / 1e6, double(longestRawWorkNs) / 1e6);
+    std::printf("raw serial requests/s:");
+    for (const double r : raws)
+        std::printf(" %.0f", r);
+    std::printf("\n");
+    std::printf("drain/raw ratio: %.2f (median of %d rounds; lowest %.2f, highest %.2f)\n", median(ratios), rounds,
+                *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
+    std::printf("longest event-loop stall during a drain: %.1f ms (median of %d rounds; longest %.1f ms; during the raw requests: %.1f ms)\n",
+                median(stalls), rounds, *std::max_element(stalls.begin(), stalls.end()), double(longestRawStallNs) / 1e6);
+    std::printf("most UI-thread CPU between two ticks during the raw requests: %.1f ms\n", double(longestRawWorkNs) / 1e6);
     // On two cores the app's CPU competes with the back end's, so work done off the critical path
-    // still slows the drain; the raw figures are per request of those sent around the drain.
-    std::printf("CPU per request during the drain: app %.0f us, back end %.0f us (raw requests: app %.0f us, back end %.0f us)\n",
-                double(drainCpu.app) / 1e3 / std::max(1, entries - left), double(drainCpu.server) / 1e3 / std::max(1, entries - left),
-                double(rawCpu.app) / 1e3 / (4 * rawPairs), double(rawCpu.server) / 1e3 / (4 * rawPairs));
-    waitForTask(db->close());
+    // still slows the drain; the raw figures are per request of those sent around the drains.
+    const int rawRequests = 2 * rawPairs * int(raws.size());
+    std::printf("CPU per request during the drains: app %.0f us, back end %.0f us (raw requests: app %.0f us, back end %.0f us)\n",
+                double(drainCpu.app) / 1e3 / std::max(1, drained), double(drainCpu.server) / 1e3 / std::max(1, drained),
+                double(rawCpu.app) / 1e3 / rawRequests, double(rawCpu.server) / 1e3 / rawRequests);
     server.kill();
     server.waitForFinished();
-    return left == 0 ? 0 : 1;
+    return leftInAll == 0 ? 0 : 1;
 }
