@@ -112,7 +112,7 @@ CpuSpent operator+(CpuSpent a, CpuSpent b)
     return {a.app + b.app, a.server + b.server};
 }
 
-// Check-in/check-out pairs sent straight through the client, before the drain and again after it.
+// Check-in/check-out pairs sent straight through the client, before the first drain and after each.
 constexpr int rawPairs = 1000;
 
 // Time the hypervisor gave to other guests, machine-wide (the "steal" column of /proc/stat): a
@@ -217,7 +217,6 @@ int main(int argc, char *argv[])
         test::TempAppDataDirectory dir;
         const QString path = dir.documentsPath();
         auto db = std::make_shared<AppDatabase>(openConnection([path] { return path; }));
-        auto local = std::make_shared<AttendanceLocalDatasource>(db);
         // entries/2 offline check-ins, each with its check-out, queued as the app queues them.
         std::function<void(Transaction &)> fill = [entries](Transaction &tx) {
             const QDateTime start = QDateTime::currentDateTime().addSecs(-entries);
