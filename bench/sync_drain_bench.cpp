@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTimer>
 #include <QUuid>
 
@@ -68,6 +69,43 @@ qint64 threadCpuNs()
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
+
+// Times each event the UI thread handles while `timing` is on, outermost events only: the longest
+// is the longest piece of work the app itself kept the event loop from its other events. A timer
+// gap also holds the time the thread waited for a core, which is the machine's.
+class TimedApplication : public QCoreApplication {
+public:
+    using QCoreApplication::QCoreApplication;
+
+    bool timing = false;
+    qint64 longestEventNs = 0;
+    qint64 longestEventCpuNs = 0;
+    QString longestEventWhat; // its type and receiver, the lead when it is long
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (!timing || m_depth > 0 || QThread::currentThread() != thread())
+            return QCoreApplication::notify(receiver, event);
+        ++m_depth;
+        QElapsedTimer wall;
+        wall.start();
+        const qint64 cpu = threadCpuNs();
+        const int type = event->type(); // the event may be gone after it is handled
+        const char *receiverClass = receiver->metaObject()->className();
+        const bool handled = QCoreApplication::notify(receiver, event);
+        const qint64 spent = threadCpuNs() - cpu;
+        if (wall.nsecsElapsed() > longestEventNs) {
+            longestEventNs = wall.nsecsElapsed();
+            longestEventCpuNs = spent;
+            longestEventWhat = QStringLiteral("event type %1 to a %2").arg(type).arg(QLatin1String(receiverClass));
+        }
+        --m_depth;
+        return handled;
+    }
+
+private:
+    int m_depth = 0;
+};
 
 qint64 processCpuNs()
 {
@@ -139,7 +177,7 @@ double median(std::vector<double> values)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     const int entries = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 10000;
     // One drain's ratio moves with whatever else the machine runs; the median of a few rounds,
     // each measured between two raw runs, moves much less.
@@ -209,6 +247,8 @@ int main(int argc, char *argv[])
     std::vector<double> raws{measureRaw()};
     std::vector<double> ratios;
     std::vector<double> stalls;
+    qint64 longestEventNs = 0;
+    QString longestEventWhat;
     CpuSpent drainCpu;
     int drained = 0;
     int leftInAll = 0;
@@ -245,9 +285,13 @@ int main(int argc, char *argv[])
                                              EntryOwner{QStringLiteral("t-demo-001"), QStringLiteral("101")});
         longestStallNs = 0;
         longestDrainWorkNs = 0;
+        app.longestEventNs = 0;
+        app.longestEventCpuNs = 0;
+        app.longestEventWhat.clear();
         QElapsedTimer drain;
         tick.restart();
         phase = Phase::Drain;
+        app.timing = true;
         drain.start();
         const qint64 stolenBefore = stolenNs();
         const CpuSpent cpuBefore = cpuNow(server.processId());
@@ -255,6 +299,7 @@ int main(int argc, char *argv[])
         const double seconds = double(drain.nsecsElapsed()) / 1e9;
         drainCpu = drainCpu + (cpuNow(server.processId()) - cpuBefore);
         const qint64 stolen = stolenNs() - stolenBefore;
+        app.timing = false;
         phase = Phase::Other;
         waitForTask(db->close());
         raws.push_back(measureRaw());
@@ -265,9 +310,15 @@ int main(int argc, char *argv[])
         leftInAll += left;
         ratios.push_back(rate / raw);
         stalls.push_back(double(longestStallNs) / 1e6);
+        if (app.longestEventNs > longestEventNs) {
+            longestEventNs = app.longestEventNs;
+            longestEventWhat = app.longestEventWhat;
+        }
         std::printf("round %d: %.0f entries drained/s (%d in %.2f s, %d left), raw %.0f requests/s, ratio %.2f, "
-                    "longest stall %.1f ms, most UI-thread CPU between two ticks %.1f ms, time stolen by the hypervisor %.0f ms\n",
+                    "longest stall %.1f ms, most UI-thread CPU between two ticks %.1f ms, longest single event %.2f ms (CPU %.2f ms, %s), "
+                    "time stolen by the hypervisor %.0f ms\n",
                     round, rate, entries, seconds, left, raw, rate / raw, stalls.back(), double(longestDrainWorkNs) / 1e6,
+                    double(app.longestEventNs) / 1e6, double(app.longestEventCpuNs) / 1e6, qPrintable(app.longestEventWhat),
                     double(stolen) / 1e6);
         std::fflush(stdout);
     }
@@ -281,6 +332,8 @@ int main(int argc, char *argv[])
                 *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
     std::printf("longest event-loop stall during a drain: %.1f ms (median of %d rounds; longest %.1f ms; during the raw requests: %.1f ms)\n",
                 median(stalls), rounds, *std::max_element(stalls.begin(), stalls.end()), double(longestRawStallNs) / 1e6);
+    std::printf("longest single event on the UI thread during the drains: %.2f ms (%s)\n", double(longestEventNs) / 1e6,
+                qPrintable(longestEventWhat));
     std::printf("most UI-thread CPU between two ticks during the raw requests: %.1f ms\n", double(longestRawWorkNs) / 1e6);
     // On two cores the app's CPU competes with the back end's, so work done off the critical path
     // still slows the drain; the raw figures are per request of those sent around the drains.
