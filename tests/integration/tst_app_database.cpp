@@ -5,6 +5,9 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 using namespace brindle;
 
 
@@ -337,7 +340,7 @@ private slots:
         QCOMPARE(seen, (QList<Mode>{deferred, deferred, deferred, deferred, flushed}));
     }
 
-    void statementsRunInIssueOrderOffTheUiThread()
+    void statementsRunInIssueOrderOffTheUiThreadBehindIt()
     {
         Fixture f;
         std::vector<QCoro::Task<qint64>> pending;
@@ -348,8 +351,14 @@ private slots:
         for (int i = 0; i < 50; ++i)
             QCOMPARE(rows.at(size_t(i)).operation, QString::number(i));
         QThread *dbThread = nullptr;
-        waitForTask(f.db->transaction<void>([&dbThread](Transaction &) { dbThread = QThread::currentThread(); }));
+        int dbNice = 0;
+        waitForTask(f.db->transaction<void>([&dbThread, &dbNice](Transaction &) {
+            dbThread = QThread::currentThread();
+            dbNice = getpriority(PRIO_PROCESS, gettid());
+        }));
         QVERIFY(dbThread && dbThread != QThread::currentThread());
+        // The UI thread wins a core over the database thread's work.
+        QCOMPARE(dbNice, std::min(getpriority(PRIO_PROCESS, gettid()) + 10, 19));
     }
 
     // A file that cannot be read is moved aside byte for byte, its log with it, and a fresh

@@ -6,6 +6,15 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 Q_LOGGING_CATEGORY(lcDatabase, "brindle.database")
 
 namespace brindle {
@@ -73,12 +82,32 @@ static QString moveAside(const QString &path)
     return target;
 }
 
+// The database thread's longer jobs (a flushed batch, a page of the queue) must not keep the UI
+// thread waiting for a core: the scheduler gives the core to the UI thread first. Without this a
+// reply's handler, 0.3 ms of work, took 3-5 ms during a long sync. Linux keeps a nice value per thread.
+static void yieldCoresToTheUiThread()
+{
+#ifdef Q_OS_LINUX
+    static thread_local bool done = false;
+    if (done)
+        return;
+    done = true;
+    constexpr int backgroundNice = 10;
+    const pid_t self = gettid();
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, self);
+    if (errno != 0 || setpriority(PRIO_PROCESS, self, std::min(nice + backgroundNice, 19)) != 0)
+        qCWarning(lcDatabase) << "the database thread keeps the UI thread's priority:" << std::strerror(errno);
+#endif
+}
+
 void DatabaseConnection::ensureOpen()
 {
     if (m_sqlite.isOpen())
         return;
     if (m_opened)
         throw DatabaseException("database is closed");
+    yieldCoresToTheUiThread();
     const QString path = m_resolvePath();
     try {
         // Checked before anything is written: a file that cannot be read is kept for rescue,
