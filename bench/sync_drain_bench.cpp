@@ -271,18 +271,18 @@ int main(int argc, char *argv[])
                 row.checkInAt = at;
                 row.method = QStringLiteral("gps");
                 AttendanceLocalDatasource::insertCheckIn(tx, row);
-                AttendanceLocalDatasource::addToOutbox(tx, QStringLiteral("check_in"), checkInBody(id, at));
+                AttendanceLocalDatasource::addToOutbox(tx, QStringLiteral("check_in"), checkInBody(id, at), test::demoWorker());
                 AttendanceLocalDatasource::updateCheckOut(tx, at.addSecs(1), id);
                 AttendanceLocalDatasource::addToOutbox(
                     tx, QStringLiteral("check_out"),
-                    QJsonObject{{QStringLiteral("record_id"), id}, {QStringLiteral("check_out_at"), isoLocalText(at.addSecs(1))}});
+                    QJsonObject{{QStringLiteral("record_id"), id}, {QStringLiteral("check_out_at"), isoUtcText(at.addSecs(1))}},
+                    test::demoWorker());
             }
         };
         waitForTask(db->transaction(fill));
 
         // Built as a session builds it: it sends only the signed-in user's entries.
-        auto engine = test::attendanceEngine(db, remote, std::make_shared<test::FakeConnectivity>(),
-                                             EntryOwner{QStringLiteral("t-demo-001"), QStringLiteral("101")});
+        auto engine = test::attendanceEngine(db, remote, std::make_shared<test::FakeConnectivity>(), test::demoWorker());
         longestStallNs = 0;
         longestDrainWorkNs = 0;
         app.longestEventNs = 0;

@@ -142,8 +142,23 @@ void App::rebuild()
         const auto &session = std::get<AuthAuthenticated>(state).session;
         AuthenticatedApp::Services services;
         services.db = m_db.get();
-        services.apiClient = m_apiClient.get();
-        services.quietClient = createApiClient(m_settings.apiBaseUrl, m_services.secureStore, m_settings.logSink);
+        // The session's requests carry its own token and tenant, never what the key store holds
+        // later: a pass still running after a sign-out cannot send one person's records as another's.
+        const SessionCredentials credentials{session.accessToken, session.tenantId};
+        auto api = createSessionClient(m_settings.apiBaseUrl, credentials, m_settings.logSink);
+        // A 401 signs out only the session that got it, never one that signed in after it.
+        QPointer<App> self(this);
+        auto signedIn = std::make_shared<const Session>(session);
+        std::weak_ptr<AuthBloc> weakBloc = m_authBloc.get();
+        attachUnauthorizedHook(*api, [self, signedIn, weakBloc] {
+            auto bloc = weakBloc.lock();
+            if (!self || !bloc || !self->m_authenticatedApp || self->m_authenticatedApp->session() != *signedIn)
+                return;
+            bloc->add(AuthLogoutRequested{});
+        });
+        attachRequestErrorHook(*api, m_messages);
+        services.apiClient = api;
+        services.quietClient = createSessionClient(m_settings.apiBaseUrl, credentials, m_settings.logSink);
         services.connectivity = m_services.connectivity;
         services.geolocation = m_services.geolocation;
         std::weak_ptr<MessagePresenter> messages = m_messages;

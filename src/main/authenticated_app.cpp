@@ -37,12 +37,13 @@ void AuthenticatedApp::initialise()
     const auto &db = m_services.db;
     const auto &api = m_services.apiClient;
     const QString tenantId = m_session.tenantId;
+    const EntryOwner owner{tenantId, QString::number(m_session.userId)};
 
     // 1. Sites, loaded at once so the list is usually ready when it is opened.
     auto siteRemote = std::make_shared<SiteRemoteDatasourceImpl>(api);
     auto pointRemote = std::make_shared<CheckInPointRemoteDatasourceImpl>(api);
-    auto siteRepository =
-        std::make_shared<SiteRepositoryImpl>(std::make_shared<SiteLocalDatasource>(db), siteRemote, tenantId);
+    auto siteRepository = std::make_shared<SiteRepositoryImpl>(
+        std::make_shared<SiteLocalDatasource>(db, owner, m_cacheGate), siteRemote, tenantId);
     auto siteBloc = std::make_shared<SiteBloc>(std::make_shared<SiteUseCases>(siteRepository));
     siteBloc->setErrorSink(m_services.errors);
     m_siteBloc.set(siteBloc);
@@ -50,7 +51,7 @@ void AuthenticatedApp::initialise()
 
     // 2. Check-in points.
     auto pointRepository = std::make_shared<CheckInPointRepositoryImpl>(
-        std::make_shared<CheckInPointLocalDatasource>(db), pointRemote, tenantId);
+        std::make_shared<CheckInPointLocalDatasource>(db, owner, m_cacheGate), pointRemote, tenantId);
     auto pointBloc = std::make_shared<CheckInPointBloc>(std::make_shared<CheckInPointUseCases>(pointRepository));
     pointBloc->setErrorSink(m_services.errors);
     m_checkInPointBloc.set(pointBloc);
@@ -58,7 +59,7 @@ void AuthenticatedApp::initialise()
     // 3. Attendance: one remote data source, shared by the repository and the sync engine.
     auto remote = std::make_shared<AttendanceRemoteDatasourceImpl>(api);
     auto local = std::make_shared<AttendanceLocalDatasource>(db);
-    auto repository = std::make_shared<AttendanceRepositoryImpl>(local, remote, AttendanceRepositoryImpl::uuidV4());
+    auto repository = std::make_shared<AttendanceRepositoryImpl>(local, remote, tenantId, AttendanceRepositoryImpl::uuidV4());
     m_attendanceRepository.set(repository);
     m_attendanceUseCases.set(std::make_shared<AttendanceUseCases>(m_attendanceRepository.get()));
     auto attendanceBloc = std::make_shared<AttendanceBloc>(m_attendanceUseCases.get());
@@ -117,8 +118,7 @@ void AuthenticatedApp::initialise()
     m_sites = std::make_unique<SiteListFacade>(siteBloc, [this](const Site &site) { return openCheckIn(site); });
 
     // The sync engine drains what earlier sessions left too; its first pass overlaps the first screens.
-    auto engine = std::make_shared<SyncEngine>(db, m_services.connectivity, m_services.errors,
-                                               EntryOwner{tenantId, QString::number(m_session.userId)});
+    auto engine = std::make_shared<SyncEngine>(db, m_services.connectivity, m_services.errors, owner);
     engine->setHandler(AttendanceOutboxHandler::feature, std::make_shared<AttendanceOutboxHandler>(local, remote));
     engine->setHandler(WorkOrderLocalDatasource::feature,
                        std::make_shared<WorkOrderOutboxHandler>(workOrderLocal, workOrderRemote));
@@ -233,28 +233,35 @@ QObject *AuthenticatedApp::openWorkOrders()
     return controller;
 }
 
+// A flush that sets `done` when it ends. Its state lives in its own frame, so it may outlast
+// whoever waits for it.
+static QCoro::Task<> flushAndMark(std::shared_ptr<SyncEngine> engine, std::shared_ptr<bool> done)
+{
+    co_await engine->flush();
+    *done = true;
+}
+
 QCoro::Task<> AuthenticatedApp::prepareSignOut(std::chrono::milliseconds bound)
 {
     auto engine = m_syncEngine.get();
     const Notify notify = m_services.notify;
     auto network = m_services.connectivity;
+    QElapsedTimer waited;
+    waited.start();
     if (!network || hasConnection(network->currentKinds())) {
-        // The flush runs on by itself if it takes longer than the bound.
         auto done = std::make_shared<bool>(false);
-        auto flush = [engine, done]() -> QCoro::Task<> {
-            co_await engine->flush();
-            *done = true;
-        };
-        runDetached(flush(), engine.get(), m_services.errors);
-        QElapsedTimer waited;
-        waited.start();
+        runDetached(flushAndMark(engine, done), engine.get(), m_services.errors);
         while (!*done && waited.elapsed() < bound.count())
             co_await pause(std::chrono::milliseconds(50));
     }
-    const int left = co_await engine->ownEntries();
-    if (left > 0 && notify)
+    // The pass ends with the session: it stops before its next entry, and the entry in flight is
+    // waited for within what is left of the bound. What is left stays queued for this person.
+    const auto left = std::max<qint64>(0, bound.count() - waited.elapsed());
+    co_await engine->stop(std::chrono::milliseconds(left));
+    const int queued = co_await engine->ownEntries();
+    if (queued > 0 && notify)
         notify(Notice{QStringLiteral("%1 registro(s) quedan guardados en este equipo y se enviarán cuando vuelvas a "
-                                     "iniciar sesión.").arg(left),
+                                     "iniciar sesión.").arg(queued),
                       Notice::Kind::Info, 8000});
 }
 
@@ -287,6 +294,8 @@ void AuthenticatedApp::openApp(const QString &id)
 
 QCoro::Task<> AuthenticatedApp::dispose()
 {
+    // Whatever this session still writes into the caches after this point is dropped.
+    m_cacheGate->close();
     // Cleared before the engine goes, so an update started from now on skips the flush.
     if (m_services.update)
         m_services.update->setFlushBeforeUpdate({});

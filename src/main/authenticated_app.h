@@ -129,6 +129,7 @@ private:
     std::shared_ptr<WorkOrderRemoteDatasourceMock> m_workOrderRemote;
     std::shared_ptr<WorkOrderRepositoryImpl> m_workOrderRepository;
     std::shared_ptr<LocationService> m_location;
+    std::shared_ptr<SessionGate> m_cacheGate = std::make_shared<SessionGate>();
     std::unique_ptr<SiteListFacade> m_sites;
     AssignOnce<std::shared_ptr<AttendanceRepository>> m_attendanceRepository{"m_attendanceRepository"};
     AssignOnce<std::shared_ptr<AttendanceUseCases>> m_attendanceUseCases{"m_attendanceUseCases"};

@@ -90,49 +90,92 @@ private slots:
         QVERIFY(std::get<QString>(ddl.at(0).at(0)).contains(QLatin1String("PRIMARY KEY AUTOINCREMENT")));
     }
 
-    void migratesOtherVersions_data()
+    // A file written by an earlier app, of another schema version or of this one before entries
+    // carried their owner: nothing queued is lost, every entry gets its owner from what it is
+    // about, and an entry whose owner cannot be told is kept and never sent.
+    void migratesEarlierFiles_data()
     {
         QTest::addColumn<int>("version");
         QTest::newRow("older") << 3;
+        QTest::newRow("same, before owners") << 4;
         QTest::newRow("newer") << 5;
     }
-    void migratesOtherVersions()
+    void migratesEarlierFiles()
     {
         QFETCH(int, version);
         test::TempAppDataDirectory dir;
         const QString file = dir.filePath(QStringLiteral("brindle_go.sqlite"));
         {
-            // A file written by another version: its own sites/attendance shapes and an old table.
             SqliteConnection old;
             old.open(file);
             old.exec(QStringLiteral(
                 "CREATE TABLE projects_table (id TEXT PRIMARY KEY);"
-                "INSERT INTO projects_table VALUES ('p1');"
-                "CREATE TABLE sites_table (id TEXT PRIMARY KEY, legacy TEXT);"
-                "INSERT INTO sites_table VALUES ('s1', 'x');"
-                "CREATE TABLE attendance_records_table (id TEXT PRIMARY KEY);"
-                "INSERT INTO attendance_records_table VALUES ('a1');"));
-            old.exec(sql::createTableSql<WorkOrdersTable>() + sql::createTableSql<WorkOrderItemsTable>() +
-                     sql::createTableSql<OutboxTable>());
-            old.exec(QStringLiteral(
-                "INSERT INTO work_orders_table VALUES ('w1','t1','T','s1','7','pending',1,NULL,1);"
-                "INSERT INTO work_order_items_table VALUES ('i1','w1','t1','Antena',2,'pending',NULL);"
-                "INSERT INTO outbox_table (feature, operation, payload, created_at) VALUES ('attendance','check_in','{}',1);"));
+                "CREATE TABLE sites_table (id TEXT NOT NULL, tenant_id TEXT NOT NULL, name TEXT NOT NULL, address TEXT, "
+                "geofence_json TEXT, face_verification_required INTEGER NOT NULL DEFAULT 0, updated_at INTEGER NOT NULL, "
+                "PRIMARY KEY (id));"
+                "INSERT INTO sites_table VALUES ('s1', 't1', 'Bodega', NULL, NULL, 0, 1);"
+                "CREATE TABLE check_in_points_table (id TEXT NOT NULL, tenant_id TEXT NOT NULL, site_id TEXT NOT NULL, "
+                "name TEXT NOT NULL, lat REAL NOT NULL, lng REAL NOT NULL, radius_meters INTEGER NOT NULL DEFAULT 50, "
+                "updated_at INTEGER NOT NULL, PRIMARY KEY (id));"
+                "CREATE TABLE attendance_records_table (id TEXT NOT NULL, tenant_id TEXT NOT NULL, site_id TEXT NOT NULL, "
+                "check_in_point_id TEXT, user_id TEXT NOT NULL, check_in_at INTEGER NOT NULL, check_out_at INTEGER, "
+                "method TEXT NOT NULL, check_in_lat REAL, check_in_lng REAL, liveness_passed INTEGER, face_verified INTEGER, "
+                "face_match_score REAL, remote_id TEXT, is_synced INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (id));"
+                // a1: an unsent check-in; a2: an unsent check-in and its check-out, of another user; a3: sent.
+                "INSERT INTO attendance_records_table (id, tenant_id, site_id, user_id, check_in_at, method, is_synced) "
+                "VALUES ('a1', 't1', 's1', '101', 1765800000, 'gps', 0);"
+                "INSERT INTO attendance_records_table (id, tenant_id, site_id, user_id, check_in_at, check_out_at, method, "
+                "is_synced) VALUES ('a2', 't1', 's1', '102', 1765800000, 1765803600, 'gps', 0);"
+                "INSERT INTO attendance_records_table (id, tenant_id, site_id, user_id, check_in_at, method, remote_id, "
+                "is_synced) VALUES ('a3', 't1', 's1', '101', 1765700000, 'gps', '900', 1);"
+                "CREATE TABLE work_orders_table (id TEXT NOT NULL, tenant_id TEXT NOT NULL, title TEXT NOT NULL, "
+                "site_id TEXT NOT NULL, assigned_to_id TEXT NOT NULL, status TEXT NOT NULL, due_date INTEGER NOT NULL, "
+                "notes TEXT, updated_at INTEGER NOT NULL, PRIMARY KEY (id));"
+                "INSERT INTO work_orders_table VALUES ('w1','t1','T','s1','7','in_progress',1,NULL,1);"
+                "CREATE TABLE work_order_items_table (id TEXT NOT NULL, work_order_id TEXT NOT NULL, tenant_id TEXT NOT NULL, "
+                "description TEXT NOT NULL, quantity INTEGER NOT NULL, status TEXT NOT NULL, notes TEXT, PRIMARY KEY (id));"
+                "INSERT INTO work_order_items_table VALUES ('i1','w1','t1','Antena',2,'installed','ok');"
+                "CREATE TABLE outbox_table (id INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, feature TEXT NOT NULL, "
+                "operation TEXT NOT NULL, payload TEXT NOT NULL, status TEXT NOT NULL DEFAULT 'pending', "
+                "attempts INTEGER NOT NULL DEFAULT 0, created_at INTEGER NOT NULL);"
+                "INSERT INTO outbox_table (feature, operation, payload, created_at) VALUES "
+                "('attendance', 'check_in', '{\"client_id\":\"a1\"}', 1),"
+                "('attendance', 'check_in', '{\"client_id\":\"a2\"}', 1),"
+                "('attendance', 'check_out', '{\"record_id\":\"a2\",\"check_out_at\":\"2025-12-15T07:00:00.000\"}', 1),"
+                "('work_orders', 'start', '{\"id\":\"w1\"}', 1),"
+                "('work_orders', 'complete_item', '{\"item_id\":\"i1\",\"notes\":\"ok\"}', 1),"
+                "('attendance', 'check_out', '{\"record_id\":\"gone\"}', 1),"
+                "('attendance', 'check_in', 'not json', 1);"));
             old.exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
         }
         for (int pass = 0; pass < 2; ++pass) { // opening again changes nothing
             auto db = std::make_shared<AppDatabase>(openConnection([&dir] { return dir.documentsPath(); }));
             QCOMPARE(scalar(*db, QStringLiteral("PRAGMA user_version")), 4);
-            QCOMPARE(scalar(*db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'projects_table'")), 0);
+            QCOMPARE(scalar(*db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'projects_table'")),
+                     version == 4 ? 1 : 0);
             QCOMPARE(waitForTask(db->sitesTable().select()).size(), size_t(pass)); // s2 from pass 0
-            QVERIFY(waitForTask(db->attendanceRecordsTable().select()).empty());
-            QCOMPARE(waitForTask(db->workOrdersTable().select()).size(), size_t(1));
-            QCOMPARE(waitForTask(db->workOrderItemsTable().select()).at(0).quantity, 2);
-            QCOMPARE(waitForTask(db->outboxTable().select()).at(0).operation, QStringLiteral("check_in"));
-            // the recreated tables have the current columns
+            QStringList records;
+            for (const auto &r : waitForTask(db->attendanceRecordsTable().select({}, OrderBy{QStringLiteral("id")})))
+                records << r.id + u':' + r.userId;
+            // A sent record of another version is the back end's; an unsent one is kept whatever the version.
+            QCOMPARE(records, (version == 4 ? QStringList{"a1:101", "a2:102", "a3:101"} : QStringList{"a1:101", "a2:102"}));
+            QStringList owners;
+            for (const auto &e : waitForTask(db->outboxTable().select({}, OrderBy{QStringLiteral("id")})))
+                owners << QStringLiteral("%1 %2/%3 %4")
+                              .arg(e.operation, e.tenantId.value_or("-"), e.userId.value_or("-"), e.status);
+            QCOMPARE(owners, (QStringList{"check_in t1/101 pending", "check_in t1/102 pending", "check_out t1/102 pending",
+                                          "start t1/7 pending", "complete_item t1/7 pending", "check_out -/- pending",
+                                          "check_in -/- pending"}));
+            const auto items = waitForTask(db->workOrderItemsTable().select());
+            QCOMPARE(items.size(), size_t(1));
+            QCOMPARE(items[0].userId, QStringLiteral("7"));
+            QCOMPARE(items[0].notes, std::optional<QString>(QStringLiteral("ok")));
+            QCOMPARE(waitForTask(db->workOrdersTable().select()).at(0).status, QStringLiteral("in_progress"));
+            // the recreated cache has the current columns
             SitesTableCompanion site;
             site.id = QStringLiteral("s2");
             site.tenantId = QStringLiteral("t1");
+            site.userId = QStringLiteral("101");
             site.name = QStringLiteral("Bodega");
             site.updatedAt = QDateTime::currentDateTime();
             if (pass == 0)
@@ -221,6 +264,7 @@ private slots:
         CheckInPointsTableCompanion point;
         point.id = QStringLiteral("c1");
         point.tenantId = QStringLiteral("t1");
+        point.userId = QStringLiteral("101");
         point.siteId = QStringLiteral("s1");
         point.name = QStringLiteral("Puerta");
         point.lat = 19.4;
@@ -232,6 +276,7 @@ private slots:
         SitesTableCompanion site;
         site.id = QStringLiteral("s1");
         site.tenantId = QStringLiteral("t1");
+        site.userId = QStringLiteral("101");
         site.name = QStringLiteral("Planta");
         site.updatedAt = QDateTime::currentDateTime();
         waitForTask(f.db->sitesTable().insert(site));

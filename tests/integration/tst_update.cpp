@@ -1,3 +1,4 @@
+#include "features/work_orders/data/work_order_local_datasource.h"
 #include "core/async/wait_for.h"
 #include "core/update/update_cubit.h"
 #include "core/util/iso_time.h"
@@ -54,6 +55,16 @@ struct Fixture : test::SignedInBackend {
     }
     QString queueCheckIn() { return test::queueCheckIn(*local); }
     size_t outboxSize() { return waitForTask(db->outboxTable().select()).size(); }
+};
+
+// A feature whose back end never answers.
+class UnreachableHandler final : public OutboxHandler {
+public:
+    QCoro::Task<Delivery> send(OutboxTableData, QJsonObject) override
+    {
+        co_await test::yieldOnce();
+        throw NetworkException(messages::noConnection);
+    }
 };
 
 QString stateText(UpdateStatus status, std::optional<QString> message = std::nullopt, int pending = 0)
@@ -117,26 +128,46 @@ private slots:
         QCOMPARE(f.outboxSize(), size_t(left));
     }
 
-    // A flush that fails (here the engine meets an entry nobody can send) ends blocked with a
+    // A flush that fails (here the device's store refuses to let an entry go) ends blocked with a
     // retry, never stuck in syncing; the retry goes through once the fault is gone.
     void failingFlushEndsBlocked()
     {
         Fixture f;
-        OutboxTableCompanion orphan;
-        orphan.feature = QStringLiteral("work_orders"); // no handler in this engine: the pass throws
-        orphan.operation = QStringLiteral("start");
-        orphan.payload = QStringLiteral(R"({"id": "wo-1"})");
-        orphan.createdAt = QDateTime::currentDateTime();
-        const qint64 id = waitForTask(f.db->outboxTable().insert(orphan));
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, waitForTask(f.engine->flush()));
+        f.queueCheckIn();
+        waitForTask(f.db->customStatement(QStringLiteral(
+            "CREATE TRIGGER keep_outbox BEFORE DELETE ON outbox_table BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        QVERIFY_THROWS_EXCEPTION(DatabaseException, waitForTask(f.engine->flush()));
 
         waitForTask(f.cubit->applyUpdate());
         const QString failed = stateText(UpdateStatus::Blocked, QStringLiteral("No se pudo actualizar. Inténtalo de nuevo."));
         QCOMPARE(f.published, (QStringList{stateText(UpdateStatus::Ready), stateText(UpdateStatus::Syncing), failed}));
 
-        waitForTask(f.db->outboxTable().remove(Where().eq("id", id)));
+        waitForTask(f.db->customStatement(QStringLiteral("DROP TRIGGER keep_outbox")));
         waitForTask(f.cubit->applyUpdate());
         QCOMPARE(f.published.mid(3), (QStringList{stateText(UpdateStatus::Syncing), stateText(UpdateStatus::Applying)}));
+    }
+
+    // What holds an update back is this person's unsent changes of every feature, and only those
+    // that can still be sent: another user's entries and one set aside for good do not count.
+    void updateWaitsForThisPersonsChangesOfEveryFeature()
+    {
+        Fixture f;
+        OutboxTableCompanion unreadable;
+        unreadable.feature = QStringLiteral("attendance");
+        unreadable.operation = QStringLiteral("check_out");
+        unreadable.payload = QStringLiteral("[1]");
+        unreadable.createdAt = QDateTime::currentDateTime();
+        unreadable.tenantId = std::optional<QString>(QStringLiteral("t-demo-001"));
+        unreadable.userId = std::optional<QString>(QStringLiteral("101"));
+        waitForTask(f.db->outboxTable().insert(unreadable));
+        f.engine->setHandler(WorkOrderLocalDatasource::feature, std::make_shared<UnreachableHandler>());
+        waitForTask(WorkOrderLocalDatasource(f.db).addToOutbox(QStringLiteral("start"), QJsonObject{{"id", "wo1"}},
+                                                               test::demoWorker()));
+        test::queueCheckIn(*f.local, QStringLiteral("site-oficina-reforma"), QStringLiteral("555"));
+
+        waitForTask(f.cubit->applyUpdate());
+        QCOMPARE(f.published.last(), stateText(UpdateStatus::Blocked, UpdateCubit::pendingMessage(1), 1));
+        QCOMPARE(f.outboxSize(), size_t(3));
     }
 
     // Asking again while blocked for the same reason publishes nothing new; a second request

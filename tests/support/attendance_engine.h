@@ -4,16 +4,17 @@
 #include "core/async/wait_for.h"
 #include "core/util/iso_time.h"
 #include "features/attendance/data/attendance_outbox_handler.h"
+#include "support/fakes.h"
 
 #include <QUuid>
 
 namespace brindle::test {
 
-// A sync engine that drains attendance entries, as the session root builds it.
+// A sync engine that drains the owner's attendance entries, as the session root builds it.
 inline std::shared_ptr<SyncEngine> attendanceEngine(std::shared_ptr<AppDatabase> db,
                                                     std::shared_ptr<AttendanceRemoteDatasource> remote,
                                                     std::shared_ptr<ConnectivityMonitor> connectivity,
-                                                    std::optional<EntryOwner> owner = std::nullopt,
+                                                    EntryOwner owner = demoWorker(),
                                                     std::weak_ptr<UserErrorSink> errors = {})
 {
     auto engine = std::make_shared<SyncEngine>(db, std::move(connectivity), std::move(errors), owner);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database/owner.h"
 #include "core/error/user_error_sink.h"
 #include "core/platform/platform_services.h"
 
@@ -12,6 +13,12 @@
 #include <vector>
 
 namespace brindle::test {
+
+// The demo worker, whose rows the fixtures write unless told otherwise.
+inline EntryOwner demoWorker()
+{
+    return EntryOwner{QStringLiteral("t-demo-001"), QStringLiteral("101")};
+}
 
 // A gate the test opens: work awaiting it resumes inside open(), so the test knows exactly
 // when that work has run, without waiting for any fixed time.

@@ -78,10 +78,16 @@ struct Home : test::AppUi {
         const auto rows = waitForTask(runtime->app()->database()->outboxTable().select({}));
         return rows.size() == 1 ? rows.front().status : QStringLiteral("%1 entries").arg(rows.size());
     }
-    // Passes, one after the other, until the queued check-in has used its attempts.
+    // Passes, one after the other, until the queued check-in has used its attempts: it is
+    // "failed", or gone with a refusal for good.
+    bool settled() const
+    {
+        const QString status = outboxStatus();
+        return status == QLatin1String("failed") || status == QLatin1String("0 entries");
+    }
     bool exhaustAttempts()
     {
-        for (int i = 0; i < 2 * SyncEngine::maxAttempts && outboxStatus() != QLatin1String("failed"); ++i) {
+        for (int i = 0; i < 2 * SyncEngine::maxAttempts && !settled(); ++i) {
             if (engine().isRunning()) {
                 QSignalSpy finished(&engine(), &SyncEngine::passFinished);
                 if (!finished.wait(10000))
@@ -90,7 +96,7 @@ struct Home : test::AppUi {
                 waitForTask(engine().trigger());
             }
         }
-        return outboxStatus() == QLatin1String("failed");
+        return settled();
     }
 };
 
@@ -198,7 +204,8 @@ private slots:
             return h.waitFor("appLauncherPage");
         };
         QVERIFY(signInAs(QStringLiteral("supervisor"), QStringLiteral("Supervisa-2026"), true));
-        QCOMPARE(waitForTask(h.engine().flush()), 2); // both of A's entries still stored
+        QCOMPARE(waitForTask(h.engine().flush()), 0); // none of B's own
+        QCOMPARE(waitForTask(h.runtime->app()->database()->outboxTable().select()).size(), size_t(2)); // A's, kept
         QVERIFY(h.server.store().allRecords().isEmpty());
 
         QVERIFY(signInAs(QStringLiteral("trabajador"), QStringLiteral("Trabajo-2026"), true));

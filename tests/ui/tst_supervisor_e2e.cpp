@@ -216,7 +216,7 @@ private slots:
         store->values.insert(keys::tenantId, worker->tenantId);
         auto client = createApiClient(h.server.baseUrl(), store, [](const QString &) {});
         AttendanceRepositoryImpl repository(std::make_shared<AttendanceLocalDatasource>(db),
-                                            std::make_shared<AttendanceRemoteDatasourceImpl>(client),
+                                            std::make_shared<AttendanceRemoteDatasourceImpl>(client), worker->tenantId,
                                             AttendanceRepositoryImpl::uuidV4());
         CheckInRequest request;
         request.checkInPointId = scanned->checkInPointId;

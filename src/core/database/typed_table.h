@@ -80,6 +80,23 @@ inline QString quote(const QString &identifier)
     return QLatin1Char('"') + identifier + QLatin1Char('"');
 }
 
+// The primary key's columns: `primaryKey` names one, or several separated by commas.
+template<typename Table>
+const QStringList &primaryKeyColumns()
+{
+    static const QStringList names = QString::fromUtf8(Table::primaryKey).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    return names;
+}
+
+template<typename Table>
+QString primaryKeySql()
+{
+    QStringList quoted;
+    for (const QString &name : primaryKeyColumns<Table>())
+        quoted << quote(name.trimmed());
+    return quoted.join(QStringLiteral(", "));
+}
+
 template<typename Table>
 QStringList columnNames()
 {
@@ -128,7 +145,7 @@ QString createTableSql()
         },
         Table::columns());
     if (!Table::autoIncrementKey)
-        parts.append(QStringLiteral("PRIMARY KEY (%1)").arg(quote(QString::fromUtf8(Table::primaryKey))));
+        parts.append(QStringLiteral("PRIMARY KEY (%1)").arg(primaryKeySql<Table>()));
     return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2);")
         .arg(quote(QString::fromUtf8(Table::name)), parts.join(QStringLiteral(", ")));
 }
@@ -277,13 +294,13 @@ qint64 insert(SqliteConnection &conn, const typename Table::Companion &c, bool u
             cols << quote(name);
             marks << QStringLiteral("?");
             params.push_back(value);
-            if (name != QLatin1String(Table::primaryKey))
+            if (!primaryKeyColumns<Table>().contains(name))
                 updates << QStringLiteral("%1 = excluded.%1").arg(quote(name));
         }
         text = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                    .arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         if (upsert) {
-            text += QStringLiteral(" ON CONFLICT (%1) DO ").arg(quote(QString::fromUtf8(Table::primaryKey)));
+            text += QStringLiteral(" ON CONFLICT (%1) DO ").arg(primaryKeySql<Table>());
             text += updates.isEmpty() ? QStringLiteral("NOTHING")
                                       : QStringLiteral("UPDATE SET ") + updates.join(QStringLiteral(", "));
         }

@@ -172,8 +172,18 @@ void LoggingHook::onError(const HttpRequest &, const HttpError &error)
         m_sink(QStringLiteral("   Response: ") + bodyText(error.body()));
 }
 
-std::shared_ptr<HttpClient> createApiClient(const QUrl &baseUrl, std::shared_ptr<SecureStore> store,
-                                            LoggingHook::Sink logSink)
+QCoro::Task<> SessionCredentialsHook::onRequest(HttpRequest &request)
+{
+    if (!m_credentials.accessToken.isEmpty())
+        request.setHeader("Authorization", "Bearer " + m_credentials.accessToken.toUtf8());
+    if (!m_credentials.tenantId.isEmpty())
+        request.setHeader("X-Tenant-ID", m_credentials.tenantId.toUtf8());
+    co_return;
+}
+
+// The API client's shape with `credentials` as its first hook.
+static std::shared_ptr<HttpClient> apiClientWith(const QUrl &baseUrl, std::shared_ptr<HttpHook> credentials,
+                                                 LoggingHook::Sink logSink)
 {
     if (!isAcceptableBaseUrl(baseUrl))
         throw std::invalid_argument("the service base URL must use https (plain http only on loopback): " +
@@ -184,9 +194,21 @@ std::shared_ptr<HttpClient> createApiClient(const QUrl &baseUrl, std::shared_ptr
     options.connectTimeout = std::chrono::seconds(10);
     options.receiveTimeout = std::chrono::seconds(30);
     auto client = std::make_shared<HttpClient>(options);
-    client->addHook(std::make_shared<AuthHook>(std::move(store)));
+    client->addHook(std::move(credentials));
     client->addHook(std::make_shared<LoggingHook>(baseUrl, std::move(logSink)));
     return client;
+}
+
+std::shared_ptr<HttpClient> createApiClient(const QUrl &baseUrl, std::shared_ptr<SecureStore> store,
+                                            LoggingHook::Sink logSink)
+{
+    return apiClientWith(baseUrl, std::make_shared<AuthHook>(std::move(store)), std::move(logSink));
+}
+
+std::shared_ptr<HttpClient> createSessionClient(const QUrl &baseUrl, SessionCredentials credentials,
+                                                LoggingHook::Sink logSink)
+{
+    return apiClientWith(baseUrl, std::make_shared<SessionCredentialsHook>(std::move(credentials)), std::move(logSink));
 }
 
 void attachUnauthorizedHook(HttpClient &client, std::function<void()> callback)

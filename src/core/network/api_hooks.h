@@ -21,6 +21,23 @@ private:
     AsyncQueue m_queue;
 };
 
+// The token and tenant one session signed in with.
+struct SessionCredentials {
+    QString accessToken;
+    QString tenantId;
+};
+
+// Adds one session's own token and tenant: what a session sends never picks up the credentials of
+// a later session, even when it is still under way after its sign-out.
+class SessionCredentialsHook final : public HttpHook {
+public:
+    explicit SessionCredentialsHook(SessionCredentials credentials) : m_credentials(std::move(credentials)) {}
+    QCoro::Task<> onRequest(HttpRequest &request) override;
+
+private:
+    SessionCredentials m_credentials;
+};
+
 // Turns any 401 answer into a sign-out.
 class UnauthorizedHook final : public HttpHook {
 public:
@@ -66,6 +83,9 @@ private:
 // hooks. Throws std::invalid_argument for a base URL that is not https (or http on loopback).
 std::shared_ptr<HttpClient> createApiClient(const QUrl &baseUrl, std::shared_ptr<SecureStore> store,
                                             LoggingHook::Sink logSink = {});
+// The API client of one signed-in session: as createApiClient, with that session's credentials.
+std::shared_ptr<HttpClient> createSessionClient(const QUrl &baseUrl, SessionCredentials credentials,
+                                                LoggingHook::Sink logSink = {});
 void attachUnauthorizedHook(HttpClient &client, std::function<void()> callback);
 void attachRequestErrorHook(HttpClient &client, std::weak_ptr<UserErrorSink> sink);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/database/tables/outbox_table.h"
+#include "core/sync/outbox_entry.h"
 #include "core/sync/outbox_payload.h"
 
 #include <QCoro/QCoroTask>
@@ -30,17 +31,6 @@ struct Refusal {
     }
 };
 
-// Who a queued change belongs to: it is sent only while that person is signed in.
-struct EntryOwner {
-    QString tenantId;
-    QString userId;
-    bool operator==(const EntryOwner &) const = default;
-};
-
-// Which of the owners found for a list of entries are `owner`. An entry without one (unreadable,
-// or its record not stored) counts as the user's: the pass deals with it.
-std::vector<bool> matchOwners(const std::vector<std::optional<EntryOwner>> &found, const EntryOwner &owner);
-
 // What a feature that queues changes gives the sync engine: how to send one of its entries and
 // what to record locally when the back end has answered.
 class OutboxHandler {
@@ -48,7 +38,7 @@ public:
     enum class Outcome {
         Sent,     // accepted (or nothing to send): the entry goes
         NotYet,   // depends on an earlier change that has not reached the back end: stop the pass, count nothing
-        SetAside, // depends on an earlier change the back end refused for good: "failed" at once
+        SetAside, // can never be sent: kept, never tried again
     };
 
     // What became of a send. For an accepted entry, `record` is what to write locally (a remote
@@ -68,7 +58,7 @@ public:
 
     virtual ~OutboxHandler() = default;
 
-    // Sends `entry` (its payload already decoded). Throws a data-layer exception when the back end
+    // Sends `entry` (its payload already decoded) with the credentials of the owner's session. Throws a data-layer exception when the back end
     // refuses it (NetworkException: no answer at all) and UnreadableEntry when the payload cannot
     // be read; any other exception is an error that ends the pass.
     virtual QCoro::Task<Delivery> send(OutboxTableData entry, QJsonObject payload) = 0;
@@ -77,12 +67,6 @@ public:
     // with the same key are written (a check-out needs its check-in's remote id). Empty: it
     // reads nothing that an acceptance writes.
     virtual QString entryKey(const OutboxTableData &entry, const QJsonObject &payload) const;
-
-    // Which of `entries` (all this feature's) were made by `owner`: one answer per entry, in
-    // order. Entries of other people wait, untouched, for their owner's session. Asked once per
-    // page of the queue, so a long queue costs one look-up a page, not one per entry. A feature
-    // whose entries carry no owner answers true for each.
-    virtual QCoro::Task<std::vector<bool>> ownedBy(std::vector<OutboxTableData> entries, EntryOwner owner);
 
     // The back end refused `entry` (or it was set aside); `givenUp` when it will not be tried
     // again on its own.

@@ -17,27 +17,13 @@ QCoro::Task<> OutboxHandler::recordRefused(OutboxTableData, Refusal, bool)
     co_return;
 }
 
-std::vector<bool> matchOwners(const std::vector<std::optional<EntryOwner>> &found, const EntryOwner &owner)
-{
-    std::vector<bool> owned;
-    owned.reserve(found.size());
-    for (const auto &one : found)
-        owned.push_back(!one || *one == owner);
-    return owned;
-}
-
-QCoro::Task<std::vector<bool>> OutboxHandler::ownedBy(std::vector<OutboxTableData> entries, EntryOwner)
-{
-    co_return std::vector<bool>(entries.size(), true);
-}
-
 QString OutboxHandler::entryKey(const OutboxTableData &, const QJsonObject &) const
 {
     return {};
 }
 
 SyncEngine::SyncEngine(std::shared_ptr<AppDatabase> db, std::shared_ptr<ConnectivityMonitor> connectivity,
-                       std::weak_ptr<UserErrorSink> errors, std::optional<EntryOwner> owner)
+                       std::weak_ptr<UserErrorSink> errors, EntryOwner owner)
     : m_db(std::move(db)), m_connectivity(std::move(connectivity)), m_errors(std::move(errors)), m_owner(std::move(owner))
 {
     m_retry.setSingleShot(true);
@@ -84,7 +70,7 @@ void SyncEngine::start()
 
 QCoro::Task<> SyncEngine::trigger()
 {
-    if (m_disposed)
+    if (m_disposed || m_stopped)
         co_return;
     if (m_running) {
         // The running pass may have read the queue already: one more pass follows it.
@@ -98,7 +84,7 @@ QCoro::Task<> SyncEngine::trigger()
         do {
             m_again = false;
             co_await pass();
-        } while (m_again && !m_disposed && !m_retry.isActive());
+        } while (m_again && !m_disposed && !m_stopped && !m_retry.isActive());
     } catch (...) {
         error = std::current_exception();
     }
@@ -145,7 +131,7 @@ QCoro::Task<> SyncEngine::drain(int &highest, bool &retry, bool &unreachable)
                 break;
             if (page.entries.size() == pageSize)
                 next.emplace(readPage(page.entries.back().id));
-            const bool toTheEnd = co_await sendAll(page.entries, page.others, accepted, highest, retry, unreachable);
+            const bool toTheEnd = co_await sendAll(page.entries, accepted, highest, retry, unreachable);
             if (!toTheEnd)
                 break;
         }
@@ -180,53 +166,44 @@ QCoro::Task<> SyncEngine::drain(int &highest, bool &retry, bool &unreachable)
 QCoro::Task<SyncEngine::Page> SyncEngine::readPage(qint64 after)
 {
     auto db = m_db;
-    auto read = db->outboxTable().select(
-        Where().eq("status", "pending").lt("attempts", qint64(maxAttempts)).gt("id", after), OrderBy{QStringLiteral("id")},
-        int(pageSize));
+    // Only the owner's entries: another person's wait, untouched, for their session, and an entry
+    // without an owner is never sent.
+    auto read = db->outboxTable().select(outbox::ownedBy(m_owner)
+                                             .eq("status", outbox::pending)
+                                             .lt("attempts", qint64(maxAttempts))
+                                             .gt("id", after),
+                                         OrderBy{QStringLiteral("id")}, int(pageSize));
     Page page;
     page.entries = co_await std::move(read);
-    auto asked = othersEntries(page.entries);
-    page.others = co_await std::move(asked);
     co_return page;
 }
 
-QCoro::Task<QSet<qint64>> SyncEngine::othersEntries(const std::vector<OutboxTableData> &entries)
+QCoro::Task<> SyncEngine::setAside(const OutboxTableData &entry)
 {
-    QSet<qint64> others;
-    if (!m_owner)
-        co_return others;
-    QHash<QString, std::vector<OutboxTableData>> byFeature;
-    for (const OutboxTableData &entry : entries) {
-        if (m_handlers.contains(entry.feature))
-            byFeature[entry.feature].push_back(entry);
-    }
-    for (auto it = byFeature.cbegin(); it != byFeature.cend(); ++it) {
-        const std::shared_ptr<OutboxHandler> handler = m_handlers.value(it.key());
-        auto asked = handler->ownedBy(it.value(), *m_owner);
-        const std::vector<bool> owned = co_await std::move(asked);
-        const std::vector<OutboxTableData> &mine = it.value();
-        if (owned.size() != mine.size())
-            throw std::logic_error("the outbox handler of " + it.key().toStdString() + " did not answer for each entry");
-        for (std::size_t i = 0; i < mine.size(); ++i) {
-            if (!owned[i])
-                others.insert(mine[i].id);
-        }
-    }
-    co_return others;
+    auto db = m_db;
+    OutboxTableCompanion aside;
+    aside.status = outbox::setAside;
+    const Where which = Where().eq("id", entry.id);
+    co_await db->outboxTable().update(which, aside);
 }
 
-QCoro::Task<bool> SyncEngine::sendAll(const std::vector<OutboxTableData> &entries, const QSet<qint64> &others,
-                                      Accepted &accepted, int &highest, bool &retry, bool &unreachable)
+QCoro::Task<bool> SyncEngine::sendAll(const std::vector<OutboxTableData> &entries, Accepted &accepted, int &highest,
+                                      bool &retry, bool &unreachable)
 {
     auto db = m_db;
     QElapsedTimer sinceDurable;
     sinceDurable.start();
     for (const OutboxTableData &entry : entries) {
-        if (others.contains(entry.id))
-            continue; // someone else's: it waits for their session
+        if (m_stopped)
+            co_return false; // the session ends: what is left stays queued for its owner
         const std::shared_ptr<OutboxHandler> handler = m_handlers.value(entry.feature);
-        if (!handler)
-            throw std::runtime_error("no outbox handler for the feature " + entry.feature.toStdString());
+        if (!handler) {
+            // Likely written by another version of the app: it must not hold the queue.
+            qCWarning(lcSync) << "outbox entry" << entry.id << "set aside: no handler for the feature" << entry.feature;
+            co_await writeAccepted(accepted, false);
+            co_await setAside(entry);
+            continue;
+        }
         const std::optional<QJsonObject> payload = decodeOutboxPayload(entry.payload);
         Processed done{Step::Unreadable, unreadableRefusal()};
         if (!payload) {
@@ -251,12 +228,15 @@ QCoro::Task<bool> SyncEngine::sendAll(const std::vector<OutboxTableData> &entrie
         }
         co_await writeAccepted(accepted, false);
         if (done.step == Step::Unreadable) {
-            OutboxTableCompanion aside;
-            aside.attempts = qint64(maxAttempts);
-            aside.status = QStringLiteral("failed");
-            co_await db->outboxTable().update(Where().eq("id", entry.id), aside);
+            co_await setAside(entry);
             co_await handler->recordRefused(entry, done.refusal, true);
             continue;
+        }
+        if (done.step == Step::Unauthorized) {
+            // The back end no longer takes this session's token: nothing more is sent with it, and
+            // the entry waits, uncounted, for its owner's next sign-in.
+            qCInfo(lcSync) << "the session was refused; the pass ends at outbox entry" << entry.id;
+            co_return false;
         }
         if (done.step == Step::NotYet || done.step == Step::Unreachable) {
             unreachable = done.step == Step::Unreachable;
@@ -267,7 +247,7 @@ QCoro::Task<bool> SyncEngine::sendAll(const std::vector<OutboxTableData> &entrie
         const qint64 n = entry.attempts + 1;
         OutboxTableCompanion change;
         change.attempts = n;
-        change.status = n < maxAttempts ? QStringLiteral("pending") : QStringLiteral("failed");
+        change.status = n < maxAttempts ? outbox::pending : outbox::failed;
         co_await db->outboxTable().update(Where().eq("id", entry.id), change);
         const bool givenUp = n >= maxAttempts;
         co_await handler->recordRefused(entry, done.refusal, givenUp);
@@ -381,7 +361,12 @@ QCoro::Task<SyncEngine::Processed> SyncEngine::process(OutboxHandler &handler, c
     } catch (const NetworkException &) {
         done.step = Step::Unreachable;
     } catch (const ServerException &e) {
-        done = Processed{Step::Refused, Refusal{e.message(), e.statusCode(), false}};
+        if (e.statusCode() == 401)
+            done.step = Step::Unauthorized;
+        else
+            done = Processed{Step::Refused, Refusal{e.message(), e.statusCode(), false}};
+    } catch (const AuthException &) {
+        done.step = Step::Unauthorized;
     } catch (const AppException &e) {
         done = Processed{Step::Refused, Refusal{e.message(), std::nullopt, false}};
     }
@@ -404,35 +389,49 @@ QCoro::Task<int> SyncEngine::flush()
     auto self = shared_from_this();
     auto db = m_db;
     OutboxTableCompanion reset;
-    reset.status = QStringLiteral("pending");
+    reset.status = outbox::pending;
     reset.attempts = 0;
-    co_await db->outboxTable().update(Where().eq("status", "failed"), reset);
+    const Where failed = outbox::ownedBy(m_owner).eq("status", outbox::failed);
+    co_await db->outboxTable().update(failed, reset);
     // A pass already under way chose its entries before the reset: the caller waits for one that
     // starts after it.
     if (m_running)
         co_await qCoro(this, &SyncEngine::passFinished);
     co_await trigger();
-    const auto rows = co_await db->customSelect(QStringLiteral("SELECT count(*) FROM outbox_table"));
-    qint64 count = 0;
-    fromSql(rows.at(0).at(0), count);
-    co_return int(count);
+    co_return co_await ownEntries();
 }
 
 QCoro::Task<int> SyncEngine::ownEntries()
 {
     auto self = shared_from_this();
     auto db = m_db;
-    const auto entries = co_await db->outboxTable().select({}, OrderBy{QStringLiteral("id")});
-    const QSet<qint64> others = co_await othersEntries(entries);
-    co_return int(entries.size()) - int(others.size());
+    const QStringList id{QStringLiteral("id")};
+    const Where waiting = outbox::ownedBy(m_owner).ne("status", outbox::setAside);
+    std::function<int(Transaction &)> count = [id, waiting](Transaction &tx) {
+        return int(tx.selectColumns<OutboxTable>(id, waiting).size());
+    };
+    co_return co_await db->transaction(count);
+}
+
+QCoro::Task<> SyncEngine::stop(std::chrono::milliseconds bound)
+{
+    auto self = shared_from_this();
+    m_stopped = true;
+    disconnect(m_subscription);
+    m_retry.stop();
+    if (!m_running)
+        co_return;
+    // The pass ends after the entry it is sending; a request that outlasts the bound still carries
+    // this session's own credentials.
+    const auto ended = co_await qCoro(this, &SyncEngine::passFinished, bound);
+    if (!ended)
+        qCWarning(lcSync) << "the sync pass did not end within" << bound.count() << "ms of the session's end";
 }
 
 QCoro::Task<> SyncEngine::dispose()
 {
     m_disposed = true;
-    disconnect(m_subscription);
-    m_retry.stop();
-    co_return;
+    co_await stop();
 }
 
 } // namespace brindle

@@ -27,22 +27,26 @@ class SyncEngine : public QObject, public std::enable_shared_from_this<SyncEngin
 public:
     static constexpr int maxAttempts = 3;
 
-    // `owner`: the signed-in person; only their entries are sent. None: every entry (tools, tests).
+    // `owner`: the signed-in person; only their entries are sent.
     SyncEngine(std::shared_ptr<AppDatabase> db, std::shared_ptr<ConnectivityMonitor> connectivity,
-               std::weak_ptr<UserErrorSink> errors = {}, std::optional<EntryOwner> owner = std::nullopt);
+               std::weak_ptr<UserErrorSink> errors, EntryOwner owner);
     ~SyncEngine() override;
 
-    // Entries of `feature` go to `handler`. An entry of a feature without one ends the pass with an error.
+    // Entries of `feature` go to `handler`. An entry of a feature without one is set aside.
     void setHandler(const QString &feature, std::shared_ptr<OutboxHandler> handler);
 
     void start();
     QCoro::Task<> trigger();
     // Failed entries are tried again from zero attempts in a pass that starts after any pass under
-    // way; answers how many entries are left.
+    // way; answers how many of the owner's entries are left (ownEntries).
     QCoro::Task<int> flush();
+    // The session ends: no pass starts again, and the running one stops before its next entry.
+    // Waits at most `bound` for the entry in flight.
+    QCoro::Task<> stop(std::chrono::milliseconds bound = std::chrono::seconds(5));
     QCoro::Task<> dispose();
 
-    // How many entries of the signed-in person are still queued (pending or failed).
+    // How many of the owner's entries wait to be sent (pending, or failed and tried again by a
+    // flush); entries set aside for good are not counted.
     QCoro::Task<int> ownEntries();
 
     bool isRunning() const { return m_running; }
@@ -56,7 +60,7 @@ signals:
     void passFinished();
 
 private:
-    enum class Step { Sent, NotYet, Unreachable, Refused, Unreadable };
+    enum class Step { Sent, NotYet, Unreachable, Refused, Unreadable, Unauthorized };
 
     QCoro::Task<> pass();
     // Entries the back end took whose removal (and record) is not written yet: written together,
@@ -83,17 +87,15 @@ private:
     };
 
     QCoro::Task<> drain(int &highest, bool &retry, bool &unreachable);
-    // The entries that wait for another person's session; none without an owner.
-    QCoro::Task<QSet<qint64>> othersEntries(const std::vector<OutboxTableData> &entries);
     struct Page {
         std::vector<OutboxTableData> entries;
-        QSet<qint64> others; // of entries that belong to someone else
     };
-    // The pending entries after `after`, in queue order, with whose they are.
+    // The owner's pending entries after `after`, in queue order.
     QCoro::Task<Page> readPage(qint64 after);
-    // False when the pass stops early (no answer, or an entry that has to wait).
-    QCoro::Task<bool> sendAll(const std::vector<OutboxTableData> &entries, const QSet<qint64> &others,
-                              Accepted &accepted, int &highest, bool &retry, bool &unreachable);
+    // False when the pass stops early (no answer, an entry that has to wait, the session's end).
+    QCoro::Task<bool> sendAll(const std::vector<OutboxTableData> &entries, Accepted &accepted, int &highest,
+                              bool &retry, bool &unreachable);
+    QCoro::Task<> setAside(const OutboxTableData &entry);
     // `durable`: flushed to the disk with everything written before it.
     QCoro::Task<> writeAccepted(Accepted &accepted, bool durable);
     // Writes, unflushed, only the records of the accepted entries about `key`: what the next
@@ -108,11 +110,12 @@ private:
     std::shared_ptr<AppDatabase> m_db;
     std::shared_ptr<ConnectivityMonitor> m_connectivity;
     std::weak_ptr<UserErrorSink> m_errors;
-    std::optional<EntryOwner> m_owner;
+    EntryOwner m_owner;
     QHash<QString, std::shared_ptr<OutboxHandler>> m_handlers;
     QMetaObject::Connection m_subscription;
     bool m_subscribed = false;
     bool m_disposed = false;
+    bool m_stopped = false; // the session has ended
     bool m_running = false;
     bool m_again = false; // triggered while a pass ran
     int m_offlineStreak = 0; // consecutive passes stopped for lack of an answer

@@ -12,12 +12,6 @@ inline QString isoUtcText(const QDateTime &t)
     return t.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QLatin1Char('Z');
 }
 
-// Local time without a zone designator ("2026-03-01T04:00:00.250").
-inline QString isoLocalText(const QDateTime &t)
-{
-    return t.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
-}
-
 // Reads ISO-8601: "Z" or an offset give that instant; no zone means local time. The result is in
 // local time; invalid when the text cannot be read.
 inline QDateTime parseIsoToLocal(const QString &text)

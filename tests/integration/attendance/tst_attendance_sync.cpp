@@ -7,6 +7,7 @@
 #include "dev_crypto.h"
 #include "dev_server.h"
 #include "features/attendance/data/attendance_local_datasource.h"
+#include "features/attendance/data/attendance_outbox_payload.h"
 #include "features/attendance/data/attendance_record_model.h"
 #include "features/attendance/data/attendance_repository_impl.h"
 #include "features/attendance/data/geofence_status_api.h"
@@ -19,6 +20,8 @@
 #include <QJsonArray>
 #include <QUuid>
 #include <QtTest>
+
+#include <ctime>
 
 using namespace brindle;
 
@@ -37,7 +40,8 @@ struct Fixture : test::SignedInBackend {
         remote = std::make_shared<AttendanceRemoteDatasourceImpl>(client);
         local = std::make_shared<AttendanceLocalDatasource>(db);
         engine = test::attendanceEngine(db, remote, connectivity);
-        repository = std::make_shared<AttendanceRepositoryImpl>(local, remote, AttendanceRepositoryImpl::uuidV4());
+        repository = std::make_shared<AttendanceRepositoryImpl>(local, remote, QStringLiteral("t-demo-001"),
+                                                                AttendanceRepositoryImpl::uuidV4());
     }
     CheckInRequest gps(const QString &site, double lat, double lng)
     {
@@ -275,8 +279,8 @@ private slots:
     }
 
     // A check-in the back end refuses for good keeps the reason on its record once it is given
-    // up; its check-out is set aside instead of holding the queue; sync now tries both again and
-    // an acceptance clears the reason.
+    // up, and leaves the queue with the check-out behind it; it is not the site's open record, so
+    // the worker can check in there again at once.
     void refusedCheckInKeepsItsReason()
     {
         Fixture f;
@@ -293,20 +297,24 @@ private slots:
         }
         QCOMPARE(f.row(a).refusal, std::optional<QString>(QStringLiteral("Código QR inválido")));
         QVERIFY(f.row(b).isSynced); // not held behind A's check-out
-        auto entries = f.outbox();
-        QCOMPARE(entries.size(), size_t(2));
-        QCOMPARE(entries[0].status, QStringLiteral("failed"));
-        QCOMPARE(entries[1].status, QStringLiteral("failed"));
+        QVERIFY(f.outbox().empty());
         QCOMPARE(f.server.requestCount("POST", QStringLiteral("/api/v1/attendance/records/check-out")), 1); // B's
+        QCOMPARE(waitForTask(f.engine->flush()), 0);
 
         const QDateTime day = QDateTime::currentDateTime();
         const auto history = waitForTask(f.repository->getHistory(day.addDays(-1), 200, day.addDays(1), "101")).valueOrThrow();
         QCOMPARE(std::count_if(history.begin(), history.end(), [](const AttendanceRecord &r) { return r.isRefused(); }), 1);
 
-        QCOMPARE(waitForTask(f.engine->flush()), 0);
-        QVERIFY(f.row(a).isSynced);
-        QVERIFY(!f.row(a).refusal);
-        QCOMPARE(f.server.store().allRecords().size(), 2);
+        // A refused check-in that was never closed opens nothing.
+        const QString c = f.queueCheckIn(QStringLiteral("site-planta-vallejo"));
+        for (int i = 0; i < SyncEngine::maxAttempts; ++i) {
+            f.server.forceAnswer(checkInPath, 422, R"({"message":"Fuera de la geocerca"})", "application/json");
+            waitForTask(f.engine->trigger());
+        }
+        QVERIFY(f.row(c).refusal);
+        QVERIFY(f.outbox().empty());
+        const auto open = waitForTask(f.repository->getActiveRecord(QStringLiteral("site-planta-vallejo"), "101"));
+        QVERIFY(!open.valueOrThrow());
     }
 
     // Only the signed-in person's entries are sent; another user's or another tenant's wait,
@@ -342,7 +350,7 @@ private slots:
     {
         Fixture f;
         auto sink = std::make_shared<test::RecordingSink>();
-        auto engine = test::attendanceEngine(f.db, f.remote, f.connectivity, std::nullopt, sink);
+        auto engine = test::attendanceEngine(f.db, f.remote, f.connectivity, test::demoWorker(), sink);
         f.store->failing = true;
         const auto stored = waitForTask(f.repository->checkIn(f.gps("site-oficina-reforma", 0, 0)));
         QVERIFY(stored.isValue());
@@ -376,10 +384,11 @@ private slots:
     void unknownOperationsAndOrphansAreDropped()
     {
         Fixture f;
-        waitForTask(f.local->addToOutbox(QStringLiteral("mystery"), QJsonObject{{"x", 1}}));
+        const EntryOwner me = test::demoWorker();
+        waitForTask(f.local->addToOutbox(QStringLiteral("mystery"), QJsonObject{{"x", 1}}, me));
         waitForTask(f.local->addToOutbox(QStringLiteral("check_out"),
-                                         QJsonObject{{"record_id", "gone"}, {"check_out_at", "2026-01-01T10:00:00.000"}}));
-        waitForTask(f.local->addToOutbox(QStringLiteral("check_in"), QJsonObject{{"site_id", "x"}}));
+                                         QJsonObject{{"record_id", "gone"}, {"check_out_at", "2026-01-01T10:00:00.000"}}, me));
+        waitForTask(f.local->addToOutbox(QStringLiteral("check_in"), QJsonObject{{"site_id", "x"}}, me));
         QCOMPARE(waitForTask(f.engine->flush()), 0);
         QCOMPARE(f.server.requestCount("POST", QStringLiteral("/api/v1/attendance/records/check-out")), 0);
         QCOMPARE(f.server.requestCount("POST", QStringLiteral("/api/v1/attendance/records/check-in")), 0);
@@ -407,14 +416,16 @@ private slots:
         poison.operation = operation;
         poison.payload = QString(payload).replace(QLatin1String("\"x\""), QLatin1Char('"') + before + QLatin1Char('"'));
         poison.createdAt = QDateTime::currentDateTime();
+        poison.tenantId = std::optional<QString>(QStringLiteral("t-demo-001"));
+        poison.userId = std::optional<QString>(QStringLiteral("101"));
         waitForTask(f.db->outboxTable().insert(poison));
         waitForTask(f.local->checkOutTransaction(QDateTime::currentDateTime(), before)); // frees the user for `after`
         const QString after = f.queueCheckIn();
         waitForTask(f.engine->trigger());
         const auto entries = f.outbox();
         QCOMPARE(entries.size(), size_t(1));
-        QCOMPARE(entries[0].status, QStringLiteral("failed"));
-        QCOMPARE(entries[0].attempts, qint64(SyncEngine::maxAttempts));
+        QCOMPARE(entries[0].status, QStringLiteral("set_aside"));
+        QCOMPARE(waitForTask(f.engine->flush()), 0); // never tried again, nor counted as waiting
         QVERIFY(f.row(before).isSynced);
         QVERIFY(f.row(after).remoteId);
         QVERIFY(!f.engine->retryDelay()); // nothing left to retry
@@ -474,7 +485,7 @@ private slots:
         // Client ids in rising order: each write lands at the end of its table, so once one finds
         // no room, the next of the same shape finds none either.
         int issued = 0;
-        auto repository = std::make_shared<AttendanceRepositoryImpl>(f.local, f.remote, [&issued] {
+        auto repository = std::make_shared<AttendanceRepositoryImpl>(f.local, f.remote, QStringLiteral("t-demo-001"), [&issued] {
             return QUuid(uint(++issued), 0, 0x4000, 0x80, 0, 0, 0, 0, 0, 0, 0).toString(QUuid::WithoutBraces);
         });
         auto bloc = std::make_shared<AttendanceBloc>(std::make_shared<AttendanceUseCases>(repository));
@@ -692,12 +703,22 @@ private slots:
         QCOMPARE(entries.size(), size_t(1));
         const QJsonObject payload = QJsonDocument::fromJson(entries[0].payload.toUtf8()).object();
         QCOMPARE(payload.value("record_id").toString(), id);
-        QCOMPARE(payload.value("check_out_at").toString(), QStringLiteral("2026-03-01T18:30:15.250"));
+        // In UTC with its zone: read back the same instant after the device's zone has changed; an
+        // older entry without a zone still reads as local time.
+        QCOMPARE(payload.value("check_out_at").toString(), QStringLiteral("2026-03-02T00:30:15.250Z"));
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "Europe/Madrid");
+        tzset();
+        const qint64 readElsewhere = readCheckOutChange(payload).checkOutAt.toMSecsSinceEpoch();
+        qputenv("TZ", zone);
+        tzset();
+        QCOMPARE(readElsewhere, out.toMSecsSinceEpoch());
+        QCOMPARE(readCheckOutChange(QJsonObject{{"record_id", id}, {"check_out_at", "2026-03-01T18:30:15.250"}}).checkOutAt, out);
         // active record and history bounds
-        QVERIFY(!waitForTask(f.local->getActiveRecord("site-oficina-reforma", "101")));
+        QVERIFY(!waitForTask(f.local->getActiveRecord("site-oficina-reforma", test::demoWorker())));
         const auto checkIn = f.row(id).checkInAt;
-        QCOMPARE(waitForTask(f.local->getHistory(checkIn, checkIn, "101")).size(), size_t(1));
-        QVERIFY(waitForTask(f.local->getHistory(checkIn.addSecs(1), checkIn.addSecs(5), "101")).empty());
+        QCOMPARE(waitForTask(f.local->getHistory(checkIn, checkIn, test::demoWorker())).size(), size_t(1));
+        QVERIFY(waitForTask(f.local->getHistory(checkIn.addSecs(1), checkIn.addSecs(5), test::demoWorker())).empty());
     }
 
     void remoteErrorMapping()

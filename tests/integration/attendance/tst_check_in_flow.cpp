@@ -36,10 +36,10 @@ struct Fixture : test::SignedInBackend {
     {
         auto remote = std::make_shared<AttendanceRemoteDatasourceImpl>(client);
         repository = std::make_shared<AttendanceRepositoryImpl>(std::make_shared<AttendanceLocalDatasource>(db), remote,
-                                                                AttendanceRepositoryImpl::uuidV4());
+                                                                QStringLiteral("t-demo-001"), AttendanceRepositoryImpl::uuidV4());
         attendance = std::make_shared<AttendanceBloc>(std::make_shared<AttendanceUseCases>(repository));
         points = std::make_shared<CheckInPointBloc>(std::make_shared<CheckInPointUseCases>(std::make_shared<CheckInPointRepositoryImpl>(
-            std::make_shared<CheckInPointLocalDatasource>(db), std::make_shared<CheckInPointRemoteDatasourceImpl>(client),
+            std::make_shared<CheckInPointLocalDatasource>(db, test::demoWorker()), std::make_shared<CheckInPointRemoteDatasourceImpl>(client),
             QStringLiteral("t-demo-001"))));
         geo->answers = QList<LocationPermission>(20, LocationPermission::WhileInUse);
     }

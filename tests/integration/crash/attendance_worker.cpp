@@ -87,7 +87,8 @@ int main(int argc, char *argv[])
     auto client = createApiClient(QUrl(qEnvironmentVariable("BRINDLE_API_BASE_URL")), store, [](const QString &) {});
     auto remote = std::make_shared<AttendanceRemoteDatasourceImpl>(client);
     auto local = std::make_shared<AttendanceLocalDatasource>(db);
-    auto repo = std::make_shared<AttendanceRepositoryImpl>(local, remote, AttendanceRepositoryImpl::uuidV4());
+    auto repo = std::make_shared<AttendanceRepositoryImpl>(local, remote, QStringLiteral("t-demo-001"),
+                                                       AttendanceRepositoryImpl::uuidV4());
     auto engine = test::attendanceEngine(db, remote, std::make_shared<test::FakeConnectivity>());
     if (!drain)
         engine->start();

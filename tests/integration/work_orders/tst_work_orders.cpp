@@ -32,6 +32,7 @@ namespace {
 
 const QString tenant = QStringLiteral("t-demo-001");
 const QString user = QStringLiteral("101");
+const EntryOwner me{tenant, user};
 
 // A real SQLite file, the in-app back end with short delays, and the repository of one user.
 struct Fixture {
@@ -150,10 +151,10 @@ private slots:
         // Stored latest first; the order's own tenant differs from the store's.
         WorkOrder late = order(QStringLiteral("late"), now.addDays(3), {item(QStringLiteral("late"), QStringLiteral("l1"))});
         WorkOrder early = order(QStringLiteral("early"), now.addDays(1), {}, WorkOrderStatus::inProgress);
-        waitForTask(f.local->upsertAll({late, early}, tenant));
+        waitForTask(f.local->upsertAll({late, early}, me));
         WorkOrder foreign = order(QStringLiteral("foreign"), now.addDays(5), {item(QStringLiteral("foreign"), QStringLiteral("f1"))});
         foreign.tenantId = QStringLiteral("t-other");
-        waitForTask(f.local->upsertAll({foreign}, tenant));
+        waitForTask(f.local->upsertAll({foreign}, me));
 
         const QList<WorkOrder> mine = waitForTask(f.local->getByUser(tenant, user));
         QCOMPARE(mine.size(), 2);
@@ -163,7 +164,7 @@ private slots:
         QCOMPARE(foreignItem.tenantId, tenant); // the store's tenant, not the order's
 
         // The back end's pending replaces a stored in_progress.
-        waitForTask(f.local->upsertAll({early.withStatus(WorkOrderStatus::pending)}, tenant));
+        waitForTask(f.local->upsertAll({early.withStatus(WorkOrderStatus::pending)}, me));
         QCOMPARE(f.stored(QStringLiteral("early")).status, WorkOrderStatus::pending);
 
         // A status nobody knows reads as pending.
@@ -173,9 +174,9 @@ private slots:
         QCOMPARE(f.stored(QStringLiteral("late")).status, WorkOrderStatus::pending);
 
         // Installing without notes clears earlier notes.
-        waitForTask(f.local->setItemInstalled(QStringLiteral("l1"), QStringLiteral("primera")));
+        waitForTask(f.local->setItemInstalled(me, QStringLiteral("l1"), QStringLiteral("primera")));
         QCOMPARE(f.stored(QStringLiteral("late")).items[0].notes, std::optional<QString>(QStringLiteral("primera")));
-        waitForTask(f.local->setItemInstalled(QStringLiteral("l1"), std::nullopt));
+        waitForTask(f.local->setItemInstalled(me, QStringLiteral("l1"), std::nullopt));
         const WorkOrderItem cleared = f.stored(QStringLiteral("late")).items[0];
         QCOMPARE(cleared.status, ItemStatus::installed);
         QCOMPARE(cleared.notes, std::nullopt);
@@ -272,7 +273,7 @@ private slots:
         QVERIFY(!waitForTask(f.useCases->startOrder(QStringLiteral("wo1"))).isFailure());
         QVERIFY(!waitForTask(f.useCases->completeItem(QStringLiteral("wo2-i2"), QStringLiteral("ok"))).isFailure());
         // A local change without an entry is the back end's to overwrite.
-        waitForTask(f.local->setOrderStatus(QStringLiteral("wo3"), WorkOrderStatus::completed));
+        waitForTask(f.local->setOrderStatus(me, QStringLiteral("wo3"), WorkOrderStatus::completed));
 
         f.loadAndRefresh();
         QCOMPARE(f.stored(QStringLiteral("wo1")).status, WorkOrderStatus::inProgress);
@@ -298,18 +299,49 @@ private slots:
         QCOMPARE(f.stored(QStringLiteral("wo2")).items[1].notes, std::optional<QString>(QStringLiteral("ok")));
     }
 
+    // Two users of one device get the same order ids: each keeps a copy of their own. A's
+    // installed item stays A's (B's list shows it pending, without A's notes), B's session never
+    // sends it, and A's does.
+    void eachUserKeepsTheirOwnCopy()
+    {
+        Fixture f;
+        f.load();
+        QVERIFY(!waitForTask(f.useCases->completeItem(QStringLiteral("wo2-i2"), QStringLiteral("de A"))).isFailure());
+        const QString other = QStringLiteral("102");
+        auto theirs = std::make_shared<WorkOrderRepositoryImpl>(f.local, f.remote, tenant, other);
+        const auto loaded = waitForTask(theirs->getMyOrders());
+        QVERIFY(loaded.isValue());
+        waitForTask(theirs->settle());
+        QStringList theirItem;
+        for (const WorkOrder &order : waitForTask(f.local->getByUser(tenant, other)))
+            for (const WorkOrderItem &it : order.items)
+                if (it.id == QLatin1String("wo2-i2"))
+                    theirItem << statusText(it.status) << it.notes.value_or(QStringLiteral("-"));
+        QCOMPARE(theirItem, (QStringList{statusText(ItemStatus::pending), QStringLiteral("-")}));
+        QCOMPARE(f.stored(QStringLiteral("wo2")).items[1].notes, std::optional<QString>(QStringLiteral("de A")));
+
+        auto bEngine = f.engine(other);
+        waitForTask(bEngine->trigger());
+        QVERIFY(f.remote->received().isEmpty());
+        waitForTask(bEngine->dispose());
+        auto aEngine = f.engine();
+        waitForTask(aEngine->trigger());
+        QCOMPARE(f.remote->received(), QStringList{"complete_item wo2-i2"});
+        waitForTask(aEngine->dispose());
+    }
+
     // Entries that cannot be read are set aside; the rest drain.
     void unreadableEntriesAreSetAside()
     {
         Fixture f;
         f.load();
-        waitForTask(f.local->addToOutbox(QStringLiteral("report_blockage"), QJsonObject{{"id", "wo1"}}));
+        waitForTask(f.local->addToOutbox(QStringLiteral("report_blockage"), QJsonObject{{"id", "wo1"}}, me));
         QVERIFY(!waitForTask(f.useCases->startOrder(QStringLiteral("wo2"))).isFailure());
         auto engine = f.engine();
         waitForTask(engine->trigger());
         const auto left = f.outbox();
         QCOMPARE(left.size(), size_t(1));
-        QCOMPARE(left[0].status, QStringLiteral("failed"));
+        QCOMPARE(left[0].status, QStringLiteral("set_aside"));
         QCOMPARE(f.remote->received(), QStringList{"start wo2"});
         waitForTask(engine->dispose());
     }

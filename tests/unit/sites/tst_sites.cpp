@@ -25,12 +25,13 @@ struct Fixture : test::SignedInBackend {
     std::shared_ptr<SiteRepositoryImpl> sites;
     std::shared_ptr<CheckInPointLocalDatasource> pointLocal;
     std::shared_ptr<CheckInPointRepositoryImpl> points;
+    std::shared_ptr<SessionGate> gate = std::make_shared<SessionGate>();
 
     Fixture() : SignedInBackend(QStringLiteral("brindle.devserver.info=false\nbrindle.sites.warning=false"))
     {
-        siteLocal = std::make_shared<SiteLocalDatasource>(db);
+        siteLocal = std::make_shared<SiteLocalDatasource>(db, test::demoWorker(), gate);
         sites = std::make_shared<SiteRepositoryImpl>(siteLocal, std::make_shared<SiteRemoteDatasourceImpl>(client), tenant);
-        pointLocal = std::make_shared<CheckInPointLocalDatasource>(db);
+        pointLocal = std::make_shared<CheckInPointLocalDatasource>(db, test::demoWorker(), gate);
         points = std::make_shared<CheckInPointRepositoryImpl>(pointLocal, std::make_shared<CheckInPointRemoteDatasourceImpl>(client), tenant);
     }
 
@@ -44,7 +45,7 @@ struct Fixture : test::SignedInBackend {
     QStringList cachedNames()
     {
         QStringList out;
-        for (const auto &row : waitForTask(siteLocal->getAll(tenant)))
+        for (const auto &row : waitForTask(siteLocal->getAll()))
             out << row.name;
         return out;
     }
@@ -99,13 +100,15 @@ private slots:
     }
 
     // Cached list first (by name) while the back end is asked again; the fresh list keeps the
-    // back end's order; another tenant's rows are neither shown nor deleted.
+    // back end's order; another user's copy, even of the same site, is neither shown, overwritten
+    // nor deleted; once the session has ended, a late refresh writes nothing back.
     void cacheFirst()
     {
         Fixture f;
         SitesTableCompanion other;
-        other.id = "foreign";
-        other.tenantId = "t-other";
+        other.id = "site-planta-vallejo";
+        other.tenantId = tenant;
+        other.userId = "555";
         other.name = "Ajeno";
         other.updatedAt = QDateTime::currentDateTime();
         waitForTask(f.db->sitesTable().insert(other));
@@ -126,13 +129,19 @@ private slots:
 
         waitForTask(f.sites->getSites());
         QTRY_COMPARE(f.server.requestCount("GET", sitesPath), 2); // the background refresh (offline ones never arrived)
-        QCOMPARE(waitForTask(f.db->sitesTable().select(Where().eq("tenant_id", "t-other"))).size(), size_t(1));
+        const auto theirs = waitForTask(f.db->sitesTable().select(Where().eq("user_id", "555")));
+        QCOMPARE(theirs.size(), size_t(1));
+        QCOMPARE(theirs[0].name, QStringLiteral("Ajeno"));
 
         // an empty answer empties the tenant's cache
         f.server.forceAnswer(sitesPath, 200, R"({"data": []})", "application/json");
         QVERIFY(waitForTask(f.sites->refreshSites()).valueOrThrow().isEmpty());
         QVERIFY(f.cachedNames().isEmpty());
         QCOMPARE(waitForTask(f.db->sitesTable().select()).size(), size_t(1));
+
+        f.gate->close();
+        QCOMPARE(f.names(waitForTask(f.sites->refreshSites())).size(), 3); // answered, not stored
+        QVERIFY(f.cachedNames().isEmpty());
     }
 
     void answerShapes_data()
@@ -176,6 +185,7 @@ private slots:
         CheckInPointsTableCompanion gone;
         gone.id = "cp-old";
         gone.tenantId = tenant;
+        gone.userId = "101";
         gone.siteId = "site-planta-vallejo";
         gone.name = "Antigua puerta";
         gone.lat = 19.49;
@@ -189,8 +199,9 @@ private slots:
             names << p.name;
         QCOMPARE(names, (QStringList{"Acceso principal", "Almacén", "Antigua puerta"}));
         QTRY_COMPARE(f.server.requestCount("GET", path), 2); // refreshed in the background
-        QCOMPARE(waitForTask(f.pointLocal->getBySite("site-planta-vallejo", tenant)).size(), size_t(3));
-        QVERIFY(waitForTask(f.pointLocal->getBySite("site-planta-vallejo", "t-other")).empty());
+        QCOMPARE(waitForTask(f.pointLocal->getBySite("site-planta-vallejo")).size(), size_t(3));
+        CheckInPointLocalDatasource otherUser(f.db, EntryOwner{tenant, QStringLiteral("555")});
+        QVERIFY(waitForTask(otherUser.getBySite("site-planta-vallejo")).empty());
 
         f.server.forceStatus(QStringLiteral("/api/v1/attendance/sites/site-oficina-reforma/check-in-points"), 401, 1);
         QCOMPARE(waitForTask(f.points->getBySite("site-oficina-reforma")).failureValue(), Failure::server(messages::noConnection));

@@ -20,6 +20,7 @@ public:
     QStringList refused; // "name status" or "name status (given up)"
     QHash<QString, int> refuse; // name: the status the back end answers
     QString notYet;
+    QString throwsOn;
     QString setAside;
     QString held;          // waits for `gate` before it is sent
     QString failsOnce;     // its record fails the first time it is written
@@ -47,6 +48,8 @@ public:
             co_await gate.wait();
         if (offline)
             throw NetworkException(QStringLiteral("Sin conexión a internet"));
+        if (name == throwsOn)
+            throw std::runtime_error("a fault of the handler");
         if (name == notYet)
             co_return Outcome::NotYet;
         if (name == setAside)
@@ -61,16 +64,6 @@ public:
             written << name;
             keysWritten << key;
         });
-    }
-
-    // Entries named "x…" are someone else's.
-    QCoro::Task<std::vector<bool>> ownedBy(std::vector<OutboxTableData> entries, EntryOwner) override
-    {
-        co_await test::yieldOnce();
-        std::vector<bool> owned;
-        for (const OutboxTableData &entry : entries)
-            owned.push_back(!entry.payload.contains(QLatin1String("\"name\":\"x")));
-        co_return owned;
     }
 
     QCoro::Task<> recordRefused(OutboxTableData entry, Refusal refusal, bool givenUp) override
@@ -89,20 +82,25 @@ struct Fixture {
     std::shared_ptr<NotesHandler> notes = std::make_shared<NotesHandler>();
     std::shared_ptr<SyncEngine> engine;
 
-    explicit Fixture(std::optional<EntryOwner> owner = std::nullopt)
+    Fixture()
     {
         const QString path = dir.documentsPath();
         db = std::make_shared<AppDatabase>(openConnection([path] { return path; }));
         engine = std::make_shared<SyncEngine>(db, std::make_shared<test::FakeConnectivity>(),
-                                              std::weak_ptr<UserErrorSink>(), owner);
+                                              std::weak_ptr<UserErrorSink>(), EntryOwner{"t", "me"});
         engine->setHandler(QStringLiteral("notes"), notes);
     }
     ~Fixture() { waitForTask(db->close()); }
 
+    // Entries named "x…" are someone else's, "-…" nobody's (written before entries had owners).
     static OutboxTableCompanion entry(const QString &feature, const QString &name, qint64 attempts = 0,
                                       const QString &key = {})
     {
         OutboxTableCompanion entry;
+        if (!name.startsWith(u'-')) {
+            entry.tenantId = std::optional<QString>(QStringLiteral("t"));
+            entry.userId = std::optional<QString>(name.startsWith(u'x') ? QStringLiteral("other") : QStringLiteral("me"));
+        }
         entry.feature = feature;
         entry.operation = QStringLiteral("write");
         entry.payload = QString::fromUtf8(
@@ -152,7 +150,7 @@ private slots:
 
     // A feature registers its handler and its entries drain through it in queue order; a
     // refusal counts an attempt, is recorded by the feature with the back end's status, and does
-    // not hold the rest back; an entry the handler sets aside fails at once.
+    // not hold the rest back; an entry the handler sets aside is never tried again.
     void registeredHandlerDrainsInOrder()
     {
         Fixture f;
@@ -167,8 +165,9 @@ private slots:
         QCOMPARE(f.notes->sent, (QStringList{"a", "c"}));
         QCOMPARE(f.notes->written, (QStringList{"a", "c"}));
         QCOMPARE(f.notes->refused, (QStringList{"b 422", "d 503 (given up)", "e 0 (given up)"}));
-        QCOMPARE(f.pending(), (QStringList{"b:pending:1", "d:failed:3", "e:failed:3"}));
+        QCOMPARE(f.pending(), (QStringList{"b:pending:1", "d:failed:3", "e:set_aside:0"}));
         QCOMPARE(f.engine->retryDelay(), std::chrono::seconds(4));
+        QCOMPARE(waitForTask(f.engine->flush()), 2); // b and d are tried again; e waits for nothing
     }
 
     // Sync now tries failed entries again, also when a pass is already under way: it waits for
@@ -260,16 +259,64 @@ private slots:
         QCOMPARE(f.engine->retryDelay(), std::chrono::seconds(2));
     }
 
-    // An entry of a feature nobody registered ends the pass with an error and stays untouched.
-    void featureWithoutHandlerEndsThePass()
+    // An entry of a feature nobody registered is set aside instead of holding the queue; an
+    // entry of another person, or of nobody, is never sent nor counted, in any pass or flush.
+    void onlyTheOwnersSendableEntriesGo()
     {
         Fixture f;
-        f.queue("elsewhere", "x");
+        f.queue("elsewhere", "y");
+        f.queue("notes", "xtheirs");
+        f.queue("notes", "-nobody");
         f.queue("notes", "a");
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, waitForTask(f.engine->trigger()));
-        QVERIFY(f.notes->sent.isEmpty());
-        QCOMPARE(f.pending(), (QStringList{"x:pending:0", "a:pending:0"}));
+        waitForTask(f.engine->trigger());
+        QCOMPARE(f.notes->sent, QStringList{"a"});
+        QCOMPARE(f.pending(), (QStringList{"y:set_aside:0", "xtheirs:pending:0", "-nobody:pending:0"}));
+        QCOMPARE(waitForTask(f.engine->flush()), 0);
+        QCOMPARE(f.notes->sent, QStringList{"a"});
         QVERIFY(!f.engine->isRunning());
+    }
+
+    // A 401 ends the pass: nothing more goes with a token the back end refused, and the entry
+    // keeps its attempts for its owner's next session.
+    void unauthorizedEndsThePassUncounted()
+    {
+        Fixture f;
+        f.notes->refuse = {{QStringLiteral("b"), 401}};
+        f.queue("notes", "a");
+        f.queue("notes", "b");
+        f.queue("notes", "c");
+        waitForTask(f.engine->trigger());
+        QCOMPARE(f.notes->sent, QStringList{"a"});
+        QVERIFY(f.notes->refused.isEmpty());
+        QCOMPARE(f.pending(), (QStringList{"b:pending:0", "c:pending:0"}));
+    }
+
+    // The session ends while an entry is in flight: that entry's answer is still written down,
+    // nothing after it is sent, and no pass starts again.
+    void stopEndsThePassBetweenEntries()
+    {
+        Fixture f;
+        f.notes->held = QStringLiteral("b");
+        f.queue("notes", "a");
+        f.queue("notes", "b");
+        f.queue("notes", "c");
+        auto running = f.engine->trigger();
+        QTRY_COMPARE(f.notes->gate.waiting(), 1);
+        bool stopped = false;
+        auto stop = [&]() -> QCoro::Task<> {
+            co_await f.engine->stop(std::chrono::seconds(5));
+            stopped = true;
+        };
+        auto stopping = stop();
+        QTest::qWait(50);
+        QVERIFY(!stopped); // waits for the entry in flight
+        f.notes->gate.open();
+        waitForTask(std::move(running));
+        QTRY_VERIFY(stopped);
+        QCOMPARE(f.notes->sent, (QStringList{"a", "b"}));
+        QCOMPARE(f.pending(), QStringList{"c:pending:0"});
+        waitForTask(f.engine->trigger());
+        QCOMPARE(f.notes->sent, (QStringList{"a", "b"}));
     }
 
     // Accepted entries are written down together, but an entry about the same thing as an
@@ -282,13 +329,14 @@ private slots:
         f.queue("notes", "b", 0, "j");
         f.queue("notes", "c", 0, "k");
         f.queue("notes", "d");
-        f.queue("elsewhere", "x");
+        f.queue("notes", "boom");
         f.queue("notes", "e");
+        f.notes->throwsOn = QStringLiteral("boom");
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, waitForTask(f.engine->trigger()));
         QCOMPARE(f.notes->sent, (QStringList{"a", "b", "c", "d"}));
         QVERIFY2(f.notes->early.isEmpty(), qPrintable(f.notes->early.join(u',')));
         QCOMPARE(f.notes->written, (QStringList{"a", "b", "c", "d"}));
-        QCOMPARE(f.pending(), (QStringList{"x:pending:0", "e:pending:0"}));
+        QCOMPARE(f.pending(), (QStringList{"boom:pending:0", "e:pending:0"}));
     }
 
     // The record an entry waits for fails to be written: the pass ends there, and what the back
@@ -311,7 +359,7 @@ private slots:
     // entries stay on every page, a refusal counts one attempt, and what is left is counted.
     void longQueueDrainsAcrossPages()
     {
-        Fixture f(EntryOwner{QStringLiteral("t"), QStringLiteral("me")});
+        Fixture f;
         QStringList names;
         std::function<void(Transaction &)> fill = [&names](Transaction &tx) {
             for (int i = 0; i < 1203; ++i) {

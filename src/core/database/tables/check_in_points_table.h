@@ -7,6 +7,7 @@ namespace brindle {
 struct CheckInPointsTableData {
     QString id;
     QString tenantId;
+    QString userId; // whose cache the row is: one user's copy never shows for another
     QString siteId;
     QString name;
     double lat = 0;
@@ -19,6 +20,7 @@ struct CheckInPointsTableData {
 struct CheckInPointsTableCompanion {
     Value<QString> id;
     Value<QString> tenantId;
+    Value<QString> userId;
     Value<QString> siteId;
     Value<QString> name;
     Value<double> lat;
@@ -31,7 +33,7 @@ struct CheckInPointsTable {
     using Data = CheckInPointsTableData;
     using Companion = CheckInPointsTableCompanion;
     static constexpr const char *name = "check_in_points_table";
-    static constexpr const char *primaryKey = "id";
+    static constexpr const char *primaryKey = "tenant_id,user_id,id";
     static constexpr bool autoIncrementKey = false;
 
     static const auto &columns()
@@ -41,6 +43,7 @@ struct CheckInPointsTable {
         static const auto cols = std::make_tuple(
             Column<D, C, QString>{"id", &D::id, &C::id, ColumnKind::Text},
             Column<D, C, QString>{"tenant_id", &D::tenantId, &C::tenantId, ColumnKind::Text},
+            Column<D, C, QString>{"user_id", &D::userId, &C::userId, ColumnKind::Text},
             Column<D, C, QString>{"site_id", &D::siteId, &C::siteId, ColumnKind::Text},
             Column<D, C, QString>{"name", &D::name, &C::name, ColumnKind::Text},
             Column<D, C, double>{"lat", &D::lat, &C::lat, ColumnKind::Real},

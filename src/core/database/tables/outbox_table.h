@@ -12,6 +12,10 @@ struct OutboxTableData {
     QString status;
     qint64 attempts = 0;
     QDateTime createdAt;
+    // Whose change it is: sent only in a session of this tenant and user. None on rows of older
+    // files whose owner could not be told: those are kept and never sent.
+    std::optional<QString> tenantId;
+    std::optional<QString> userId;
     bool operator==(const OutboxTableData &) const = default;
 };
 
@@ -23,6 +27,8 @@ struct OutboxTableCompanion {
     Value<QString> status;
     Value<qint64> attempts;
     Value<QDateTime> createdAt;
+    Value<std::optional<QString>> tenantId;
+    Value<std::optional<QString>> userId;
 };
 
 struct OutboxTable {
@@ -43,7 +49,9 @@ struct OutboxTable {
             Column<D, C, QString>{"payload", &D::payload, &C::payload, ColumnKind::Text},
             Column<D, C, QString>{"status", &D::status, &C::status, ColumnKind::Text, false, "'pending'"},
             Column<D, C, qint64>{"attempts", &D::attempts, &C::attempts, ColumnKind::Integer, false, "0"},
-            Column<D, C, QDateTime>{"created_at", &D::createdAt, &C::createdAt, ColumnKind::Timestamp});
+            Column<D, C, QDateTime>{"created_at", &D::createdAt, &C::createdAt, ColumnKind::Timestamp},
+            Column<D, C, std::optional<QString>>{"tenant_id", &D::tenantId, &C::tenantId, ColumnKind::Text, true},
+            Column<D, C, std::optional<QString>>{"user_id", &D::userId, &C::userId, ColumnKind::Text, true});
         return cols;
     }
 };

@@ -7,6 +7,7 @@ namespace brindle {
 struct SitesTableData {
     QString id;
     QString tenantId;
+    QString userId; // whose cache the row is: one user's copy never shows for another
     QString name;
     std::optional<QString> address;
     std::optional<QString> geofenceJson;
@@ -18,6 +19,7 @@ struct SitesTableData {
 struct SitesTableCompanion {
     Value<QString> id;
     Value<QString> tenantId;
+    Value<QString> userId;
     Value<QString> name;
     Value<std::optional<QString>> address;
     Value<std::optional<QString>> geofenceJson;
@@ -29,7 +31,7 @@ struct SitesTable {
     using Data = SitesTableData;
     using Companion = SitesTableCompanion;
     static constexpr const char *name = "sites_table";
-    static constexpr const char *primaryKey = "id";
+    static constexpr const char *primaryKey = "tenant_id,user_id,id";
     static constexpr bool autoIncrementKey = false;
 
     static const auto &columns()
@@ -39,6 +41,7 @@ struct SitesTable {
         static const auto cols = std::make_tuple(
             Column<D, C, QString>{"id", &D::id, &C::id, ColumnKind::Text},
             Column<D, C, QString>{"tenant_id", &D::tenantId, &C::tenantId, ColumnKind::Text},
+            Column<D, C, QString>{"user_id", &D::userId, &C::userId, ColumnKind::Text},
             Column<D, C, QString>{"name", &D::name, &C::name, ColumnKind::Text},
             Column<D, C, std::optional<QString>>{"address", &D::address, &C::address, ColumnKind::Text, true},
             Column<D, C, std::optional<QString>>{"geofence_json", &D::geofenceJson, &C::geofenceJson,

@@ -8,6 +8,7 @@ struct WorkOrderItemsTableData {
     QString id;
     QString workOrderId;
     QString tenantId;
+    QString userId; // whose cache the row is: one user's copy never shows for another
     QString description;
     qint64 quantity = 0;
     QString status;
@@ -19,6 +20,7 @@ struct WorkOrderItemsTableCompanion {
     Value<QString> id;
     Value<QString> workOrderId;
     Value<QString> tenantId;
+    Value<QString> userId;
     Value<QString> description;
     Value<qint64> quantity;
     Value<QString> status;
@@ -29,7 +31,7 @@ struct WorkOrderItemsTable {
     using Data = WorkOrderItemsTableData;
     using Companion = WorkOrderItemsTableCompanion;
     static constexpr const char *name = "work_order_items_table";
-    static constexpr const char *primaryKey = "id";
+    static constexpr const char *primaryKey = "tenant_id,user_id,id";
     static constexpr bool autoIncrementKey = false;
 
     static const auto &columns()
@@ -40,6 +42,7 @@ struct WorkOrderItemsTable {
             Column<D, C, QString>{"id", &D::id, &C::id, ColumnKind::Text},
             Column<D, C, QString>{"work_order_id", &D::workOrderId, &C::workOrderId, ColumnKind::Text},
             Column<D, C, QString>{"tenant_id", &D::tenantId, &C::tenantId, ColumnKind::Text},
+            Column<D, C, QString>{"user_id", &D::userId, &C::userId, ColumnKind::Text},
             Column<D, C, QString>{"description", &D::description, &C::description, ColumnKind::Text},
             Column<D, C, qint64>{"quantity", &D::quantity, &C::quantity, ColumnKind::Integer},
             Column<D, C, QString>{"status", &D::status, &C::status, ColumnKind::Text},

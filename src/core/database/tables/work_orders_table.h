@@ -33,7 +33,7 @@ struct WorkOrdersTable {
     using Data = WorkOrdersTableData;
     using Companion = WorkOrdersTableCompanion;
     static constexpr const char *name = "work_orders_table";
-    static constexpr const char *primaryKey = "id";
+    static constexpr const char *primaryKey = "tenant_id,assigned_to_id,id"; // one copy per assignee
     static constexpr bool autoIncrementKey = false;
 
     static const auto &columns()

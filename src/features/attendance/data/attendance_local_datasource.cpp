@@ -4,6 +4,9 @@
 #include "features/attendance/data/attendance_outbox_payload.h"
 
 #include <QJsonDocument>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcAttendanceStore, "brindle.attendance.store")
 
 namespace brindle {
 
@@ -30,23 +33,20 @@ AttendanceRecordsTableData AttendanceLocalDatasource::updateCheckOut(Transaction
     return *row;
 }
 
-void AttendanceLocalDatasource::addToOutbox(Transaction &tx, const QString &operation, const QJsonObject &payload)
+void AttendanceLocalDatasource::addToOutbox(Transaction &tx, const QString &operation, const QJsonObject &payload,
+                                            const EntryOwner &owner)
 {
-    OutboxTableCompanion entry;
-    entry.feature = QStringLiteral("attendance");
-    entry.operation = operation;
-    entry.payload = QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact));
-    entry.createdAt = QDateTime::currentDateTime();
-    tx.insert<OutboxTable>(entry);
+    outbox::add(tx, feature, operation, payload, owner);
 }
 
 QCoro::Task<std::vector<AttendanceRecordsTableData>> AttendanceLocalDatasource::getHistory(QDateTime from, QDateTime to,
-                                                                                          QString userId)
+                                                                                          EntryOwner owner)
 {
     auto db = m_db;
-    std::function<std::vector<AttendanceRecordsTableData>(Transaction &)> read = [from, to, userId](Transaction &tx) {
+    std::function<std::vector<AttendanceRecordsTableData>(Transaction &)> read = [from, to, owner](Transaction &tx) {
         auto rows = sql::select<AttendanceRecordsTable>(
-            tx.connection(), Where().eq("user_id", userId).ge("check_in_at", from).le("check_in_at", to),
+            tx.connection(),
+            Where().eq("tenant_id", owner.tenantId).eq("user_id", owner.userId).ge("check_in_at", from).le("check_in_at", to),
             OrderBy{QStringLiteral("check_in_at"), true}, 200);
         return rows;
     };
@@ -54,11 +54,13 @@ QCoro::Task<std::vector<AttendanceRecordsTableData>> AttendanceLocalDatasource::
 }
 
 QCoro::Task<std::optional<AttendanceRecordsTableData>> AttendanceLocalDatasource::getActiveRecord(QString siteId,
-                                                                                                 QString userId)
+                                                                                                 EntryOwner owner)
 {
     auto db = m_db;
-    auto rows = co_await db->attendanceRecordsTable().select(
-        Where().eq("site_id", siteId).eq("user_id", userId).isNull("check_out_at"));
+    // A check-in refused for good never opened anything: the worker may check in again.
+    const Where open =
+        Where().eq("tenant_id", owner.tenantId).eq("user_id", owner.userId).eq("site_id", siteId).isNull("check_out_at").isNull("refusal");
+    auto rows = co_await db->attendanceRecordsTable().select(open);
     if (rows.empty())
         co_return std::nullopt;
     co_return rows.front();
@@ -68,34 +70,6 @@ QCoro::Task<std::optional<AttendanceRecordsTableData>> AttendanceLocalDatasource
 {
     auto db = m_db;
     co_return co_await db->attendanceRecordsTable().getSingleOrNull(Where().eq("id", id));
-}
-
-QCoro::Task<std::vector<std::optional<EntryOwner>>>
-AttendanceLocalDatasource::ownersOfEntries(std::vector<OutboxTableData> entries)
-{
-    auto db = m_db;
-    // The payloads are read on the database thread too: a long queue would hold up the screen.
-    std::function<std::vector<std::optional<EntryOwner>>(Transaction &)> read =
-        [entries = std::move(entries)](Transaction &tx) {
-            std::vector<std::optional<EntryOwner>> owners;
-            owners.reserve(entries.size());
-            const QStringList columns{QStringLiteral("tenant_id"), QStringLiteral("user_id")};
-            for (const OutboxTableData &entry : entries) {
-                const auto id = attendanceEntryRecord(entry);
-                const std::vector<SqlRow> rows =
-                    id ? tx.selectColumns<AttendanceRecordsTable>(columns, Where().eq("id", *id)) : std::vector<SqlRow>{};
-                if (rows.empty()) {
-                    owners.push_back(std::nullopt);
-                    continue;
-                }
-                EntryOwner owner;
-                fromSql(rows.front().at(0), owner.tenantId);
-                fromSql(rows.front().at(1), owner.userId);
-                owners.push_back(owner);
-            }
-            return owners;
-        };
-    co_return co_await db->transaction(read);
 }
 
 void AttendanceLocalDatasource::markSynced(Transaction &tx, const QString &id, const std::optional<QString> &remoteId)
@@ -108,12 +82,29 @@ void AttendanceLocalDatasource::markSynced(Transaction &tx, const QString &id, c
     tx.update<AttendanceRecordsTable>(Where().eq("id", id), change);
 }
 
-QCoro::Task<> AttendanceLocalDatasource::recordRefusal(QString id, QString reason)
+QCoro::Task<> AttendanceLocalDatasource::recordRefusal(OutboxTableData entry, QString recordId, QString reason,
+                                                      bool entryLeaves)
 {
     auto db = m_db;
-    AttendanceRecordsTableCompanion change;
-    change.refusal = std::optional<QString>(reason);
-    co_await db->attendanceRecordsTable().update(Where().eq("id", id).eq("is_synced", false), change);
+    std::function<void(Transaction &)> work = [entry, recordId, reason, entryLeaves](Transaction &tx) {
+        AttendanceRecordsTableCompanion change;
+        change.refusal = std::optional<QString>(reason);
+        tx.update<AttendanceRecordsTable>(Where().eq("id", recordId).eq("is_synced", false), change);
+        if (!entryLeaves)
+            return;
+        tx.remove<OutboxTable>(Where().eq("id", entry.id));
+        if (entry.operation != QLatin1String("check_in"))
+            return;
+        // A check-out of a record the back end never took cannot be sent either.
+        for (const OutboxTableData &other : tx.select<OutboxTable>(Where().eq("feature", feature).eq("operation", "check_out"))) {
+            if (attendanceEntryRecord(other) != recordId)
+                continue;
+            tx.remove<OutboxTable>(Where().eq("id", other.id));
+            qCInfo(lcAttendanceStore) << "queued check-out" << other.id << "dropped: the check-in of record" << recordId
+                                      << "was refused for good";
+        }
+    };
+    co_await db->transaction(work);
 }
 
 QCoro::Task<AttendanceRecordsTableData> AttendanceLocalDatasource::insertCheckIn(AttendanceRecordsTableCompanion values)
@@ -131,7 +122,7 @@ QCoro::Task<AttendanceRecordsTableData> AttendanceLocalDatasource::checkInTransa
     auto db = m_db;
     std::function<AttendanceRecordsTableData(Transaction &)> work = [values, payload](Transaction &tx) {
         auto row = insertCheckIn(tx, values);
-        addToOutbox(tx, QStringLiteral("check_in"), payload);
+        addToOutbox(tx, QStringLiteral("check_in"), payload, EntryOwner{row.tenantId, row.userId});
         return row;
     };
     co_return co_await db->transaction(work);
@@ -166,13 +157,18 @@ QCoro::Task<AttendanceRecordsTableData> AttendanceLocalDatasource::markCheckInAc
     co_return co_await db->transaction(work);
 }
 
-QCoro::Task<bool> AttendanceLocalDatasource::hasQueuedChanges(QString exceptClientId)
+QCoro::Task<bool> AttendanceLocalDatasource::hasQueuedChanges(EntryOwner owner, QString exceptClientId)
 {
     auto db = m_db;
-    std::function<bool(Transaction &)> work = [exceptClientId](Transaction &tx) {
+    std::function<bool(Transaction &)> work = [owner, exceptClientId](Transaction &tx) {
         const auto own = checkInEntryOf(tx, exceptClientId);
-        const auto entries = tx.select<OutboxTable>(Where().eq("feature", "attendance").eq("status", "pending"));
-        return std::any_of(entries.begin(), entries.end(), [&](const OutboxTableData &e) { return !own || e.id != *own; });
+        const auto entries = tx.selectColumns<OutboxTable>(
+            {QStringLiteral("id")}, outbox::ownedBy(owner).eq("feature", feature).eq("status", outbox::pending));
+        return std::any_of(entries.begin(), entries.end(), [&](const SqlRow &e) {
+            qint64 id = 0;
+            fromSql(e.at(0), id);
+            return !own || id != *own;
+        });
     };
     co_return co_await db->transaction(work);
 }
@@ -207,18 +203,23 @@ QCoro::Task<AttendanceRecordsTableData> AttendanceLocalDatasource::checkOutTrans
         if (current && current->checkOutAt)
             throw RecordClosedException();
         auto row = updateCheckOut(tx, checkOutAt, recordId);
+        // In UTC with its zone: a zone change or the hour repeated when clocks go back, before
+        // the entry is sent, cannot shift it.
         addToOutbox(tx, QStringLiteral("check_out"),
                     QJsonObject{{QStringLiteral("record_id"), recordId},
-                                {QStringLiteral("check_out_at"), isoLocalText(checkOutAt)}});
+                                {QStringLiteral("check_out_at"), isoUtcText(checkOutAt)}},
+                    EntryOwner{row.tenantId, row.userId});
         return row;
     };
     co_return co_await db->transaction(work);
 }
 
-QCoro::Task<> AttendanceLocalDatasource::addToOutbox(QString operation, QJsonObject payload)
+QCoro::Task<> AttendanceLocalDatasource::addToOutbox(QString operation, QJsonObject payload, EntryOwner owner)
 {
     auto db = m_db;
-    std::function<void(Transaction &)> work = [operation, payload](Transaction &tx) { addToOutbox(tx, operation, payload); };
+    std::function<void(Transaction &)> work = [operation, payload, owner](Transaction &tx) {
+        addToOutbox(tx, operation, payload, owner);
+    };
     co_await db->transaction(work);
 }
 

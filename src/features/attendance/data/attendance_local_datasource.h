@@ -20,19 +20,21 @@ public:
 // The only code that reads and writes attendance rows and queues attendance changes.
 class AttendanceLocalDatasource {
 public:
+    static inline const QString feature = QStringLiteral("attendance");
+
     explicit AttendanceLocalDatasource(std::shared_ptr<AppDatabase> db) : m_db(std::move(db)) {}
 
-    QCoro::Task<std::vector<AttendanceRecordsTableData>> getHistory(QDateTime from, QDateTime to, QString userId);
-    QCoro::Task<std::optional<AttendanceRecordsTableData>> getActiveRecord(QString siteId, QString userId);
+    QCoro::Task<std::vector<AttendanceRecordsTableData>> getHistory(QDateTime from, QDateTime to, EntryOwner owner);
+    // The owner's record at the site without a check-out; a check-in refused for good is none.
+    QCoro::Task<std::optional<AttendanceRecordsTableData>> getActiveRecord(QString siteId, EntryOwner owner);
     QCoro::Task<std::optional<AttendanceRecordsTableData>> getRecord(QString id);
-    // The tenant and user of the record each queued entry is about, in order; none when the
-    // entry names no record or its record is not stored. One job for the whole list.
-    QCoro::Task<std::vector<std::optional<EntryOwner>>> ownersOfEntries(std::vector<OutboxTableData> entries);
     // The back end holds the row's change: it is synced, and its back-end id is set when given.
     // A row that is gone is left alone.
     static void markSynced(Transaction &tx, const QString &id, const std::optional<QString> &remoteId);
-    // The back end refused the row's queued change for good, for `reason`. A synced row is left alone.
-    QCoro::Task<> recordRefusal(QString id, QString reason);
+    // `entry`, about the row `recordId`, will never be taken, for `reason`: the row keeps the
+    // reason (a synced row is left alone). With `entryLeaves` (a refusal of the back end) the
+    // entry leaves the outbox, with any check-out of a refused check-in. One transaction.
+    QCoro::Task<> recordRefusal(OutboxTableData entry, QString recordId, QString reason, bool entryLeaves);
     QCoro::Task<AttendanceRecordsTableData> insertCheckIn(AttendanceRecordsTableCompanion values);
     // The row and its "check_in" outbox entry, together or not at all.
     QCoro::Task<AttendanceRecordsTableData> checkInTransaction(AttendanceRecordsTableCompanion values, QJsonObject payload);
@@ -42,16 +44,18 @@ public:
     // The back end refused a check-in that was written ahead: the row and its entry go, together.
     QCoro::Task<> dropRefusedCheckIn(QString clientId);
     QCoro::Task<AttendanceRecordsTableData> updateCheckOut(QDateTime checkOutAt, QString recordId);
-    // Whether pending attendance changes other than `exceptClientId`'s check-in still wait in the outbox.
-    QCoro::Task<bool> hasQueuedChanges(QString exceptClientId);
+    // Whether pending attendance changes of `owner` other than `exceptClientId`'s check-in still
+    // wait in the outbox.
+    QCoro::Task<bool> hasQueuedChanges(EntryOwner owner, QString exceptClientId);
     // The check-out and its "check_out" outbox entry, together or not at all.
     QCoro::Task<AttendanceRecordsTableData> checkOutTransaction(QDateTime checkOutAt, QString recordId);
-    QCoro::Task<> addToOutbox(QString operation, QJsonObject payload);
+    QCoro::Task<> addToOutbox(QString operation, QJsonObject payload, EntryOwner owner);
 
     // The same steps inside a running transaction.
     static AttendanceRecordsTableData insertCheckIn(Transaction &tx, const AttendanceRecordsTableCompanion &values);
     static AttendanceRecordsTableData updateCheckOut(Transaction &tx, const QDateTime &checkOutAt, const QString &recordId);
-    static void addToOutbox(Transaction &tx, const QString &operation, const QJsonObject &payload);
+    static void addToOutbox(Transaction &tx, const QString &operation, const QJsonObject &payload,
+                            const EntryOwner &owner);
 
 private:
     std::shared_ptr<AppDatabase> m_db;

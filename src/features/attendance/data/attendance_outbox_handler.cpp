@@ -2,6 +2,8 @@
 
 #include "features/attendance/data/attendance_outbox_payload.h"
 
+#include <QDebug>
+
 namespace brindle {
 
 QCoro::Task<OutboxHandler::Delivery> AttendanceOutboxHandler::send(OutboxTableData entry, QJsonObject payload)
@@ -38,8 +40,11 @@ QCoro::Task<OutboxHandler::Delivery> AttendanceOutboxHandler::sendCheckOut(QJson
         const auto row = co_await local->getRecord(recordId);
         if (!row)
             co_return Outcome::Sent; // the record is gone: nothing to send
-        if (!row->remoteId && row->refusal)
-            co_return Outcome::SetAside; // its check-in will not be taken: it must not hold the queue
+        if (!row->remoteId && row->refusal) {
+            // Its check-in will not be taken, so neither will it: it must not hold the queue.
+            qInfo().noquote() << "queued check-out of record" << recordId << "dropped: its check-in was refused";
+            co_return Outcome::Sent;
+        }
         if (!row->remoteId)
             co_return Outcome::NotYet; // its check-in has not reached the back end yet
         remoteRecordId = *row->remoteId;
@@ -56,14 +61,6 @@ QString AttendanceOutboxHandler::entryKey(const OutboxTableData &entry, const QJ
     return attendanceEntryRecord(entry.operation, payload).value_or(QString());
 }
 
-QCoro::Task<std::vector<bool>> AttendanceOutboxHandler::ownedBy(std::vector<OutboxTableData> entries, EntryOwner owner)
-{
-    auto local = m_local;
-    auto read = local->ownersOfEntries(std::move(entries));
-    const std::vector<std::optional<EntryOwner>> owners = co_await std::move(read);
-    co_return matchOwners(owners, owner);
-}
-
 QCoro::Task<> AttendanceOutboxHandler::recordRefused(OutboxTableData entry, Refusal refusal, bool givenUp)
 {
     if (!givenUp || !refusal.isFinal())
@@ -75,7 +72,9 @@ QCoro::Task<> AttendanceOutboxHandler::recordRefused(OutboxTableData entry, Refu
     const QString key = *id;
     const QString message = refusal.message.isEmpty() ? QStringLiteral("El servidor rechazó este registro.")
                                                       : refusal.message;
-    co_await local->recordRefusal(key, message);
+    // An entry that cannot be read stays set aside, for whoever looks into it.
+    const bool leaves = !refusal.unreadable;
+    co_await local->recordRefusal(entry, key, message, leaves);
 }
 
 } // namespace brindle

@@ -14,7 +14,7 @@ namespace brindle {
 // waits for its check-in, and is set aside when the back end has refused that check-in for good.
 class AttendanceOutboxHandler final : public OutboxHandler {
 public:
-    static inline const QString feature = QStringLiteral("attendance");
+    static inline const QString &feature = AttendanceLocalDatasource::feature;
 
     AttendanceOutboxHandler(std::shared_ptr<AttendanceLocalDatasource> local,
                             std::shared_ptr<AttendanceRemoteDatasource> remote)
@@ -27,8 +27,6 @@ public:
     QString entryKey(const OutboxTableData &entry, const QJsonObject &payload) const override;
     // A refusal for good is kept on the record, so the history can say why it was not taken.
     QCoro::Task<> recordRefused(OutboxTableData entry, Refusal refusal, bool givenUp) override;
-    // The owner is the record's tenant and user.
-    QCoro::Task<std::vector<bool>> ownedBy(std::vector<OutboxTableData> entries, EntryOwner owner) override;
 
 private:
     QCoro::Task<Delivery> sendCheckIn(QJsonObject payload);

@@ -11,8 +11,9 @@
 namespace brindle {
 
 AttendanceRepositoryImpl::AttendanceRepositoryImpl(std::shared_ptr<AttendanceLocalDatasource> local,
-                                                   std::shared_ptr<AttendanceRemoteDatasource> remote, UuidGenerator uuid)
-    : m_local(std::move(local)), m_remote(std::move(remote)), m_uuid(std::move(uuid))
+                                                   std::shared_ptr<AttendanceRemoteDatasource> remote, QString tenantId,
+                                                   UuidGenerator uuid)
+    : m_local(std::move(local)), m_remote(std::move(remote)), m_tenantId(std::move(tenantId)), m_uuid(std::move(uuid))
 {
 }
 
@@ -90,7 +91,8 @@ QCoro::Task<Result<AttendanceRecord>> AttendanceRepositoryImpl::checkIn(CheckInR
     // Older changes still queued go first: sent directly, this check-in could overtake them and
     // make the back end refuse them (an open record blocks an earlier one). It waits its turn,
     // as it does when that cannot be told: it is stored either way.
-    auto queuedCheck = [local, clientId] { return local->hasQueuedChanges(clientId); };
+    const EntryOwner owner{r.tenantId, r.userId};
+    auto queuedCheck = [local, owner, clientId] { return local->hasQueuedChanges(owner, clientId); };
     const Result<bool> queued = co_await guard(queuedCheck, Origin::Device);
     if (queued.isFailure() || queued.valueOrThrow()) {
         if (m_onQueued)
@@ -182,8 +184,9 @@ QCoro::Task<Result<std::optional<AttendanceRecord>>> AttendanceRepositoryImpl::g
                                                                                               QString userId)
 {
     auto local = m_local;
-    auto op = [local, siteId, userId]() -> QCoro::Task<std::optional<AttendanceRecord>> {
-        const auto row = co_await local->getActiveRecord(siteId, userId);
+    const EntryOwner owner{m_tenantId, userId};
+    auto op = [local, siteId, owner]() -> QCoro::Task<std::optional<AttendanceRecord>> {
+        const auto row = co_await local->getActiveRecord(siteId, owner);
         if (!row)
             co_return std::nullopt;
         co_return AttendanceRecordModel::fromRow(*row);
@@ -196,8 +199,9 @@ QCoro::Task<Result<QList<AttendanceRecord>>> AttendanceRepositoryImpl::getHistor
 {
     auto local = m_local;
     auto remote = m_remote;
-    auto readLocal = [local, from, to, userId]() -> QCoro::Task<QList<AttendanceRecord>> {
-        const auto rows = co_await local->getHistory(from, to, userId);
+    const EntryOwner owner{m_tenantId, userId};
+    auto readLocal = [local, from, to, owner]() -> QCoro::Task<QList<AttendanceRecord>> {
+        const auto rows = co_await local->getHistory(from, to, owner);
         QList<AttendanceRecord> records;
         for (const auto &row : rows)
             records.append(AttendanceRecordModel::fromRow(row));

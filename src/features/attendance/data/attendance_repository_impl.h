@@ -14,7 +14,7 @@ public:
     using UuidGenerator = std::function<QString()>;
 
     AttendanceRepositoryImpl(std::shared_ptr<AttendanceLocalDatasource> local,
-                             std::shared_ptr<AttendanceRemoteDatasource> remote, UuidGenerator uuid);
+                             std::shared_ptr<AttendanceRemoteDatasource> remote, QString tenantId, UuidGenerator uuid);
 
     QCoro::Task<Result<AttendanceRecord>> checkIn(CheckInRequest request) override;
     QCoro::Task<Result<AttendanceRecord>> checkInWithFace(FaceCheckInRequest request) override;
@@ -32,6 +32,7 @@ public:
 private:
     std::shared_ptr<AttendanceLocalDatasource> m_local;
     std::shared_ptr<AttendanceRemoteDatasource> m_remote;
+    QString m_tenantId; // the session's: local reads never show another tenant's records
     UuidGenerator m_uuid;
     std::function<void()> m_onQueued;
 };

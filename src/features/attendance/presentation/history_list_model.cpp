@@ -55,7 +55,7 @@ QVariant HistoryListModel::data(const QModelIndex &index, int role) const
     case DwellRole:
         return r.checkOutAt ? durationText(r.checkInAt.secsTo(*r.checkOutAt)) : QString();
     case OpenRole:
-        return !r.checkOutAt && !r.isVoided();
+        return !r.checkOutAt && !r.isVoided() && !r.isRefused(); // a refused check-in never opened
     case VoidedRole:
         return r.isVoided();
     case SiteNameRole:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/database/app_database.h"
+#include "core/database/owner.h"
 
 #include <QCoro/QCoroTask>
 
@@ -9,29 +10,42 @@
 
 namespace brindle {
 
-// The per-tenant cache of the user's sites.
+// One user's cache of their tenant's sites. Rows of other users are never read or written.
 class SiteLocalDatasource {
 public:
-    explicit SiteLocalDatasource(std::shared_ptr<AppDatabase> db) : m_db(std::move(db)) {}
+    // `gate`: once closed, writes are dropped (the session has ended).
+    SiteLocalDatasource(std::shared_ptr<AppDatabase> db, EntryOwner owner,
+                        std::shared_ptr<SessionGate> gate = std::make_shared<SessionGate>())
+        : m_db(std::move(db)), m_owner(std::move(owner)), m_gate(std::move(gate))
+    {
+    }
     // Ordered by name.
-    QCoro::Task<std::vector<SitesTableData>> getAll(QString tenantId);
-    // The tenant's rows become exactly `rows`, in one transaction.
-    QCoro::Task<> replaceAll(QString tenantId, std::vector<SitesTableCompanion> rows);
+    QCoro::Task<std::vector<SitesTableData>> getAll();
+    // The owner's rows become exactly `rows` (stored under the owner), in one transaction.
+    QCoro::Task<> replaceAll(std::vector<SitesTableCompanion> rows);
 
 private:
     std::shared_ptr<AppDatabase> m_db;
+    EntryOwner m_owner;
+    std::shared_ptr<SessionGate> m_gate;
 };
 
-// The per-tenant, per-site cache of check-in points; rows are only ever added or updated.
+// One user's cache of check-in points, per site; rows are only ever added or updated.
 class CheckInPointLocalDatasource {
 public:
-    explicit CheckInPointLocalDatasource(std::shared_ptr<AppDatabase> db) : m_db(std::move(db)) {}
+    CheckInPointLocalDatasource(std::shared_ptr<AppDatabase> db, EntryOwner owner,
+                                std::shared_ptr<SessionGate> gate = std::make_shared<SessionGate>())
+        : m_db(std::move(db)), m_owner(std::move(owner)), m_gate(std::move(gate))
+    {
+    }
     // Ordered by name.
-    QCoro::Task<std::vector<CheckInPointsTableData>> getBySite(QString siteId, QString tenantId);
+    QCoro::Task<std::vector<CheckInPointsTableData>> getBySite(QString siteId);
     QCoro::Task<> upsertAll(std::vector<CheckInPointsTableCompanion> rows);
 
 private:
     std::shared_ptr<AppDatabase> m_db;
+    EntryOwner m_owner;
+    std::shared_ptr<SessionGate> m_gate;
 };
 
 // Forgets every cached site and point: the list belongs to the user who signed out.

@@ -47,7 +47,7 @@ QCoro::Task<Result<QList<Site>>> SiteRepositoryImpl::refreshSites()
         std::vector<SitesTableCompanion> rows;
         for (const Site &s : sites)
             rows.push_back(SiteModel::toCompanion(s));
-        co_await local->replaceAll(tenantId, rows);
+        co_await local->replaceAll(rows);
         co_return sites;
     };
     co_return co_await asServerFailure<QList<Site>>(op);
@@ -57,9 +57,8 @@ QCoro::Task<Result<QList<Site>>> SiteRepositoryImpl::getSites()
 {
     auto self = shared_from_this();
     auto local = m_local;
-    const QString tenantId = m_tenantId;
-    auto readCache = [local, tenantId]() -> QCoro::Task<QList<Site>> {
-        const auto rows = co_await local->getAll(tenantId);
+    auto readCache = [local]() -> QCoro::Task<QList<Site>> {
+        const auto rows = co_await local->getAll();
         QList<Site> sites;
         for (const auto &row : rows)
             sites.append(SiteModel::fromRow(row));
@@ -113,7 +112,7 @@ QCoro::Task<Result<QList<CheckInPoint>>> CheckInPointRepositoryImpl::getBySite(Q
     auto remote = m_remote;
     const QString tenantId = m_tenantId;
     auto op = [local, remote, siteId, tenantId]() -> QCoro::Task<QList<CheckInPoint>> {
-        const auto rows = co_await local->getBySite(siteId, tenantId);
+        const auto rows = co_await local->getBySite(siteId);
         if (rows.empty())
             co_return co_await fetchAndStore(local, remote, siteId, tenantId);
         refreshQuietly(local, remote, siteId, tenantId);

@@ -18,27 +18,27 @@ public:
 
     explicit WorkOrderLocalDatasource(std::shared_ptr<AppDatabase> db) : m_db(std::move(db)) {}
 
-    // Stores the back end's copy of `orders` (items under `tenantId`) in one transaction. An order
-    // or item whose change still waits in the outbox keeps its local values, so a refresh never
-    // undoes a change the back end has not seen yet. Nothing is deleted.
-    QCoro::Task<> upsertAll(QList<WorkOrder> orders, QString tenantId);
+    // Stores the back end's copy of `orders` as `owner`'s own copy, in one transaction: another
+    // user's copy of the same ids is never touched. An order or item whose change still waits in
+    // the owner's outbox keeps its local values, so a refresh never undoes a change the back end
+    // has not seen yet. Nothing is deleted.
+    QCoro::Task<> upsertAll(QList<WorkOrder> orders, EntryOwner owner);
     // The user's orders, earliest due first.
     QCoro::Task<QList<WorkOrder>> getByUser(QString tenantId, QString userId);
-    QCoro::Task<> setOrderStatus(QString orderId, WorkOrderStatus status);
-    QCoro::Task<> setItemInstalled(QString itemId, std::optional<QString> notes);
-    QCoro::Task<> addToOutbox(QString operation, QJsonObject payload);
+    QCoro::Task<> setOrderStatus(EntryOwner owner, QString orderId, WorkOrderStatus status);
+    QCoro::Task<> setItemInstalled(EntryOwner owner, QString itemId, std::optional<QString> notes);
+    QCoro::Task<> addToOutbox(QString operation, QJsonObject payload, EntryOwner owner);
 
-    // A local change and the outbox entry that reports it, together or not at all.
-    QCoro::Task<> change(std::function<void(Transaction &)> step, QString operation, QJsonObject payload);
-
-    // Who the order (or the order of the item) each queued entry is about is assigned to, in
-    // order; none when the entry names none or it is not stored. One job for the whole list.
-    QCoro::Task<std::vector<std::optional<EntryOwner>>> ownersOfEntries(std::vector<OutboxTableData> entries);
+    // A local change of `owner`'s copy and the outbox entry that reports it, together or not at all.
+    QCoro::Task<> change(EntryOwner owner, std::function<void(Transaction &)> step, QString operation,
+                         QJsonObject payload);
 
     // The same steps inside a running transaction.
-    static void setOrderStatus(Transaction &tx, const QString &orderId, WorkOrderStatus status);
-    static void setItemInstalled(Transaction &tx, const QString &itemId, const std::optional<QString> &notes);
-    static void addToOutbox(Transaction &tx, const QString &operation, const QJsonObject &payload);
+    static void setOrderStatus(Transaction &tx, const EntryOwner &owner, const QString &orderId, WorkOrderStatus status);
+    static void setItemInstalled(Transaction &tx, const EntryOwner &owner, const QString &itemId,
+                                 const std::optional<QString> &notes);
+    static void addToOutbox(Transaction &tx, const QString &operation, const QJsonObject &payload,
+                            const EntryOwner &owner);
 
 private:
     std::shared_ptr<AppDatabase> m_db;

@@ -60,12 +60,14 @@ WorkOrdersTableCompanion WorkOrderModel::orderCompanion(const WorkOrder &order)
     return c;
 }
 
-WorkOrderItemsTableCompanion WorkOrderModel::itemCompanion(const WorkOrderItem &item, const QString &tenantId)
+WorkOrderItemsTableCompanion WorkOrderModel::itemCompanion(const WorkOrderItem &item, const QString &tenantId,
+                                                          const QString &userId)
 {
     WorkOrderItemsTableCompanion c;
     c.id = item.id;
     c.workOrderId = item.workOrderId;
     c.tenantId = tenantId;
+    c.userId = userId;
     c.description = item.description;
     c.quantity = item.quantity;
     c.status = storedText(item.status);

@@ -10,7 +10,8 @@ struct WorkOrderModel {
     static WorkOrder fromRows(const WorkOrdersTableData &order, const std::vector<WorkOrderItemsTableData> &items);
     static WorkOrdersTableCompanion orderCompanion(const WorkOrder &order);
     // The item under `tenantId`, the tenant of the store that keeps it.
-    static WorkOrderItemsTableCompanion itemCompanion(const WorkOrderItem &item, const QString &tenantId);
+    static WorkOrderItemsTableCompanion itemCompanion(const WorkOrderItem &item, const QString &tenantId,
+                                                      const QString &userId);
     // "installed" or anything else, which reads as pending.
     static ItemStatus itemStatusFrom(const QString &stored);
     // Unknown texts read as pending.

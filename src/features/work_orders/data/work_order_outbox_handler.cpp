@@ -33,12 +33,4 @@ QCoro::Task<OutboxHandler::Delivery> WorkOrderOutboxHandler::send(OutboxTableDat
     co_return Outcome::Sent;
 }
 
-QCoro::Task<std::vector<bool>> WorkOrderOutboxHandler::ownedBy(std::vector<OutboxTableData> entries, EntryOwner owner)
-{
-    auto local = m_local;
-    auto read = local->ownersOfEntries(std::move(entries));
-    const std::vector<std::optional<EntryOwner>> owners = co_await std::move(read);
-    co_return matchOwners(owners, owner);
-}
-
 } // namespace brindle

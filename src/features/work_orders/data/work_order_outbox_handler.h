@@ -19,8 +19,6 @@ public:
     }
 
     QCoro::Task<Delivery> send(OutboxTableData entry, QJsonObject payload) override;
-    // The owner is the tenant and assignee of the order the change is about.
-    QCoro::Task<std::vector<bool>> ownedBy(std::vector<OutboxTableData> entries, EntryOwner owner) override;
 
 private:
     std::shared_ptr<WorkOrderLocalDatasource> m_local;

@@ -31,7 +31,8 @@ QCoro::Task<Result<QList<WorkOrder>>> WorkOrderRepositoryImpl::getMyOrders()
             co_return stored;
         }
         const QList<WorkOrder> fetched = co_await remote->getMyOrders(tenantId, userId);
-        co_await local->upsertAll(fetched, tenantId);
+        const EntryOwner owner{tenantId, userId}; // named: GCC 12 destroys a temporary of an await twice
+        co_await local->upsertAll(fetched, owner);
         QList<WorkOrder> again = co_await local->getByUser(tenantId, userId);
         co_return again;
     };
@@ -58,7 +59,8 @@ QCoro::Task<> WorkOrderRepositoryImpl::refresh()
     const QString userId = m_userId;
     auto fetchAndStore = [local, remote, tenantId, userId]() -> QCoro::Task<> {
         const QList<WorkOrder> fetched = co_await remote->getMyOrders(tenantId, userId);
-        co_await local->upsertAll(fetched, tenantId);
+        const EntryOwner owner{tenantId, userId};
+        co_await local->upsertAll(fetched, owner);
     };
     QPointer<WorkOrderRepositoryImpl> self(this);
     const Result<Unit> done = co_await guard(fetchAndStore);
@@ -78,7 +80,10 @@ QCoro::Task<Result<Unit>> WorkOrderRepositoryImpl::change(QString key, std::func
     m_writing.insert(key);
     auto local = m_local;
     QPointer<WorkOrderRepositoryImpl> self(this);
-    auto write = [local, step, operation, payload]() -> QCoro::Task<> { co_await local->change(step, operation, payload); };
+    const EntryOwner owner = this->owner();
+    auto write = [local, owner, step, operation, payload]() -> QCoro::Task<> {
+        co_await local->change(owner, step, operation, payload);
+    };
     const Result<Unit> done = co_await guard(write, Origin::Device);
     if (self)
         self->m_writing.remove(key);
@@ -87,8 +92,8 @@ QCoro::Task<Result<Unit>> WorkOrderRepositoryImpl::change(QString key, std::func
 
 QCoro::Task<Result<Unit>> WorkOrderRepositoryImpl::startOrder(QString orderId)
 {
-    auto step = [orderId](Transaction &tx) {
-        WorkOrderLocalDatasource::setOrderStatus(tx, orderId, WorkOrderStatus::inProgress);
+    auto step = [owner = owner(), orderId](Transaction &tx) {
+        WorkOrderLocalDatasource::setOrderStatus(tx, owner, orderId, WorkOrderStatus::inProgress);
     };
     auto task = change(QStringLiteral("start ") + orderId, step, QStringLiteral("start"), QJsonObject{{QStringLiteral("id"), orderId}});
     co_return co_await std::move(task);
@@ -96,7 +101,9 @@ QCoro::Task<Result<Unit>> WorkOrderRepositoryImpl::startOrder(QString orderId)
 
 QCoro::Task<Result<Unit>> WorkOrderRepositoryImpl::completeItem(QString itemId, std::optional<QString> notes)
 {
-    auto step = [itemId, notes](Transaction &tx) { WorkOrderLocalDatasource::setItemInstalled(tx, itemId, notes); };
+    auto step = [owner = owner(), itemId, notes](Transaction &tx) {
+        WorkOrderLocalDatasource::setItemInstalled(tx, owner, itemId, notes);
+    };
     const QJsonObject payload{{QStringLiteral("item_id"), itemId},
                               {QStringLiteral("notes"), notes ? QJsonValue(*notes) : QJsonValue(QJsonValue::Null)}};
     auto task = change(QStringLiteral("complete_item ") + itemId, step, QStringLiteral("complete_item"), payload);
@@ -105,8 +112,8 @@ QCoro::Task<Result<Unit>> WorkOrderRepositoryImpl::completeItem(QString itemId, 
 
 QCoro::Task<Result<Unit>> WorkOrderRepositoryImpl::completeOrder(QString orderId)
 {
-    auto step = [orderId](Transaction &tx) {
-        WorkOrderLocalDatasource::setOrderStatus(tx, orderId, WorkOrderStatus::completed);
+    auto step = [owner = owner(), orderId](Transaction &tx) {
+        WorkOrderLocalDatasource::setOrderStatus(tx, owner, orderId, WorkOrderStatus::completed);
     };
     auto task = change(QStringLiteral("complete_order ") + orderId, step, QStringLiteral("complete_order"),
                        QJsonObject{{QStringLiteral("id"), orderId}});
@@ -115,8 +122,8 @@ QCoro::Task<Result<Unit>> WorkOrderRepositoryImpl::completeOrder(QString orderId
 
 QCoro::Task<Result<Unit>> WorkOrderRepositoryImpl::reportBlockage(QString orderId, QString reason)
 {
-    auto step = [orderId](Transaction &tx) {
-        WorkOrderLocalDatasource::setOrderStatus(tx, orderId, WorkOrderStatus::blocked);
+    auto step = [owner = owner(), orderId](Transaction &tx) {
+        WorkOrderLocalDatasource::setOrderStatus(tx, owner, orderId, WorkOrderStatus::blocked);
     };
     auto task = change(QStringLiteral("report_blockage ") + orderId, step, QStringLiteral("report_blockage"),
                        QJsonObject{{QStringLiteral("id"), orderId}, {QStringLiteral("reason"), reason}});

@@ -40,6 +40,8 @@ private:
     QCoro::Task<Result<Unit>> change(QString key, std::function<void(Transaction &)> step, QString operation,
                                      QJsonObject payload);
 
+    EntryOwner owner() const { return EntryOwner{m_tenantId, m_userId}; }
+
     std::shared_ptr<WorkOrderLocalDatasource> m_local;
     std::shared_ptr<WorkOrderRemoteDatasource> m_remote;
     QString m_tenantId;
