@@ -166,6 +166,7 @@ QObject *AuthenticatedApp::openAttendanceHome()
         if (auto engine = weakEngine.lock())
             co_await engine->flush();
     };
+    deps.deliveries = m_syncEngine.get().get();
     deps.notify = m_services.notify;
     deps.errors = m_services.errors;
     QPointer<AuthenticatedApp> self(this);

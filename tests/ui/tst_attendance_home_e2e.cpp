@@ -73,6 +73,7 @@ struct Home : test::AppUi {
         home()->reload();
         return QTest::qWaitFor([&] { return changes.count() >= 2 && home()->kind() == QLatin1String("loaded"); });
     }
+    size_t outboxSize() const { return waitForTask(runtime->app()->database()->outboxTable().select({})).size(); }
     QString outboxStatus() const
     {
         const auto rows = waitForTask(runtime->app()->database()->outboxTable().select({}));
@@ -130,6 +131,19 @@ private slots:
         QTRY_COMPARE(h.badgeText(), QStringLiteral("Sincronizado"));
         QCOMPARE(h.server.store().allRecords().size(), 1);
         QCOMPARE(h.outboxStatus(), QStringLiteral("0 entries"));
+    }
+
+    // The engine delivers a record while the list is shown: its badge turns without a tap.
+    void deliveryShowsWithoutATap()
+    {
+        Home h;
+        h.openHome();
+        h.setOnline(false);
+        h.checkIn();
+        QTRY_COMPARE(h.badgeText(), QStringLiteral("Pendiente"));
+        h.setOnline(true); // the engine's own pass, not the badge
+        QTRY_COMPARE(h.badgeText(), QStringLiteral("Sincronizado"));
+        QCOMPARE(h.server.store().allRecords().size(), 1);
     }
 
     // "Filtrar" picks a range in the calendar (a single day here); cancelling changes nothing;
@@ -216,6 +230,55 @@ private slots:
         QVERIFY(records[0].checkOutAt.has_value());
     }
 
+    // A signs out while a slow pass sends A's records and B signs in at once: what was in flight
+    // arrives as A's, nothing more of A's goes in B's session, and the rest arrives once, as A's,
+    // when A signs in again.
+    void signOutMidPassSendsNothingAsTheNextUser()
+    {
+        Home h;
+        h.openHome();
+        h.setOnline(false);
+        h.click("markAttendanceButton");
+        h.click("siteCard_site-planta-vallejo");
+        QVERIFY(h.waitFor("checkInPage"));
+        QTRY_COMPARE(h.text("statusTitle"), QStringLiteral("Sin check-in"));
+        h.click("checkInButton");
+        QTRY_VERIFY(h.bar().startsWith(QStringLiteral("Check-in registrado")));
+        h.click("checkOutButton");
+        QTRY_VERIFY(h.bar().startsWith(QStringLiteral("Check-out registrado")));
+        QTRY_VERIFY(h.item("checkInButton"));
+        h.click("checkInButton");
+        QTRY_COMPARE(h.outboxSize(), size_t(3));
+
+        h.server.setLatency(3000);
+        h.setOnline(true); // the pass starts
+        QTest::qWait(300);
+        h.runtime->app()->auth()->logout(); // flushes for at most 5 s, then ends the pass
+        QVERIFY(h.waitFor("loginPage", 15000));
+        h.server.setLatency(0);
+        h.type("usernameField", QStringLiteral("supervisor"));
+        h.type("passwordField", QStringLiteral("Supervisa-2026"));
+        h.click("loginButton");
+        QVERIFY(h.waitFor("appLauncherPage"));
+        QTest::qWait(4000); // what A's pass still had in flight lands
+        for (const auto &r : h.server.store().allRecords())
+            QCOMPARE(r.userId, 101);
+        QVERIFY(h.outboxSize() >= 1);
+
+        h.runtime->app()->auth()->logout();
+        QVERIFY(h.waitFor("loginPage", 15000));
+        h.type("usernameField", QStringLiteral("trabajador"));
+        h.type("passwordField", QStringLiteral("Trabajo-2026"));
+        h.click("loginButton");
+        QVERIFY(h.waitFor("appLauncherPage"));
+        QCOMPARE(waitForTask(h.engine().flush()), 0);
+        const auto records = h.server.store().allRecords();
+        QCOMPARE(records.size(), 2);
+        for (const auto &r : records)
+            QCOMPARE(r.userId, 101);
+        QCOMPARE(std::count_if(records.begin(), records.end(), [](const auto &r) { return r.checkOutAt.has_value(); }), 1);
+    }
+
     // A back end that answered 503 until the entry failed is asked again by sync now.
     void failedEntryIsRetriedBySyncNow()
     {
@@ -234,8 +297,8 @@ private slots:
         QCOMPARE(h.server.store().allRecords().size(), 1);
     }
 
-    // A queued check-in the back end refuses for good shows "Rechazado", adds nothing to the day,
-    // and a tap tells why.
+    // A queued check-in the back end refuses for good shows "Rechazado" (the list follows without
+    // a reload), adds nothing to the day, and a tap tells why.
     void refusedCheckInShowsItsReason()
     {
         Home h;
@@ -245,7 +308,6 @@ private slots:
         h.checkIn();
         h.setOnline(true);
         QVERIFY(h.exhaustAttempts());
-        QVERIFY(h.reloadHome());
         QTRY_COMPARE(h.badgeText(), QStringLiteral("Rechazado"));
         QCOMPARE(h.text("dayTotal_" + QDate::currentDate().toString(Qt::ISODate)), QString());
         h.tapBadge();

@@ -89,6 +89,8 @@ QCoro::Task<> SyncEngine::trigger()
         error = std::current_exception();
     }
     m_running = false;
+    if (std::exchange(m_delivered, false))
+        Q_EMIT delivered();
     Q_EMIT passFinished();
     if (error)
         std::rethrow_exception(error);
@@ -251,6 +253,7 @@ QCoro::Task<bool> SyncEngine::sendAll(const std::vector<OutboxTableData> &entrie
         co_await db->outboxTable().update(Where().eq("id", entry.id), change);
         const bool givenUp = n >= maxAttempts;
         co_await handler->recordRefused(entry, done.refusal, givenUp);
+        m_delivered = m_delivered || (givenUp && done.refusal.isFinal());
         if (n < maxAttempts) {
             retry = true;
             highest = std::max<int>(highest, int(n));
@@ -326,6 +329,7 @@ QCoro::Task<> SyncEngine::write(std::vector<AcceptedEntry> entries, bool durable
         // and the back end recognises a repeated check-in by its client id and a repeated check-out.
         co_await db->deferredBatch(std::move(work));
     }
+    m_delivered = true;
     for (const auto &told : written) {
         if (told)
             told();

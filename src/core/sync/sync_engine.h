@@ -58,6 +58,8 @@ public:
 
 signals:
     void passFinished();
+    // A pass has written what the back end did with some entries (accepted, or refused for good).
+    void delivered();
 
 private:
     enum class Step { Sent, NotYet, Unreachable, Refused, Unreadable, Unauthorized };
@@ -116,6 +118,7 @@ private:
     bool m_subscribed = false;
     bool m_disposed = false;
     bool m_stopped = false; // the session has ended
+    bool m_delivered = false; // this pass has written an outcome
     bool m_running = false;
     bool m_again = false; // triggered while a pass ran
     int m_offlineStreak = 0; // consecutive passes stopped for lack of an answer

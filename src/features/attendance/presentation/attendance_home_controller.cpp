@@ -18,6 +18,12 @@ AttendanceHomeController::AttendanceHomeController(Deps deps, QObject *parent)
         connect(m_deps.sites.get(), &BlocBase::stateChanged, this, &AttendanceHomeController::onSitesState);
     if (m_deps.connectivity)
         connect(m_deps.connectivity.get(), &ConnectivityMonitor::changed, this, &AttendanceHomeController::changed);
+    // A record the engine delivers in the background turns "Sincronizado" without a tap.
+    if (m_deps.deliveries)
+        connect(m_deps.deliveries, &SyncEngine::delivered, this, [this] {
+            if (m_shown && !m_syncing)
+                reload();
+        });
     onSitesState();
     onHistoryState(); // a worker's week loaded at sign-in shows at once
 }

@@ -2,6 +2,7 @@
 
 #include "core/error/user_error_sink.h"
 #include "core/platform/connectivity_monitor.h"
+#include "core/sync/sync_engine.h"
 #include "core/util/notice.h"
 #include "features/attendance/presentation/attendance_history_bloc.h"
 #include "features/attendance/presentation/history_list_model.h"
@@ -47,6 +48,8 @@ public:
         bool canManageTeam = false;
         // Sends what waits in the outbox, failed entries included; may throw.
         std::function<QCoro::Task<>()> syncNow;
+        // The session's sync engine: what it delivers shows while the screen is up. None: nothing.
+        SyncEngine *deliveries = nullptr;
         Notify notify;
         std::weak_ptr<UserErrorSink> errors;
         // The team screen's controller.
