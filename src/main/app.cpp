@@ -110,14 +110,15 @@ void App::signOut()
     m_authBloc.get()->add(AuthLogoutRequested{});
 }
 
-// The session's cached sites and points belong to its user: a sign-out forgets them, so the next
-// user of the device never sees them.
+// The session's cached sites and points belong to its user: a sign-out forgets them once the
+// session's own work has ended (it can no longer write them back).
 static QCoro::Task<> disposeLater(std::unique_ptr<AuthenticatedApp> root, std::shared_ptr<AppDatabase> forgetSitesIn)
 {
+    const EntryOwner owner{root->session().tenantId, QString::number(root->session().userId)};
     co_await root->dispose();
     root.release()->deleteLater();
     if (forgetSitesIn)
-        co_await forgetCachedSites(forgetSitesIn);
+        co_await forgetCachedSites(forgetSitesIn, owner);
 }
 
 void App::onAuthStateChanged()

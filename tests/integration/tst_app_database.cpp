@@ -128,6 +128,9 @@ private slots:
                 "is_synced) VALUES ('a2', 't1', 's1', '102', 1765800000, 1765803600, 'gps', 0);"
                 "INSERT INTO attendance_records_table (id, tenant_id, site_id, user_id, check_in_at, method, remote_id, "
                 "is_synced) VALUES ('a3', 't1', 's1', '101', 1765700000, 'gps', '900', 1);"
+                // a4: its check-in reached the back end, its check-out is still queued.
+                "INSERT INTO attendance_records_table (id, tenant_id, site_id, user_id, check_in_at, method, remote_id, "
+                "is_synced) VALUES ('a4', 't1', 's1', '101', 1765600000, 'gps', '901', 1);"
                 "CREATE TABLE work_orders_table (id TEXT NOT NULL, tenant_id TEXT NOT NULL, title TEXT NOT NULL, "
                 "site_id TEXT NOT NULL, assigned_to_id TEXT NOT NULL, status TEXT NOT NULL, due_date INTEGER NOT NULL, "
                 "notes TEXT, updated_at INTEGER NOT NULL, PRIMARY KEY (id));"
@@ -145,7 +148,8 @@ private slots:
                 "('work_orders', 'start', '{\"id\":\"w1\"}', 1),"
                 "('work_orders', 'complete_item', '{\"item_id\":\"i1\",\"notes\":\"ok\"}', 1),"
                 "('attendance', 'check_out', '{\"record_id\":\"gone\"}', 1),"
-                "('attendance', 'check_in', 'not json', 1);"));
+                "('attendance', 'check_in', 'not json', 1),"
+                "('attendance', 'check_out', '{\"record_id\":\"a4\",\"check_out_at\":\"2025-12-13T07:00:00.000\"}', 1);"));
             old.exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
         }
         for (int pass = 0; pass < 2; ++pass) { // opening again changes nothing
@@ -157,15 +161,17 @@ private slots:
             QStringList records;
             for (const auto &r : waitForTask(db->attendanceRecordsTable().select({}, OrderBy{QStringLiteral("id")})))
                 records << r.id + u':' + r.userId;
-            // A sent record of another version is the back end's; an unsent one is kept whatever the version.
-            QCOMPARE(records, (version == 4 ? QStringList{"a1:101", "a2:102", "a3:101"} : QStringList{"a1:101", "a2:102"}));
+            // A sent record of another version is the back end's; one unsent, or one a queued entry
+            // is about, is kept whatever the version.
+            QCOMPARE(records, (version == 4 ? QStringList{"a1:101", "a2:102", "a3:101", "a4:101"}
+                                            : QStringList{"a1:101", "a2:102", "a4:101"}));
             QStringList owners;
             for (const auto &e : waitForTask(db->outboxTable().select({}, OrderBy{QStringLiteral("id")})))
                 owners << QStringLiteral("%1 %2/%3 %4")
                               .arg(e.operation, e.tenantId.value_or("-"), e.userId.value_or("-"), e.status);
             QCOMPARE(owners, (QStringList{"check_in t1/101 pending", "check_in t1/102 pending", "check_out t1/102 pending",
                                           "start t1/7 pending", "complete_item t1/7 pending", "check_out -/- pending",
-                                          "check_in -/- pending"}));
+                                          "check_in -/- pending", "check_out t1/101 pending"}));
             const auto items = waitForTask(db->workOrderItemsTable().select());
             QCOMPARE(items.size(), size_t(1));
             QCOMPARE(items[0].userId, QStringLiteral("7"));

@@ -73,6 +73,31 @@ struct Home : test::AppUi {
         home()->reload();
         return QTest::qWaitFor([&] { return changes.count() >= 2 && home()->kind() == QLatin1String("loaded"); });
     }
+    // At "Planta Vallejo" from the launcher's attendance home, without a network.
+    void checkInAndOutOffline()
+    {
+        click("markAttendanceButton");
+        click("siteCard_site-planta-vallejo");
+        QVERIFY(waitFor("checkInPage"));
+        QTRY_COMPARE(text("statusTitle"), QStringLiteral("Sin check-in"));
+        click("checkInButton");
+        QTRY_VERIFY(bar().startsWith(QStringLiteral("Check-in registrado")));
+        click("checkOutButton");
+        QTRY_VERIFY(bar().startsWith(QStringLiteral("Check-out registrado")));
+    }
+    // Signs the current user out and `user` in; `between` runs on the sign-in screen.
+    bool signOutAndIn(const QString &user, const QString &password, const std::function<void()> &between = {})
+    {
+        runtime->app()->auth()->logout();
+        if (!waitFor("loginPage", 15000))
+            return false;
+        if (between)
+            between();
+        type("usernameField", user);
+        type("passwordField", password);
+        click("loginButton");
+        return waitFor("appLauncherPage");
+    }
     size_t outboxSize() const { return waitForTask(runtime->app()->database()->outboxTable().select({})).size(); }
     QString outboxStatus() const
     {
@@ -197,32 +222,16 @@ private slots:
         Home h;
         h.openHome();
         h.setOnline(false);
-        h.click("markAttendanceButton");
-        h.click("siteCard_site-planta-vallejo");
-        QVERIFY(h.waitFor("checkInPage"));
-        QTRY_COMPARE(h.text("statusTitle"), QStringLiteral("Sin check-in"));
-        h.click("checkInButton");
-        QTRY_VERIFY(h.bar().startsWith(QStringLiteral("Check-in registrado")));
-        h.click("checkOutButton");
-        QTRY_VERIFY(h.bar().startsWith(QStringLiteral("Check-out registrado")));
+        h.checkInAndOutOffline();
+        QVERIFY(!QTest::currentTestFailed());
 
-        // Each signs out where they stand (A offline, so nothing of A's can leave then).
-        const auto signInAs = [&h](const QString &user, const QString &password, bool online) {
-            h.runtime->app()->auth()->logout();
-            if (!h.waitFor("loginPage", 15000))
-                return false;
-            h.setOnline(online);
-            h.type("usernameField", user);
-            h.type("passwordField", password);
-            h.click("loginButton");
-            return h.waitFor("appLauncherPage");
-        };
-        QVERIFY(signInAs(QStringLiteral("supervisor"), QStringLiteral("Supervisa-2026"), true));
+        // A signs out offline, so nothing of A's can leave then.
+        QVERIFY(h.signOutAndIn(QStringLiteral("supervisor"), QStringLiteral("Supervisa-2026"), [&h] { h.setOnline(true); }));
         QCOMPARE(waitForTask(h.engine().flush()), 0); // none of B's own
         QCOMPARE(waitForTask(h.runtime->app()->database()->outboxTable().select()).size(), size_t(2)); // A's, kept
         QVERIFY(h.server.store().allRecords().isEmpty());
 
-        QVERIFY(signInAs(QStringLiteral("trabajador"), QStringLiteral("Trabajo-2026"), true));
+        QVERIFY(h.signOutAndIn(QStringLiteral("trabajador"), QStringLiteral("Trabajo-2026")));
         QCOMPARE(waitForTask(h.engine().flush()), 0);
         const auto records = h.server.store().allRecords();
         QCOMPARE(records.size(), 1);
@@ -238,39 +247,23 @@ private slots:
         Home h;
         h.openHome();
         h.setOnline(false);
-        h.click("markAttendanceButton");
-        h.click("siteCard_site-planta-vallejo");
-        QVERIFY(h.waitFor("checkInPage"));
-        QTRY_COMPARE(h.text("statusTitle"), QStringLiteral("Sin check-in"));
-        h.click("checkInButton");
-        QTRY_VERIFY(h.bar().startsWith(QStringLiteral("Check-in registrado")));
-        h.click("checkOutButton");
-        QTRY_VERIFY(h.bar().startsWith(QStringLiteral("Check-out registrado")));
+        h.checkInAndOutOffline();
+        QVERIFY(!QTest::currentTestFailed());
         QTRY_VERIFY(h.item("checkInButton"));
         h.click("checkInButton");
         QTRY_COMPARE(h.outboxSize(), size_t(3));
 
         h.server.setLatency(3000);
         h.setOnline(true); // the pass starts
-        QTest::qWait(300);
-        h.runtime->app()->auth()->logout(); // flushes for at most 5 s, then ends the pass
-        QVERIFY(h.waitFor("loginPage", 15000));
-        h.server.setLatency(0);
-        h.type("usernameField", QStringLiteral("supervisor"));
-        h.type("passwordField", QStringLiteral("Supervisa-2026"));
-        h.click("loginButton");
-        QVERIFY(h.waitFor("appLauncherPage"));
-        QTest::qWait(4000); // what A's pass still had in flight lands
+        QTRY_COMPARE(h.server.requestCount("POST", ApiPaths::checkIn), 1);
+        // The sign-out flushes for at most 5 s, then ends the pass.
+        QVERIFY(h.signOutAndIn(QStringLiteral("supervisor"), QStringLiteral("Supervisa-2026"), [&h] { h.server.setLatency(0); }));
+        // What A's pass had in flight (the check-out) lands, and the pass ends there.
+        QTRY_COMPARE_WITH_TIMEOUT(h.outboxSize(), size_t(1), 15000);
         for (const auto &r : h.server.store().allRecords())
             QCOMPARE(r.userId, 101);
-        QVERIFY(h.outboxSize() >= 1);
 
-        h.runtime->app()->auth()->logout();
-        QVERIFY(h.waitFor("loginPage", 15000));
-        h.type("usernameField", QStringLiteral("trabajador"));
-        h.type("passwordField", QStringLiteral("Trabajo-2026"));
-        h.click("loginButton");
-        QVERIFY(h.waitFor("appLauncherPage"));
+        QVERIFY(h.signOutAndIn(QStringLiteral("trabajador"), QStringLiteral("Trabajo-2026")));
         QCOMPARE(waitForTask(h.engine().flush()), 0);
         const auto records = h.server.store().allRecords();
         QCOMPARE(records.size(), 2);

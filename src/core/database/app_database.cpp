@@ -105,7 +105,8 @@ static const QString workOrderOfEntry = QStringLiteral(
 // read keeps none and is never sent, as whoever signs in or otherwise.
 static void giveEntriesTheirOwner(SqliteConnection &conn)
 {
-    conn.exec(QStringLiteral("ALTER TABLE outbox_table ADD COLUMN tenant_id TEXT"));
+    if (!columnsOf(conn, QStringLiteral("outbox_table")).contains(QStringLiteral("tenant_id")))
+        conn.exec(QStringLiteral("ALTER TABLE outbox_table ADD COLUMN tenant_id TEXT"));
     conn.exec(QStringLiteral("ALTER TABLE outbox_table ADD COLUMN user_id TEXT"));
     for (const char *column : {"tenant_id", "user_id"}) {
         conn.exec(QStringLiteral("UPDATE outbox_table SET %1 = (SELECT r.%1 FROM attendance_records_table r WHERE r.id = "
@@ -165,10 +166,20 @@ void AppDatabase::migrate(SqliteConnection &conn)
             conn.exec(QStringLiteral("DROP TABLE IF EXISTS projects_table;"
                                      "DROP TABLE IF EXISTS sites_table;"
                                      "DROP TABLE IF EXISTS check_in_points_table;"));
+            // Kept: what is not sent yet, and what a queued entry is about (a sent check-in whose
+            // check-out still waits).
             const QStringList had = columnsOf(conn, QStringLiteral("attendance_records_table"));
+            const QStringList queue = columnsOf(conn, QStringLiteral("outbox_table"));
+            QStringList keep;
+            if (had.contains(QStringLiteral("is_synced")))
+                keep << QStringLiteral("old.is_synced = 0");
+            if (queue.contains(QStringLiteral("payload")) && queue.contains(QStringLiteral("operation")) &&
+                queue.contains(QStringLiteral("feature")))
+                keep << QStringLiteral("old.id IN (SELECT %1 FROM outbox_table WHERE feature = 'attendance')")
+                            .arg(attendanceRecordOfEntry);
             if (!had.isEmpty())
                 rebuild<AttendanceRecordsTable>(conn, had.contains(QStringLiteral("is_synced"))
-                                                          ? QStringLiteral("is_synced = 0")
+                                                          ? keep.join(QStringLiteral(" OR "))
                                                           : QStringLiteral("1"));
         }
         createAll(conn);

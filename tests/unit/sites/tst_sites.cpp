@@ -202,6 +202,11 @@ private slots:
         QCOMPARE(waitForTask(f.pointLocal->getBySite("site-planta-vallejo")).size(), size_t(3));
         CheckInPointLocalDatasource otherUser(f.db, EntryOwner{tenant, QStringLiteral("555")});
         QVERIFY(waitForTask(otherUser.getBySite("site-planta-vallejo")).empty());
+        // Another user's sign-out forgets only that user's cache.
+        waitForTask(forgetCachedSites(f.db, EntryOwner{tenant, QStringLiteral("555")}));
+        QCOMPARE(waitForTask(f.pointLocal->getBySite("site-planta-vallejo")).size(), size_t(3));
+        waitForTask(forgetCachedSites(f.db, test::demoWorker()));
+        QVERIFY(waitForTask(f.pointLocal->getBySite("site-planta-vallejo")).empty());
 
         f.server.forceStatus(QStringLiteral("/api/v1/attendance/sites/site-oficina-reforma/check-in-points"), 401, 1);
         QCOMPARE(waitForTask(f.points->getBySite("site-oficina-reforma")).failureValue(), Failure::server(messages::noConnection));

@@ -55,11 +55,12 @@ QCoro::Task<> CheckInPointLocalDatasource::upsertAll(std::vector<CheckInPointsTa
     co_await db->batch(work);
 }
 
-QCoro::Task<> forgetCachedSites(std::shared_ptr<AppDatabase> db)
+QCoro::Task<> forgetCachedSites(std::shared_ptr<AppDatabase> db, EntryOwner owner)
 {
-    std::function<void(Transaction &)> work = [](Transaction &tx) {
-        tx.remove<SitesTable>(Where());
-        tx.remove<CheckInPointsTable>(Where());
+    // Only theirs: the next user may already have signed in and cached their own.
+    std::function<void(Transaction &)> work = [owner](Transaction &tx) {
+        tx.remove<SitesTable>(ownedBy(owner));
+        tx.remove<CheckInPointsTable>(ownedBy(owner));
     };
     co_await db->batch(work);
 }

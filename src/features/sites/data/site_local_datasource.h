@@ -48,7 +48,7 @@ private:
     std::shared_ptr<SessionGate> m_gate;
 };
 
-// Forgets every cached site and point: the list belongs to the user who signed out.
-QCoro::Task<> forgetCachedSites(std::shared_ptr<AppDatabase> db);
+// Forgets the cached sites and points of `owner`, who signed out.
+QCoro::Task<> forgetCachedSites(std::shared_ptr<AppDatabase> db, EntryOwner owner);
 
 } // namespace brindle
