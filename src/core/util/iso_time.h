@@ -12,9 +12,9 @@ inline QString isoUtcText(const QDateTime &t)
     return t.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QLatin1Char('Z');
 }
 
-// Reads ISO-8601: "Z" or an offset give that instant; no zone means local time. The result is in
-// local time; invalid when the text cannot be read.
-inline QDateTime parseIsoToLocal(const QString &text)
+// Reads ISO-8601: "Z" or an offset give that instant; no zone means local time. The result keeps
+// the zone it was written in (no time-zone lookup); invalid when the text cannot be read.
+inline QDateTime parseIso(const QString &text)
 {
     QString t = text.trimmed();
     // more than three fraction digits: keep the milliseconds
@@ -29,6 +29,13 @@ inline QDateTime parseIsoToLocal(const QString &text)
     QDateTime parsed = QDateTime::fromString(t, Qt::ISODateWithMs);
     if (!parsed.isValid())
         parsed = QDateTime::fromString(t, Qt::ISODate);
+    return parsed.isValid() ? parsed : QDateTime();
+}
+
+// parseIso in local time.
+inline QDateTime parseIsoToLocal(const QString &text)
+{
+    const QDateTime parsed = parseIso(text);
     return parsed.isValid() ? parsed.toLocalTime() : QDateTime();
 }
 

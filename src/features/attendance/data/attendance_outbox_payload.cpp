@@ -23,7 +23,8 @@ CheckOutChange readCheckOutChange(const QJsonObject &payload)
 {
     CheckOutChange change;
     change.recordId = requiredPayloadText(payload, "record_id");
-    change.checkOutAt = parseIsoToLocal(requiredPayloadText(payload, "check_out_at"));
+    // Kept in the zone it was queued in: it is sent in UTC, so a queued UTC time needs no lookup.
+    change.checkOutAt = parseIso(requiredPayloadText(payload, "check_out_at"));
     if (!change.checkOutAt.isValid())
         throw UnreadableEntry("its check_out_at is not a time");
     return change;
