@@ -1,4 +1,5 @@
 #include "features/attendance/presentation/attendance_home_controller.h"
+#include "features/attendance/presentation/check_in_texts.h"
 #include "features/attendance/presentation/history_rows.h"
 
 #include <QtTest>
@@ -148,7 +149,7 @@ private slots:
             record(QDateTime(d2, QTime(9, 0)), 120, true),               // voided
             record(QDateTime(d2, QTime(7, 0)), std::nullopt),
             refused(record(QDateTime(d2, QTime(6, 0)), 30))};
-        const QList<HistoryRow> rows = groupByDay(records);
+        QList<HistoryRow> rows = groupByDay(records);
         QCOMPARE(rows.size(), 8);
         QVERIFY(rows[0].header);
         QCOMPARE(rows[0].day, d1);
@@ -158,6 +159,46 @@ private slots:
         QCOMPARE(rows[4].day, d2);
         QCOMPARE(rows[4].totalSeconds, 0); // no total shown
         QCOMPARE(rows[5].record.status, std::optional<QString>("voided"));
+
+        // Days are the device's calendar days, not UTC ones: late and early local hours stay on
+        // their local day in any zone.
+        rows = groupByDay({record(QDateTime(d1, QTime(23, 30)), 20), record(QDateTime(d1, QTime(0, 30)), 10)});
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0].day, d1);
+        QCOMPARE(rows[0].totalSeconds, 30 * 60);
+    }
+
+    // The check-in screen's "Desde" is the local clock time of the check-in.
+    void sinceIsLocalTime()
+    {
+        const QDateTime evening(QDate(2026, 12, 15), QTime(20, 30));
+        QCOMPARE(sinceText(evening), QStringLiteral("Desde 20:30"));
+        QCOMPARE(sinceText(evening.toUTC()), QStringLiteral("Desde 20:30"));
+    }
+
+    // A record without a check-out is "en curso" only while it can still be closed: not when it
+    // was voided or its check-in was refused.
+    void openRecords_data()
+    {
+        QTest::addColumn<bool>("voided");
+        QTest::addColumn<bool>("refusedCheckIn");
+        QTest::addColumn<bool>("open");
+        QTest::newRow("open") << false << false << true;
+        QTest::newRow("voided") << true << false << false;
+        QTest::newRow("refused") << false << true << false;
+    }
+    void openRecords()
+    {
+        QFETCH(bool, voided);
+        QFETCH(bool, refusedCheckIn);
+        QFETCH(bool, open);
+        AttendanceRecord r = record(QDateTime(QDate(2026, 12, 15), QTime(9, 0)), std::nullopt, voided);
+        if (refusedCheckIn)
+            r = refused(r);
+        HistoryListModel model;
+        model.setRecords({r}, QDate(2026, 12, 15));
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(model.data(model.index(0), HistoryListModel::OpenRole).toBool(), open);
     }
 };
 

@@ -106,6 +106,19 @@ private slots:
         const QVariantMap created = team.users().last().toMap();
         QCOMPARE(created.value("displayName").toString(), QStringLiteral("ana"));
         QCOMPARE(created.value("initial").toString(), QStringLiteral("A"));
+
+        // A supervisor made inactive is no longer offered for a crew.
+        const auto candidateNames = [&team] {
+            QStringList names;
+            for (const QVariant &c : team.candidates())
+                names << c.toMap().value("displayName").toString();
+            return names;
+        };
+        QVERIFY(team.createUser(QStringLiteral("Inés Robles"), QStringLiteral("irobles"), true));
+        QTRY_VERIFY(candidateNames().contains(QStringLiteral("Inés Robles")));
+        team.setActive(team.users().last().toMap().value("id").toString(), false);
+        QTRY_VERIFY(!candidateNames().contains(QStringLiteral("Inés Robles")));
+        QCOMPARE(candidateNames(), (QStringList{"Nuria Valcárcel", "Lidia Quesnel"}));
     }
 };
 
