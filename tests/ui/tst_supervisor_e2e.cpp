@@ -19,6 +19,24 @@ struct Supervisor : test::AppUi {
         click("appCard_attendance");
         QVERIFY(waitFor("supervisorDashboardPage"));
     }
+    // From the dashboard to the QR host setup with "Planta Vallejo" / "Acceso principal" chosen.
+    void chooseAccesoPrincipal()
+    {
+        openDashboard();
+        click("qrHostButton");
+        QVERIFY(waitFor("qrHostSetupPage"));
+        QVERIFY(waitFor("siteDropdown"));
+        click("siteDropdown");
+        QVERIFY(waitFor("siteOption_0"));
+        QCOMPARE(item("siteOption_0")->property("text").toString(), QStringLiteral("Planta Vallejo"));
+        click("siteOption_0");
+        QVERIFY(waitFor("pointDropdown"));
+        QVERIFY(!item("activateButton")->isEnabled()); // no point chosen yet
+        click("pointDropdown");
+        QVERIFY(waitFor("pointOption_0"));
+        QCOMPARE(item("pointOption_0")->property("text").toString(), QStringLiteral("Acceso principal"));
+        click("pointOption_0");
+    }
     // "Site (badge): name / name" per group, top to bottom.
     QStringList groups() const
     {
@@ -175,26 +193,28 @@ private slots:
         }
     }
 
+    // Away from the point, "Activar" says how far it is and activates nothing.
+    void qrHostNotActivatedAwayFromThePoint()
+    {
+        Supervisor h;
+        h.geo->position = GeoPosition{19.4990, -99.1583, 5, {}}; // about 1 km north of "Acceso principal"
+        h.chooseAccesoPrincipal();
+        QVERIFY(!QTest::currentTestFailed());
+        h.click("activateButton");
+        QTRY_VERIFY(h.bar().startsWith(QStringLiteral("Estás a ")));
+        QTest::qWait(200);
+        QVERIFY(!h.item("qrHostPage"));
+        QVERIFY(std::holds_alternative<QrHostInitial>(h.runtime->app()->authenticatedApp()->qrHostBloc()->state()));
+    }
+
     // The host shows a code for a point it stands at; a worker's check-in with the code read from
     // the screen is accepted by the back end; once the countdown wraps the code is another.
     void qrHostRoundTrip()
     {
         Supervisor h;
         h.geo->position = GeoPosition{19.4899, -99.1583, 5, {}}; // at "Acceso principal"
-        h.openDashboard();
-        h.click("qrHostButton");
-        QVERIFY(h.waitFor("qrHostSetupPage"));
-        QVERIFY(h.waitFor("siteDropdown"));
-        h.click("siteDropdown");
-        QVERIFY(h.waitFor("siteOption_0"));
-        QCOMPARE(h.item("siteOption_0")->property("text").toString(), QStringLiteral("Planta Vallejo"));
-        h.click("siteOption_0");
-        QVERIFY(h.waitFor("pointDropdown"));
-        QVERIFY(!h.item("activateButton")->isEnabled()); // no point chosen yet
-        h.click("pointDropdown");
-        QVERIFY(h.waitFor("pointOption_0"));
-        QCOMPARE(h.item("pointOption_0")->property("text").toString(), QStringLiteral("Acceso principal"));
-        h.click("pointOption_0");
+        h.chooseAccesoPrincipal();
+        QVERIFY(!QTest::currentTestFailed());
         h.click("activateButton");
         QVERIFY(h.waitFor("qrHostPage"));
         QTRY_VERIFY(h.item("hostQrCode"));
