@@ -1,9 +1,9 @@
-#include "features/work_orders/data/work_order_local_datasource.h"
 #include "core/async/wait_for.h"
 #include "core/update/update_cubit.h"
 #include "core/util/iso_time.h"
 #include "features/attendance/data/attendance_local_datasource.h"
 #include "features/attendance/data/attendance_remote_datasource.h"
+#include "features/work_orders/data/work_order_local_datasource.h"
 #include "support/attendance_engine.h"
 #include "support/signed_in_backend.h"
 

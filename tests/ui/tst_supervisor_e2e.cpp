@@ -148,8 +148,9 @@ private slots:
 
         h.click("crewsTab");
         QTRY_COMPARE(h.text("addButton"), QStringLiteral("Crear cuadrilla"));
-        QCOMPARE(rowText("crewRow_c1", "crewSupervisors"), QStringLiteral("Supervisores: Nuria Valcárcel"));
-        QCOMPARE(rowText("crewRow_c2", "crewSupervisors"), QStringLiteral("Supervisores: Sin supervisores"));
+        // the crews' rows are built after the tab shows
+        QTRY_COMPARE(rowText("crewRow_c1", "crewSupervisors"), QStringLiteral("Supervisores: Nuria Valcárcel"));
+        QTRY_COMPARE(rowText("crewRow_c2", "crewSupervisors"), QStringLiteral("Supervisores: Sin supervisores"));
         h.click("addButton");
         QVERIFY(h.waitFor("newCrewName"));
         h.type("newCrewName", QStringLiteral("Este"));

@@ -129,11 +129,11 @@ QCoro::Task<> SyncEngine::drain(int &highest, bool &retry, bool &unreachable)
             auto reading = std::move(*next);
             next.reset();
             const Page page = co_await std::move(reading);
-            if (page.entries.empty())
+            if (page.empty())
                 break;
-            if (page.entries.size() == pageSize)
-                next.emplace(readPage(page.entries.back().id));
-            const bool toTheEnd = co_await sendAll(page.entries, accepted, highest, retry, unreachable);
+            if (page.size() == pageSize)
+                next.emplace(readPage(page.back().id));
+            const bool toTheEnd = co_await sendAll(page, accepted, highest, retry, unreachable);
             if (!toTheEnd)
                 break;
         }
@@ -175,9 +175,7 @@ QCoro::Task<SyncEngine::Page> SyncEngine::readPage(qint64 after)
                                              .lt("attempts", qint64(maxAttempts))
                                              .gt("id", after),
                                          OrderBy{QStringLiteral("id")}, int(pageSize));
-    Page page;
-    page.entries = co_await std::move(read);
-    co_return page;
+    co_return co_await std::move(read);
 }
 
 QCoro::Task<> SyncEngine::setAside(const OutboxTableData &entry)

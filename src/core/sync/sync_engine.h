@@ -89,9 +89,7 @@ private:
     };
 
     QCoro::Task<> drain(int &highest, bool &retry, bool &unreachable);
-    struct Page {
-        std::vector<OutboxTableData> entries;
-    };
+    using Page = std::vector<OutboxTableData>;
     // The owner's pending entries after `after`, in queue order.
     QCoro::Task<Page> readPage(qint64 after);
     // False when the pass stops early (no answer, an entry that has to wait, the session's end).

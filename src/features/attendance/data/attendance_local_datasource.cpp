@@ -4,11 +4,10 @@
 #include "features/attendance/data/attendance_outbox_payload.h"
 
 #include <QJsonDocument>
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcAttendanceStore, "brindle.attendance.store")
 
 namespace brindle {
+
+Q_LOGGING_CATEGORY(lcAttendanceStore, "brindle.attendance.store")
 
 AttendanceRecordsTableData AttendanceLocalDatasource::insertCheckIn(Transaction &tx,
                                                                     const AttendanceRecordsTableCompanion &values)

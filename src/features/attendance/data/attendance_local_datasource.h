@@ -6,10 +6,13 @@
 #include "core/sync/outbox_handler.h"
 
 #include <QJsonObject>
+#include <QLoggingCategory>
 
 #include <memory>
 
 namespace brindle {
+
+Q_DECLARE_LOGGING_CATEGORY(lcAttendanceStore)
 
 // A check-out of a record that already has one.
 class RecordClosedException : public AppException {

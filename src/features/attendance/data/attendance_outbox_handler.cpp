@@ -2,8 +2,6 @@
 
 #include "features/attendance/data/attendance_outbox_payload.h"
 
-#include <QDebug>
-
 namespace brindle {
 
 QCoro::Task<OutboxHandler::Delivery> AttendanceOutboxHandler::send(OutboxTableData entry, QJsonObject payload)
@@ -42,7 +40,7 @@ QCoro::Task<OutboxHandler::Delivery> AttendanceOutboxHandler::sendCheckOut(QJson
             co_return Outcome::Sent; // the record is gone: nothing to send
         if (!row->remoteId && row->refusal) {
             // Its check-in will not be taken, so neither will it: it must not hold the queue.
-            qInfo().noquote() << "queued check-out of record" << recordId << "dropped: its check-in was refused";
+            qCInfo(lcAttendanceStore) << "queued check-out of record" << recordId << "dropped: its check-in was refused";
             co_return Outcome::Sent;
         }
         if (!row->remoteId)
