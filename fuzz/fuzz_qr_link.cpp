@@ -1,4 +1,4 @@
-#include "features/qr/domain/qr_check_in_payload.h"
+#include "core/qr/qr_check_in_payload.h"
 #include "fuzz_common.h"
 
 #include <cstdlib>

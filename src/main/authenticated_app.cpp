@@ -140,11 +140,16 @@ void AuthenticatedApp::initialise()
         m_services.update->setFlushBeforeUpdate([engine] { return engine->flush(); });
 }
 
+SitePointPicker *AuthenticatedApp::newPicker() const
+{
+    return new SitePointPicker(m_siteBloc.get(), m_checkInPointBloc.get());
+}
+
 QObject *AuthenticatedApp::openCheckIn(const Site &site)
 {
     CheckInController::Deps deps;
     deps.attendance = m_attendanceBloc.get();
-    deps.points = m_checkInPointBloc.get();
+    deps.picker = newPicker();
     deps.location = m_location;
     deps.geofenceStatus = std::make_shared<GeofenceStatusApi>(m_services.quietClient);
     deps.notify = m_services.notify;
@@ -156,7 +161,7 @@ QObject *AuthenticatedApp::openAttendanceHome()
 {
     AttendanceHomeController::Deps deps;
     deps.history = m_historyBloc.get();
-    deps.sites = m_siteBloc.get();
+    deps.sites = newPicker();
     deps.connectivity = m_services.connectivity;
     deps.userId = QString::number(m_session.userId);
     deps.displayName = m_session.displayName;
@@ -196,8 +201,7 @@ QObject *AuthenticatedApp::openSupervisorDashboard()
 QObject *AuthenticatedApp::openQrHostSetup()
 {
     QrHostSetupController::Deps deps;
-    deps.sites = m_siteBloc.get();
-    deps.points = m_checkInPointBloc.get();
+    deps.picker = newPicker();
     deps.host = m_qrHostBloc.get();
     deps.location = m_location;
     deps.notify = m_services.notify;

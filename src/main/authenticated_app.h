@@ -21,6 +21,7 @@
 #include "features/work_orders/data/work_order_remote_datasource.h"
 #include "features/work_orders/data/work_order_repository_impl.h"
 #include "features/work_orders/presentation/work_orders_bloc.h"
+#include "features/sites/picker/site_point_picker.h"
 #include "features/sites/presentation/site_list_facade.h"
 #include "core/location/location_service.h"
 #include "core/platform/geolocation_service.h"
@@ -110,6 +111,8 @@ signals:
     void appOpened(const QString &id);
 
 private:
+    // A site and point chooser for one screen, over the session's site and point state machines.
+    SitePointPicker *newPicker() const;
     QObject *openCheckIn(const Site &site);
     QObject *openQrHostSetup();
     QObject *openQrHost(const CheckInPoint &point);

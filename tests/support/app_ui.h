@@ -103,6 +103,25 @@ struct AppUi : UiDriver {
         return out;
     }
     void back() { click("backButton"); }
+    // The site list, from the launcher or the attendance home.
+    void openSiteList()
+    {
+        if (item(QStringLiteral("siteListPage")))
+            return;
+        if (!item(QStringLiteral("attendanceHomePage"))) {
+            click("appCard_attendance");
+            QVERIFY(waitFor("attendanceHomePage"));
+        }
+        click("markAttendanceButton");
+        QVERIFY(waitFor("siteListPage"));
+    }
+    // The check-in screen of `siteId`, from the launcher, the attendance home or the site list.
+    void openCheckIn(const QString &siteId)
+    {
+        openSiteList();
+        click(QStringLiteral("siteCard_") + siteId);
+        QVERIFY(waitFor("checkInPage"));
+    }
     SyncEngine &engine() const { return *runtime->app()->authenticatedApp()->syncEngine(); }
     // The device and the back end both reachable, or both not.
     void setOnline(bool online)

@@ -18,11 +18,7 @@ struct Home : test::AppUi {
     void checkIn()
     {
         AttendanceHomeController *controller = home();
-        click("markAttendanceButton");
-        QVERIFY(waitFor("siteListPage"));
-        QVERIFY(waitFor("siteCard_site-planta-vallejo"));
-        click("siteCard_site-planta-vallejo");
-        QVERIFY(waitFor("checkInPage"));
+        openCheckIn("site-planta-vallejo");
         QTRY_COMPARE(text("statusTitle"), QStringLiteral("Sin check-in"));
         click("checkInButton");
         QTRY_VERIFY(bar().startsWith(QStringLiteral("Check-in registrado")));
@@ -76,9 +72,7 @@ struct Home : test::AppUi {
     // At "Planta Vallejo" from the launcher's attendance home, without a network.
     void checkInAndOutOffline()
     {
-        click("markAttendanceButton");
-        click("siteCard_site-planta-vallejo");
-        QVERIFY(waitFor("checkInPage"));
+        openCheckIn("site-planta-vallejo");
         QTRY_COMPARE(text("statusTitle"), QStringLiteral("Sin check-in"));
         click("checkInButton");
         QTRY_VERIFY(bar().startsWith(QStringLiteral("Check-in registrado")));

@@ -1,9 +1,9 @@
 #include "core/async/wait_for.h"
 #include "core/platform/secure_keys.h"
+#include "core/qr/qr_check_in_payload.h"
 #include "dev_crypto.h"
 #include "dev_server.h"
 #include "features/qr/data/qr_image_decoder.h"
-#include "features/qr/domain/qr_check_in_payload.h"
 #include "main/app_runtime.h"
 #include "support/fakes.h"
 #include "support/app_ui.h"
@@ -29,14 +29,10 @@ private slots:
     {
         Harness h;
         h.signIn();
-        h.click("appCard_attendance");
-        QVERIFY(h.waitFor("attendanceHomePage"));
-        h.click("markAttendanceButton");
-        QVERIFY(h.waitFor("siteListPage"));
+        h.openSiteList();
         QTRY_COMPARE(h.shownSites(), (QStringList{"Planta Vallejo", "CEDIS Tlalnepantla", "Oficina Reforma"}));
 
-        h.click("siteCard_site-planta-vallejo");
-        QVERIFY(h.waitFor("checkInPage"));
+        h.openCheckIn("site-planta-vallejo");
         QTRY_COMPARE(h.text("geofenceBannerText"), QStringLiteral("Estás dentro de: Perímetro planta"));
         QTRY_COMPARE(h.text("statusTitle"), QStringLiteral("Sin check-in"));
         h.click("checkInButton");
@@ -51,8 +47,7 @@ private slots:
         // outside: the banner says so, the back end refuses, its message fills the panel
         h.geo->position = GeoPosition{19.50, -99.1580, 5, {}};
         h.back();
-        h.click("siteCard_site-planta-vallejo");
-        QVERIFY(h.waitFor("checkInPage"));
+        h.openCheckIn("site-planta-vallejo");
         QTRY_VERIFY(h.text("geofenceBannerText").startsWith(QStringLiteral("Estás fuera de ")));
         h.click("checkInButton");
         const QString refusal = QStringLiteral("Estás fuera de la cobertura de los puntos de registro. Si crees que esto es un error, contacta a tu supervisor.");
@@ -62,13 +57,38 @@ private slots:
         // the status read at opening said outside, the worker walked in before tapping: accepted,
         // and reported as made outside the zone
         h.back();
-        h.click("siteCard_site-planta-vallejo");
-        QVERIFY(h.waitFor("checkInPage"));
+        h.openCheckIn("site-planta-vallejo");
         QTRY_VERIFY(h.text("geofenceBannerText").startsWith(QStringLiteral("Estás fuera de ")));
         h.geo->position = GeoPosition{19.4897, -99.1580, 5, {}};
         h.click("checkInButton");
         QTRY_COMPARE(h.bar(), QStringLiteral("Check-in registrado FUERA de la zona"));
         QTRY_COMPARE(h.text("statusTitle"), QStringLiteral("En sitio"));
+    }
+
+    // Two taps that both reach a site card (two fingers), or "Check-in con QR" pressed twice from
+    // the keyboard, while the first one's page slides in: one page is pushed.
+    void secondTapPushesNothing()
+    {
+        Harness h;
+        h.signIn();
+        h.openSiteList();
+        QVERIFY(h.waitFor("siteCard_site-cedis-tlalnepantla"));
+        QQuickItem *stack = h.item("rootStack");
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        const int depth = stack->property("depth").toInt();
+        QQuickItem *card = h.item("siteCard_site-cedis-tlalnepantla");
+        QMetaObject::invokeMethod(card, "tapped");
+        QMetaObject::invokeMethod(card, "tapped");
+        QVERIFY(h.waitFor("checkInPage"));
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        QCOMPARE(stack->property("depth").toInt(), depth + 1);
+        h.usable("qrCheckInButton");
+        h.item("qrCheckInButton")->forceActiveFocus();
+        QTest::keyClick(h.runtime->window(), Qt::Key_Space);
+        QTest::keyClick(h.runtime->window(), Qt::Key_Space);
+        QVERIFY(h.waitFor("qrScannerPage"));
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        QCOMPARE(stack->property("depth").toInt(), depth + 2);
     }
 
     // The site list belongs to the user: signing out forgets the cached sites and points, so the
@@ -77,11 +97,7 @@ private slots:
     {
         Harness h;
         h.signIn();
-        h.click("appCard_attendance");
-        h.click("markAttendanceButton");
-        QVERIFY(h.waitFor("siteListPage"));
-        h.click("siteCard_site-planta-vallejo");
-        QVERIFY(h.waitFor("checkInPage"));
+        h.openCheckIn("site-planta-vallejo");
         QTRY_VERIFY(h.item("pointSelector"));
         const auto db = h.runtime->app()->database();
         QVERIFY(!waitForTask(db->sitesTable().select()).empty());
@@ -106,9 +122,7 @@ private slots:
         h.server.setOffline(true);
         h.start();
         QVERIFY(h.waitFor("appLauncherPage"));
-        h.click("appCard_attendance");
-        h.click("markAttendanceButton");
-        QVERIFY(h.waitFor("siteListPage"));
+        h.openSiteList();
         QTRY_COMPARE(h.shownSites(), (QStringList{"CEDIS Tlalnepantla", "Oficina Reforma", "Planta Vallejo"}));
     }
 
@@ -118,11 +132,7 @@ private slots:
         Harness h;
         h.geo->position = GeoPosition{19.5389, -99.1948, 5, {}}; // in the CEDIS yard
         h.signIn();
-        h.click("appCard_attendance");
-        h.click("markAttendanceButton");
-        QVERIFY(h.waitFor("siteListPage"));
-        h.click("siteCard_site-cedis-tlalnepantla");
-        QVERIFY(h.waitFor("checkInPage"));
+        h.openCheckIn("site-cedis-tlalnepantla");
         QTRY_VERIFY(h.item("qrCheckInButton"));
         CheckInController *c = h.controller();
         QVERIFY(c);
@@ -154,8 +164,7 @@ private slots:
 
         // the current window: accepted
         h.back();
-        h.click("siteCard_site-cedis-tlalnepantla");
-        QVERIFY(h.waitFor("checkInPage"));
+        h.openCheckIn("site-cedis-tlalnepantla");
         QTRY_VERIFY(h.item("qrCheckInButton"));
         c = h.controller();
         const QString now = dev::qrToken(dev::qrWindow(QDateTime::currentDateTimeUtc()), secret);
@@ -170,14 +179,11 @@ private slots:
     {
         Harness h;
         h.signIn();
-        h.click("appCard_attendance");
-        h.click("markAttendanceButton");
-        QVERIFY(h.waitFor("siteListPage"));
+        h.openSiteList();
         QTRY_VERIFY(h.item("siteCard_site-oficina-reforma"));
         h.server.setOffline(true);
         h.connectivity->set({ConnectionKind::None});
-        h.click("siteCard_site-cedis-tlalnepantla");
-        QVERIFY(h.waitFor("checkInPage"));
+        h.openCheckIn("site-cedis-tlalnepantla");
         QTRY_VERIFY(h.item("qrCheckInButton"));
         const QString token = dev::qrToken(dev::qrWindow(QDateTime::currentDateTimeUtc()), h.server.settings().qrSecret);
         h.controller()->submitScan(QrCheckInPayload::link(QStringLiteral("cp-cedis-anden"), token));
@@ -186,8 +192,7 @@ private slots:
         h.click("checkOutButton");
         QTRY_COMPARE(h.bar(), QStringLiteral("Check-out registrado"));
         h.back();
-        h.click("siteCard_site-oficina-reforma");
-        QVERIFY(h.waitFor("checkInPage"));
+        h.openCheckIn("site-oficina-reforma");
         QTRY_VERIFY(h.item("checkInButton"));
         h.click("checkInButton");
         QTRY_COMPARE(h.bar(), QStringLiteral("Check-in registrado"));

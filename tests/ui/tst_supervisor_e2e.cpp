@@ -1,7 +1,7 @@
 #include "core/network/api_hooks.h"
+#include "core/qr/qr_check_in_payload.h"
 #include "features/attendance/data/attendance_repository_impl.h"
 #include "features/qr/data/qr_image_decoder.h"
-#include "features/qr/domain/qr_check_in_payload.h"
 #include "features/supervisor/data/supervisor_repository_impl.h"
 #include "features/supervisor/presentation/supervisor_dashboard_controller.h"
 #include "support/app_ui.h"
@@ -139,7 +139,7 @@ private slots:
 
         h.click("addButton");
         QVERIFY(h.waitFor("newUserName"));
-        h.type("newUserName", QStringLiteral("Rosa"));
+        h.type("newUserName", QStringLiteral("Rosa de la Cruz")); // stays as typed: no capital forced on "de"
         h.click("createUserConfirm"); // no username yet: the dialog stays
         QVERIFY(h.item("newUserUsername"));
         h.type("newUserUsername", QStringLiteral("rosa"));

@@ -137,6 +137,8 @@ Window {
     Connections {
         target: root.app.authenticatedApp
         function onAppOpened(id) {
+            if (stack.depth > 1)
+                return // an app is already opening over the launcher
             const session = root.app.authenticatedApp
             if (id === "work_orders") {
                 stack.push(Qt.resolvedUrl("../../features/work_orders/presentation/qml/WorkOrderListPage.qml"),

@@ -2,12 +2,13 @@
 #include "core/async/wait_for.h"
 #include "core/network/api_hooks.h"
 #include "core/platform/secure_keys.h"
+#include "core/qr/qr_check_in_payload.h"
 #include "dev_crypto.h"
 #include "dev_server.h"
 #include "features/attendance/data/attendance_repository_impl.h"
 #include "features/attendance/presentation/check_in_controller.h"
-#include "features/qr/domain/qr_check_in_payload.h"
 #include "features/sites/data/site_repository_impl.h"
+#include "features/sites/presentation/site_bloc.h"
 #include "support/attendance_engine.h"
 #include "support/fakes.h"
 #include "support/signed_in_backend.h"
@@ -48,7 +49,7 @@ struct Fixture : test::SignedInBackend {
     {
         CheckInController::Deps deps;
         deps.attendance = attendance;
-        deps.points = points;
+        deps.picker = new SitePointPicker(nullptr, points);
         deps.location = std::make_shared<LocationService>(geo);
         deps.geofenceStatus = std::make_shared<GeofenceStatusApi>(client);
         deps.notify = [this](const Notice &n) { bars << Bar{n.text, n.kind == Notice::Kind::Error}; };
@@ -136,9 +137,9 @@ private slots:
         QTRY_COMPARE(c->bannerKind(), QStringLiteral("inside"));
         QCOMPARE(c->bannerText(), QStringLiteral("Estás dentro de: Perímetro planta"));
         QTRY_COMPARE(c->panel(), QStringLiteral("panel"));
-        QTRY_COMPARE(c->pointNames(), (QStringList{"Acceso principal", "Almacén"}));
+        QTRY_COMPARE(c->picker()->pointNames(), (QStringList{"Acceso principal", "Almacén"}));
         QVERIFY(!c->hasRecord());
-        c->selectPoint(1);
+        c->picker()->selectPoint(1);
         c->checkIn();
         c->checkIn(); // a second tap while the first runs does nothing
         QTRY_COMPARE(f.bars.size(), 1);

@@ -1,6 +1,6 @@
 #include "core/crypto/totp.h"
+#include "core/qr/qr_check_in_payload.h"
 #include "features/qr/data/qr_image_decoder.h"
-#include "features/qr/domain/qr_check_in_payload.h"
 
 #include <QImage>
 #include <QtTest>

@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+#include <map>
+
 using namespace brindle;
 using namespace std::chrono_literals;
 
@@ -17,6 +19,7 @@ class GatedHost final : public QrHostRepository {
 public:
     test::Latch activation;
     test::Latch beat;
+    std::map<QString, test::Latch> pointGates; // a point held here waits at its own gate
     int activations = 0;
     int heartbeats = 0;
     QDateTime nextExpiry = QDateTime(QDate(2030, 1, 1), QTime(12, 0), Qt::UTC);
@@ -29,7 +32,8 @@ public:
     QCoro::Task<Result<QrHostSession>> activate(QString checkInPointId) override
     {
         ++activations;
-        co_await activation.wait();
+        auto held = pointGates.find(checkInPointId);
+        co_await (held != pointGates.end() ? held->second : activation).wait();
         co_return Result<QrHostSession>::value(
             QrHostSession{QStringLiteral("s-") + checkInPointId, checkInPointId, "key", nextExpiry});
     }
@@ -153,6 +157,21 @@ private slots:
         QVERIFY(done.count() || done.wait(5000));
         QVERIFY(std::holds_alternative<QrHostLoading>(f.bloc->state()));
         QVERIFY(!f.bloc->heartbeatRunning());
+    }
+
+    // Of two activations, the newer one's stays, even when the older one answers last.
+    void newerActivationWins()
+    {
+        Fixture f;
+        f.host->pointGates[QStringLiteral("p1")];
+        f.bloc->add(QrHostActivateRequested{QStringLiteral("p1")});
+        f.handle(QrHostActivateRequested{QStringLiteral("p2")});
+        QCOMPARE(std::get<QrHostActive>(f.bloc->state()).session.checkInPointId, QStringLiteral("p2"));
+        QSignalSpy done(f.bloc.get(), &BlocBase::eventHandled);
+        f.host->pointGates[QStringLiteral("p1")].open();
+        QVERIFY(done.count() || done.wait(5000));
+        QCOMPARE(std::get<QrHostActive>(f.bloc->state()).session.checkInPointId, QStringLiteral("p2"));
+        QVERIFY(f.bloc->heartbeatRunning());
     }
 
     void presence_data()

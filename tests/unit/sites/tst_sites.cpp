@@ -4,6 +4,7 @@
 #include "dev_server.h"
 #include "features/sites/data/site_model.h"
 #include "features/sites/data/site_repository_impl.h"
+#include "features/sites/picker/site_point_picker.h"
 #include "features/sites/presentation/site_bloc.h"
 #include "support/fakes.h"
 #include "support/signed_in_backend.h"
@@ -246,6 +247,62 @@ private slots:
         a.open();
         QCOMPARE(siteOf(bloc->state()), QStringLiteral("B"));
         QCOMPARE(std::get<CheckInPointLoaded>(bloc->state()).points.at(0).name, QStringLiteral("B"));
+    }
+
+    // The chosen site and point are kept by id: a reload that reorders the sites keeps both, and
+    // one that drops the site leaves nothing chosen (no point of a site that is not shown).
+    void pickerKeepsTheChoiceById()
+    {
+        class Listed final : public SiteRepository, public CheckInPointRepository {
+        public:
+            QList<Site> sites;
+            QCoro::Task<Result<QList<Site>>> getSites() override { co_return Result<QList<Site>>::value(sites); }
+            QCoro::Task<Result<QList<Site>>> refreshSites() override { co_return Result<QList<Site>>::value(sites); }
+            QCoro::Task<Result<QList<CheckInPoint>>> getBySite(QString siteId) override
+            {
+                QList<CheckInPoint> points;
+                for (const QString &name : {QStringLiteral("Acceso"), QStringLiteral("Patio")}) {
+                    CheckInPoint p;
+                    p.id = siteId + QLatin1Char('-') + name;
+                    p.siteId = siteId;
+                    p.name = name;
+                    points << p;
+                }
+                co_return Result<QList<CheckInPoint>>::value(points);
+            }
+        };
+        auto listed = std::make_shared<Listed>();
+        for (const QString &id : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}) {
+            Site site;
+            site.id = id;
+            site.name = QStringLiteral("Sitio ") + id;
+            listed->sites << site;
+        }
+        auto sites = std::make_shared<SiteBloc>(std::make_shared<SiteUseCases>(listed));
+        SitePointPicker picker(sites, std::make_shared<CheckInPointBloc>(std::make_shared<CheckInPointUseCases>(listed)));
+        picker.start();
+        QTRY_COMPARE(picker.siteNames(), (QStringList{"Sitio A", "Sitio B", "Sitio C"}));
+        picker.selectSite(1);
+        QTRY_COMPARE(picker.pointsKind(), QStringLiteral("list"));
+        picker.selectPoint(1);
+        QCOMPARE(picker.point()->id, QStringLiteral("B-Patio"));
+
+        std::reverse(listed->sites.begin(), listed->sites.end());
+        sites->add(SiteRefreshRequested{});
+        QTRY_COMPARE(picker.siteNames(), (QStringList{"Sitio C", "Sitio B", "Sitio A"}));
+        QCOMPARE(picker.selectedSite(), 1);
+        QCOMPARE(picker.site()->id, QStringLiteral("B"));
+        QCOMPARE(picker.point()->id, QStringLiteral("B-Patio"));
+
+        listed->sites.removeAt(1);
+        listed->sites.prepend(listed->sites.takeLast()); // A first again, where B was chosen once
+        sites->add(SiteRefreshRequested{});
+        QTRY_COMPARE(picker.siteNames(), (QStringList{"Sitio A", "Sitio C"}));
+        QCOMPARE(picker.selectedSite(), -1);
+        QVERIFY(!picker.site());
+        QVERIFY(!picker.point());
+        QCOMPARE(picker.selectedPoint(), -1);
+        QCOMPARE(picker.pointsKind(), QStringLiteral("none"));
     }
 };
 

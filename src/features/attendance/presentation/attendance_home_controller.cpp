@@ -14,8 +14,10 @@ AttendanceHomeController::AttendanceHomeController(Deps deps, QObject *parent)
     : QObject(parent), m_deps(std::move(deps)), m_today(currentDay()), m_range(defaultHistoryRange(m_today))
 {
     connect(m_deps.history.get(), &BlocBase::stateChanged, this, &AttendanceHomeController::onHistoryState);
-    if (m_deps.sites)
-        connect(m_deps.sites.get(), &BlocBase::stateChanged, this, &AttendanceHomeController::onSitesState);
+    if (m_deps.sites) {
+        m_deps.sites->setParent(this);
+        connect(m_deps.sites, &SitePointPicker::changed, this, &AttendanceHomeController::onSitesState);
+    }
     if (m_deps.connectivity)
         connect(m_deps.connectivity.get(), &ConnectivityMonitor::changed, this, &AttendanceHomeController::changed);
     // A record the engine delivers in the background turns "Sincronizado" without a tap.
@@ -146,9 +148,8 @@ void AttendanceHomeController::onSitesState()
 {
     QHash<QString, QString> names;
     if (m_deps.sites)
-        if (const auto *loaded = std::get_if<SiteLoaded>(&m_deps.sites->state()))
-            for (const Site &site : loaded->sites)
-                names.insert(site.id, site.name);
+        for (const Site &site : m_deps.sites->sites())
+            names.insert(site.id, site.name);
     m_rows.setSiteNames(std::move(names));
 }
 

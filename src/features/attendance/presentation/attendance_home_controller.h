@@ -6,7 +6,7 @@
 #include "core/util/notice.h"
 #include "features/attendance/presentation/attendance_history_bloc.h"
 #include "features/attendance/presentation/history_list_model.h"
-#include "features/sites/presentation/site_bloc.h"
+#include "features/sites/picker/site_point_picker.h"
 
 #include <QDate>
 #include <QObject>
@@ -41,7 +41,8 @@ class AttendanceHomeController : public QObject {
 public:
     struct Deps {
         std::shared_ptr<AttendanceHistoryBloc> history;
-        std::shared_ptr<SiteBloc> sites;
+        // The session's sites, for the names on the rows; the controller takes it over. May be null.
+        SitePointPicker *sites = nullptr;
         std::shared_ptr<ConnectivityMonitor> connectivity; // none: always online
         QString userId;
         QString displayName;

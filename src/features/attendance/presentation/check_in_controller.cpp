@@ -1,7 +1,7 @@
 #include "features/attendance/presentation/check_in_controller.h"
 
 #include "core/async/detached.h"
-#include "features/qr/domain/qr_check_in_payload.h"
+#include "core/qr/qr_check_in_payload.h"
 
 #include <QPointer>
 
@@ -12,7 +12,9 @@ CheckInController::CheckInController(Deps deps, Site site, QString userId, QStri
       m_tenantId(std::move(tenantId))
 {
     connect(m_deps.attendance.get(), &BlocBase::stateChanged, this, &CheckInController::onAttendanceState);
-    connect(m_deps.points.get(), &BlocBase::stateChanged, this, &CheckInController::onPointsState);
+    m_deps.picker->setParent(this);
+    m_deps.picker->fixSite(m_site);
+    connect(m_deps.picker, &SitePointPicker::changed, this, &CheckInController::changed);
 }
 
 void CheckInController::start()
@@ -20,7 +22,7 @@ void CheckInController::start()
     if (m_shown)
         return;
     m_shown = true;
-    m_deps.points->add(CheckInPointLoadRequested{m_site.id});
+    m_deps.picker->start();
     m_deps.attendance->add(AttendanceActiveRecordRequested{m_site.id, m_userId});
     runDetached(loadGeofence(), this, m_deps.errors);
 }
@@ -28,6 +30,7 @@ void CheckInController::start()
 void CheckInController::close()
 {
     m_shown = false;
+    m_deps.picker->stop();
 }
 
 void CheckInController::onAttendanceState()
@@ -40,18 +43,6 @@ void CheckInController::onAttendanceState()
         m_busy = false;
     if (const auto message = checkInMessage(state, m_status); message && m_deps.notify)
         m_deps.notify(Notice::outcome(message->text, message->error));
-    Q_EMIT changed();
-}
-
-void CheckInController::onPointsState()
-{
-    const CheckInPointState &state = m_deps.points->state();
-    if (!m_shown || siteOf(state) != m_site.id)
-        return;
-    m_points = state;
-    const int count = int(loadedPoints().size());
-    if (m_selected >= count)
-        m_selected = -1;
     Q_EMIT changed();
 }
 
@@ -94,38 +85,6 @@ QString CheckInController::bannerKind() const
     case GeofenceBanner::Kind::None: break;
     }
     return QStringLiteral("none");
-}
-
-QList<CheckInPoint> CheckInController::loadedPoints() const
-{
-    return loadedPointsOf(m_points);
-}
-
-QString CheckInController::pointsKind() const
-{
-    return pointsKindOf(m_points);
-}
-
-QStringList CheckInController::pointNames() const
-{
-    QStringList names;
-    for (const CheckInPoint &p : loadedPoints())
-        names << p.name;
-    return names;
-}
-
-QString CheckInController::pointsError() const
-{
-    return pointsErrorOf(m_points);
-}
-
-void CheckInController::selectPoint(int index)
-{
-    const int next = index >= 0 && index < int(loadedPoints().size()) ? index : -1;
-    if (next == m_selected)
-        return;
-    m_selected = next;
-    Q_EMIT changed();
 }
 
 QCoro::Task<> CheckInController::loadGeofence()
@@ -183,9 +142,7 @@ QCoro::Task<> CheckInController::checkInTask()
     }
     AttendanceCheckInWithGpsRequested event;
     event.site = self->m_site;
-    const QList<CheckInPoint> points = self->loadedPoints();
-    if (self->m_selected >= 0 && self->m_selected < points.size())
-        event.checkInPoint = points.at(self->m_selected);
+    event.checkInPoint = self->m_deps.picker->point();
     event.userId = self->m_userId;
     event.tenantId = self->m_tenantId;
     event.lat = position.latitude;

@@ -6,7 +6,7 @@
 #include "features/attendance/data/geofence_status_api.h"
 #include "features/attendance/presentation/attendance_bloc.h"
 #include "features/attendance/presentation/check_in_texts.h"
-#include "features/sites/presentation/site_bloc.h"
+#include "features/sites/picker/site_point_picker.h"
 
 #include <QObject>
 #include <QStringList>
@@ -17,9 +17,10 @@
 
 namespace brindle {
 
-// One check-in screen for one site: it follows the session's attendance and check-in point state
-// machines (ignoring what they answer for other sites), reads the geofence status once, and sends
-// the screen's check-in and check-out. While one of them runs, further taps do nothing.
+// One check-in screen for one site: it follows the session's attendance state machine (ignoring
+// what it answers for other sites), offers the site's check-in points through its picker, reads
+// the geofence status once, and sends the screen's check-in and check-out. While one of them
+// runs, further taps do nothing.
 class CheckInController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -31,15 +32,13 @@ class CheckInController : public QObject {
     Q_PROPERTY(QString sinceText READ since NOTIFY changed)
     Q_PROPERTY(QString bannerKind READ bannerKind NOTIFY changed)   // "none", "checking", "inside", "outside"
     Q_PROPERTY(QString bannerText READ bannerText NOTIFY changed)
-    Q_PROPERTY(QString pointsKind READ pointsKind NOTIFY changed)   // "progress", "empty", "list", "error"
-    Q_PROPERTY(QStringList pointNames READ pointNames NOTIFY changed)
-    Q_PROPERTY(QString pointsError READ pointsError NOTIFY changed)
-    Q_PROPERTY(int selectedPoint READ selectedPoint WRITE selectPoint NOTIFY changed)
+    Q_PROPERTY(SitePointPicker *picker READ picker CONSTANT)
     Q_PROPERTY(bool busy READ isBusy NOTIFY changed)
 public:
     struct Deps {
         std::shared_ptr<AttendanceBloc> attendance;
-        std::shared_ptr<CheckInPointBloc> points;
+        // The site's points; the controller takes it over.
+        SitePointPicker *picker = nullptr;
         std::shared_ptr<LocationService> location;
         std::shared_ptr<GeofenceStatusApi> geofenceStatus;
         Notify notify;
@@ -54,17 +53,13 @@ public:
     QString since() const;
     QString bannerKind() const;
     QString bannerText() const { return geofenceBanner(m_checkingGeofence, m_status).text; }
-    QString pointsKind() const;
-    QStringList pointNames() const;
-    QString pointsError() const;
-    int selectedPoint() const { return m_selected; }
+    SitePointPicker *picker() const { return m_deps.picker; }
     bool isBusy() const { return m_busy; }
 
     // The screen has opened: points, open record and geofence status are asked for.
     Q_INVOKABLE void start();
     // The screen has gone: nothing after an await touches it any more.
     Q_INVOKABLE void close();
-    Q_INVOKABLE void selectPoint(int index);
     Q_INVOKABLE void checkIn();
     // The scanner's result: null when it was left without a code.
     Q_INVOKABLE void submitScan(const QVariant &text);
@@ -75,9 +70,7 @@ signals:
 
 private:
     void onAttendanceState();
-    void onPointsState();
     std::optional<AttendanceRecord> openRecord() const;
-    QList<CheckInPoint> loadedPoints() const;
     QCoro::Task<> loadGeofence();
     QCoro::Task<> checkInTask();
     bool shown() const { return m_shown; }
@@ -87,10 +80,8 @@ private:
     QString m_userId;
     QString m_tenantId;
     AttendanceState m_state = AttendanceInitial{};
-    CheckInPointState m_points = CheckInPointInitial{};
     bool m_checkingGeofence = true;
     std::optional<GeofenceStatus> m_status;
-    int m_selected = -1;
     bool m_busy = false;
     bool m_shown = false;
 };

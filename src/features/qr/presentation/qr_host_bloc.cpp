@@ -22,12 +22,15 @@ QCoro::Task<> QrHostBloc::onEvent(QrHostEvent event)
 QCoro::Task<> QrHostBloc::activate(QString checkInPointId)
 {
     ++m_generation;
+    const quint64 mine = ++m_activations;
     publish(QrHostLoading{});
     // named before the await: no temporary lives across it
     QCoro::Task<Result<QrHostSession>> activation = m_useCases->activate(checkInPointId);
     const Result<QrHostSession> result = co_await std::move(activation);
     if (isClosed())
         co_return; // the session ended meanwhile: no state, no timer
+    if (mine != m_activations)
+        co_return; // a newer activation was asked for meanwhile: its answer is the one that counts
     if (result.isFailure()) {
         publish(QrHostError{result.failureValue().message()});
         co_return;

@@ -76,6 +76,8 @@ private:
     QTimer m_heartbeat;
     // Bumped by every activation and stop: a heartbeat answer that crossed one is stale.
     quint64 m_generation = 0;
+    // The newest activation asked for: an older one that answers later is dropped.
+    quint64 m_activations = 0;
 };
 
 } // namespace brindle

@@ -1,7 +1,7 @@
 #include "features/qr/presentation/qr_host_controller.h"
 
 #include "core/crypto/totp.h"
-#include "features/qr/domain/qr_check_in_payload.h"
+#include "core/qr/qr_check_in_payload.h"
 
 namespace brindle {
 

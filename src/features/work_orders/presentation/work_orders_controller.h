@@ -3,6 +3,7 @@
 #include "core/util/notice.h"
 #include "features/work_orders/presentation/work_orders_bloc.h"
 
+#include <QColor>
 #include <QObject>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>

@@ -46,6 +46,8 @@ Rectangle {
                 ToolTip.visible: hovered
                 contentItem: AppIcon { icon: Theme.iconGroup }
                 onClicked: {
+                    if (page.StackView.status !== StackView.Active)
+                        return
                     const team = page.home.openTeam()
                     if (team)
                         page.StackView.view.push(teamPage, { team: team })
@@ -239,6 +241,8 @@ Rectangle {
             color: parent.down ? Theme.primaryDark : Theme.primary
         }
         onClicked: {
+            if (page.StackView.status !== StackView.Active)
+                return
             page.awayForCheckIn = true
             page.StackView.view.push(siteList, { sites: page.sites })
         }

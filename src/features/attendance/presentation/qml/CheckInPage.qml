@@ -15,6 +15,8 @@ Rectangle {
     Component.onDestruction: controller.close()
 
     function scanQr() {
+        if (page.StackView.status !== StackView.Active)
+            return // the scanner is already on its way
         const scanner = page.StackView.view.push(scannerPage)
         scanner.finished.connect(text => page.controller.submitScan(text))
     }
@@ -140,22 +142,22 @@ Rectangle {
                     spacing: 4
                     ProgressBar {
                         Layout.fillWidth: true
-                        visible: page.controller.pointsKind === "progress"
+                        visible: page.controller.picker.pointsKind === "progress"
                         indeterminate: true
                     }
                     Text {
                         objectName: "pointsText"
                         Layout.fillWidth: true
-                        visible: page.controller.pointsKind === "empty" || page.controller.pointsKind === "error"
+                        visible: page.controller.picker.pointsKind === "empty" || page.controller.picker.pointsKind === "error"
                         wrapMode: Text.Wrap
-                        text: page.controller.pointsKind === "empty" ? "No hay puntos de control en este sitio"
-                                                                      : page.controller.pointsError
+                        text: page.controller.picker.pointsKind === "empty" ? "No hay puntos de control en este sitio"
+                                                                      : page.controller.picker.pointsError
                         font.family: Theme.font
                         font.pixelSize: 13
                         color: Theme.textMuted
                     }
                     Text {
-                        visible: page.controller.pointsKind === "list"
+                        visible: page.controller.picker.pointsKind === "list"
                         text: "Punto de control"
                         font.family: Theme.font
                         font.pixelSize: 13
@@ -171,12 +173,12 @@ Rectangle {
                             color: "white"
                             border.color: pointBox.activeFocus ? Theme.primary : Theme.border
                         }
-                        visible: page.controller.pointsKind === "list"
-                        model: page.controller.pointNames
-                        currentIndex: page.controller.selectedPoint
+                        visible: page.controller.picker.pointsKind === "list"
+                        model: page.controller.picker.pointNames
+                        currentIndex: page.controller.picker.selectedPoint
                         displayText: currentIndex < 0 ? "Punto de control" : currentText
                         font.family: Theme.font
-                        onActivated: index => page.controller.selectPoint(index)
+                        onActivated: index => page.controller.picker.selectPoint(index)
                     }
                 }
 

@@ -8,6 +8,7 @@ import Brindle
 Rectangle {
     id: page
     required property QrHostSetupController setup
+    readonly property SitePointPicker picker: setup.picker
     objectName: "qrHostSetupPage"
     color: Theme.pageGrey
 
@@ -38,14 +39,14 @@ Rectangle {
             // the site
             ProgressBar {
                 Layout.fillWidth: true
-                visible: page.setup.sitesKind === "progress"
+                visible: page.picker.sitesKind === "progress"
                 indeterminate: true
             }
             Text {
                 objectName: "sitesError"
                 Layout.fillWidth: true
-                visible: page.setup.sitesKind === "error"
-                text: page.setup.sitesError
+                visible: page.picker.sitesKind === "error"
+                text: page.picker.sitesError
                 wrapMode: Text.Wrap
                 font.family: Theme.font
                 font.pixelSize: 14
@@ -53,30 +54,30 @@ Rectangle {
             }
             ColumnLayout {
                 Layout.fillWidth: true
-                visible: page.setup.sitesKind === "list"
+                visible: page.picker.sitesKind === "list"
                 spacing: 4
                 Text { text: "Sitio"; font.family: Theme.font; font.pixelSize: 13; color: Theme.textMuted }
                 AppComboBox {
                     objectName: "siteDropdown"
                     Layout.fillWidth: true
-                    model: page.setup.siteNames
-                    currentIndex: page.setup.selectedSite
+                    model: page.picker.siteNames
+                    currentIndex: page.picker.selectedSite
                     placeholder: "Elige un sitio"
                     optionPrefix: "siteOption_"
-                    onActivated: index => page.setup.selectSite(index)
+                    onActivated: index => page.picker.selectSite(index)
                 }
             }
 
             // the point, once a site is chosen
             ProgressBar {
                 Layout.fillWidth: true
-                visible: page.setup.pointsKind === "progress"
+                visible: page.picker.pointsKind === "progress"
                 indeterminate: true
             }
             Text {
                 objectName: "pointsEmpty"
                 Layout.fillWidth: true
-                visible: page.setup.pointsKind === "empty"
+                visible: page.picker.pointsKind === "empty"
                 text: "No hay puntos de control en este sitio"
                 wrapMode: Text.Wrap
                 font.family: Theme.font
@@ -86,8 +87,8 @@ Rectangle {
             Text {
                 objectName: "pointsError"
                 Layout.fillWidth: true
-                visible: page.setup.pointsKind === "error"
-                text: page.setup.pointsError
+                visible: page.picker.pointsKind === "error"
+                text: page.picker.pointsError
                 wrapMode: Text.Wrap
                 font.family: Theme.font
                 font.pixelSize: 14
@@ -95,17 +96,17 @@ Rectangle {
             }
             ColumnLayout {
                 Layout.fillWidth: true
-                visible: page.setup.pointsKind === "list"
+                visible: page.picker.pointsKind === "list"
                 spacing: 4
                 Text { text: "Punto de control"; font.family: Theme.font; font.pixelSize: 13; color: Theme.textMuted }
                 AppComboBox {
                     objectName: "pointDropdown"
                     Layout.fillWidth: true
-                    model: page.setup.pointNames
-                    currentIndex: page.setup.selectedPoint
+                    model: page.picker.pointNames
+                    currentIndex: page.picker.selectedPoint
                     placeholder: "Elige un punto"
                     optionPrefix: "pointOption_"
-                    onActivated: index => page.setup.selectPoint(index)
+                    onActivated: index => page.picker.selectPoint(index)
                 }
             }
 
@@ -114,7 +115,7 @@ Rectangle {
             PrimaryButton {
                 objectName: "activateButton"
                 Layout.fillWidth: true
-                enabled: page.setup.selectedPoint >= 0 && !page.setup.validating
+                enabled: page.picker.selectedPoint >= 0 && !page.setup.validating
                 glyph: page.setup.validating ? "" : Theme.iconQrCode
                 text: page.setup.validating ? "Validando ubicación..." : "Activar QR Host"
                 onClicked: page.setup.activate()

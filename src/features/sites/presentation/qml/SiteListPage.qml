@@ -14,7 +14,10 @@ Rectangle {
     objectName: "siteListPage"
     color: Theme.pageGrey
 
+    // A second tap while the first one's page slides in opens nothing more.
     function open(siteId) {
+        if (page.StackView.status !== StackView.Active)
+            return
         const controller = page.sites.openCheckIn(siteId)
         if (controller)
             page.StackView.view.push(checkIn, { controller: controller })

@@ -37,6 +37,8 @@ Rectangle {
                 ToolTip.visible: hovered
                 contentItem: AppIcon { icon: Theme.iconGroup }
                 onClicked: {
+                    if (page.StackView.status !== StackView.Active)
+                        return
                     const team = page.dashboard.openTeam()
                     if (team)
                         page.StackView.view.push(teamPage, { team: team })
@@ -49,6 +51,8 @@ Rectangle {
                 ToolTip.visible: hovered
                 contentItem: AppIcon { icon: Theme.iconQrCode }
                 onClicked: {
+                    if (page.StackView.status !== StackView.Active)
+                        return
                     const setup = page.dashboard.openQrHostSetup()
                     if (setup)
                         page.StackView.view.push(qrHostSetup, { setup: setup })

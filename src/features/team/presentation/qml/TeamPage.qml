@@ -14,16 +14,6 @@ Rectangle {
 
     Component.onCompleted: team.start()
 
-    // Each word starts with a capital, as a phone keyboard would do for a name.
-    function capitaliseWords(field) {
-        const fixed = field.text.split(" ").map(w => w.charAt(0).toUpperCase() + w.slice(1)).join(" ")
-        if (fixed !== field.text) {
-            const at = field.cursorPosition
-            field.text = fixed
-            field.cursorPosition = at
-        }
-    }
-
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
@@ -274,9 +264,8 @@ Rectangle {
                 objectName: "newUserName"
                 Layout.fillWidth: true
                 placeholderText: "Nombre"
+                // the keyboard may start words with capitals; what is typed stays as typed ("de la Cruz")
                 inputMethodHints: Qt.ImhNoPredictiveText
-                // each word starts with a capital, as a phone keyboard would do
-                onTextEdited: page.capitaliseWords(nameField)
             }
             AppTextField {
                 id: usernameField
@@ -315,7 +304,7 @@ Rectangle {
             objectName: "newCrewName"
             width: parent.width
             placeholderText: "Nombre de la cuadrilla"
-            onTextEdited: page.capitaliseWords(crewField)
+            inputMethodHints: Qt.ImhNoPredictiveText
         }
         footer: DialogButtonBox {
             background: null
