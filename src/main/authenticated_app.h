@@ -1,29 +1,16 @@
 #pragma once
 
-#include "core/database/app_database.h"
-#include "core/error/user_error_sink.h"
-#include "core/network/http_client.h"
-#include "core/platform/connectivity_monitor.h"
+#include "core/session/session_context.h"
 #include "core/sync/sync_engine.h"
 #include "core/update/update_cubit.h"
-#include "core/util/assign_once.h"
-#include "core/util/notice.h"
-#include "features/attendance/data/attendance_repository_impl.h"
-#include "features/attendance/domain/attendance_use_cases.h"
+#include "features/attendance/attendance_stack.h"
 #include "features/auth/domain/session.h"
-#include "features/attendance/presentation/attendance_bloc.h"
-#include "features/attendance/presentation/attendance_history_bloc.h"
-#include "features/qr/presentation/qr_host_bloc.h"
-#include "features/sites/presentation/site_bloc.h"
-#include "features/supervisor/presentation/supervisor_dashboard_bloc.h"
-#include "features/face/presentation/face_bloc.h"
-#include "features/team/presentation/team_bloc.h"
-#include "features/work_orders/data/work_order_remote_datasource.h"
-#include "features/work_orders/data/work_order_repository_impl.h"
-#include "features/work_orders/presentation/work_orders_bloc.h"
-#include "features/sites/picker/site_point_picker.h"
-#include "features/sites/presentation/site_list_facade.h"
-#include "core/location/location_service.h"
+#include "features/face/face_stack.h"
+#include "features/qr/qr_host_stack.h"
+#include "features/sites/sites_stack.h"
+#include "features/supervisor/supervisor_stack.h"
+#include "features/team/team_stack.h"
+#include "features/work_orders/work_orders_stack.h"
 #include "core/platform/geolocation_service.h"
 
 #include <QObject>
@@ -73,21 +60,12 @@ public:
     QString displayName() const { return m_session.displayName; }
     QVariantList apps() const;
 
-    const std::shared_ptr<SyncEngine> &syncEngine() const { return m_syncEngine.get(); }
-    const std::shared_ptr<AttendanceRepository> &attendanceRepository() const { return m_attendanceRepository.get(); }
-    const std::shared_ptr<AttendanceUseCases> &attendanceUseCases() const { return m_attendanceUseCases.get(); }
-    const std::shared_ptr<SiteBloc> &siteBloc() const { return m_siteBloc.get(); }
-    const std::shared_ptr<CheckInPointBloc> &checkInPointBloc() const { return m_checkInPointBloc.get(); }
-    const std::shared_ptr<AttendanceBloc> &attendanceBloc() const { return m_attendanceBloc.get(); }
-    const std::shared_ptr<AttendanceHistoryBloc> &historyBloc() const { return m_historyBloc.get(); }
+    const std::shared_ptr<SyncEngine> &syncEngine() const { return m_syncEngine; }
+    const SitesStack &sitesStack() const { return m_sitesStack; }
+    const AttendanceStack &attendance() const { return m_attendance; }
+    const QrHostStack &qrHost() const { return m_qrHost; }
+    const WorkOrdersStack &workOrders() const { return m_workOrders; }
     SiteListFacade *sites() const { return m_sites.get(); }
-    const std::shared_ptr<QrHostBloc> &qrHostBloc() const { return m_qrHostBloc.get(); }
-    const std::shared_ptr<SupervisorDashboardBloc> &dashboardBloc() const { return m_dashboardBloc.get(); }
-    const std::shared_ptr<TeamBloc> &teamBloc() const { return m_teamBloc.get(); }
-    const std::shared_ptr<FaceBloc> &faceBloc() const { return m_faceBloc.get(); }
-    const std::shared_ptr<WorkOrdersBloc> &workOrdersBloc() const { return m_workOrdersBloc.get(); }
-    // The in-app work-order back end, which the sync engine delivers to.
-    const std::shared_ptr<WorkOrderRemoteDatasourceMock> &workOrderBackEnd() const { return m_workOrderRemote; }
     bool supervisesAttendance() const { return m_session.isSupervisor(); }
 
     // The launcher's on-sync callback: a sync pass now.
@@ -111,8 +89,6 @@ signals:
     void appOpened(const QString &id);
 
 private:
-    // A site and point chooser for one screen, over the session's site and point state machines.
-    SitePointPicker *newPicker() const;
     QObject *openCheckIn(const Site &site);
     QObject *openQrHostSetup();
     QObject *openQrHost(const CheckInPoint &point);
@@ -120,23 +96,16 @@ private:
 
     Services m_services;
     Session m_session;
-    AssignOnce<std::shared_ptr<SiteBloc>> m_siteBloc{"_siteBloc"};
-    AssignOnce<std::shared_ptr<CheckInPointBloc>> m_checkInPointBloc{"_checkInPointBloc"};
-    AssignOnce<std::shared_ptr<AttendanceBloc>> m_attendanceBloc{"_attendanceBloc"};
-    AssignOnce<std::shared_ptr<AttendanceHistoryBloc>> m_historyBloc{"_historyBloc"};
-    AssignOnce<std::shared_ptr<QrHostBloc>> m_qrHostBloc{"m_qrHostBloc"};
-    AssignOnce<std::shared_ptr<SupervisorDashboardBloc>> m_dashboardBloc{"m_dashboardBloc"};
-    AssignOnce<std::shared_ptr<TeamBloc>> m_teamBloc{"m_teamBloc"};
-    AssignOnce<std::shared_ptr<FaceBloc>> m_faceBloc{"m_faceBloc"};
-    AssignOnce<std::shared_ptr<WorkOrdersBloc>> m_workOrdersBloc{"m_workOrdersBloc"};
-    std::shared_ptr<WorkOrderRemoteDatasourceMock> m_workOrderRemote;
-    std::shared_ptr<WorkOrderRepositoryImpl> m_workOrderRepository;
-    std::shared_ptr<LocationService> m_location;
-    std::shared_ptr<SessionGate> m_cacheGate = std::make_shared<SessionGate>();
+    SessionContext m_context;
+    SitesStack m_sitesStack;
+    AttendanceStack m_attendance;
+    FaceStack m_face;
+    QrHostStack m_qrHost;
+    SupervisorStack m_supervisor;
+    TeamStack m_team;
+    WorkOrdersStack m_workOrders;
+    std::shared_ptr<SyncEngine> m_syncEngine;
     std::unique_ptr<SiteListFacade> m_sites;
-    AssignOnce<std::shared_ptr<AttendanceRepository>> m_attendanceRepository{"m_attendanceRepository"};
-    AssignOnce<std::shared_ptr<AttendanceUseCases>> m_attendanceUseCases{"m_attendanceUseCases"};
-    AssignOnce<std::shared_ptr<SyncEngine>> m_syncEngine{"m_syncEngine"};
 };
 
 } // namespace brindle

@@ -1,27 +1,45 @@
 #pragma once
 
-#include "core/sync/sync_engine.h"
 #include "core/async/wait_for.h"
+#include "core/sync/sync_engine.h"
 #include "core/util/iso_time.h"
-#include "features/attendance/data/attendance_outbox_handler.h"
+#include "features/attendance/attendance_stack.h"
 #include "support/fakes.h"
 
 #include <QUuid>
 
 namespace brindle::test {
 
-// A sync engine that drains the owner's attendance entries, as the session root builds it.
+// The owner's attendance stack over `remote`, and a sync engine that drains its entries, built
+// by the session's own entry; nothing starts loading by itself.
+struct AttendanceSession {
+    AttendanceStack stack;
+    std::shared_ptr<SyncEngine> engine;
+};
+inline AttendanceSession attendanceSession(std::shared_ptr<AppDatabase> db,
+                                           std::shared_ptr<AttendanceRemoteDatasource> remote,
+                                           std::shared_ptr<ConnectivityMonitor> connectivity,
+                                           EntryOwner owner = demoWorker(), std::weak_ptr<UserErrorSink> errors = {})
+{
+    SessionContext context;
+    context.db = db;
+    context.owner = owner;
+    context.connectivity = connectivity;
+    context.errors = errors;
+    context.warmUp = false;
+    AttendanceSession s{makeAttendanceStack(context, std::move(remote)), nullptr};
+    s.engine = std::make_shared<SyncEngine>(db, std::move(connectivity), std::move(errors), owner);
+    s.engine->setHandler(s.stack.outbox.feature, s.stack.outbox.handler);
+    return s;
+}
 inline std::shared_ptr<SyncEngine> attendanceEngine(std::shared_ptr<AppDatabase> db,
                                                     std::shared_ptr<AttendanceRemoteDatasource> remote,
                                                     std::shared_ptr<ConnectivityMonitor> connectivity,
                                                     EntryOwner owner = demoWorker(),
                                                     std::weak_ptr<UserErrorSink> errors = {})
 {
-    auto engine = std::make_shared<SyncEngine>(db, std::move(connectivity), std::move(errors), owner);
-    engine->setHandler(AttendanceOutboxHandler::feature,
-                       std::make_shared<AttendanceOutboxHandler>(std::make_shared<AttendanceLocalDatasource>(db),
-                                                                 std::move(remote)));
-    return engine;
+    return attendanceSession(std::move(db), std::move(remote), std::move(connectivity), std::move(owner),
+                             std::move(errors)).engine;
 }
 
 // An offline check-in as the repository stores it: the row and its outbox entry. Answers its id.

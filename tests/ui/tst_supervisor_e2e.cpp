@@ -205,7 +205,7 @@ private slots:
         QTRY_VERIFY(h.bar().startsWith(QStringLiteral("Estás a ")));
         QTest::qWait(200);
         QVERIFY(!h.item("qrHostPage"));
-        QVERIFY(std::holds_alternative<QrHostInitial>(h.runtime->app()->authenticatedApp()->qrHostBloc()->state()));
+        QVERIFY(std::holds_alternative<QrHostInitial>(h.runtime->app()->authenticatedApp()->qrHost().host->state()));
     }
 
     // The host shows a code for a point it stands at; a worker's check-in with the code read from

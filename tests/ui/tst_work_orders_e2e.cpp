@@ -98,7 +98,7 @@ private slots:
         h.setOnline(true);
         h.runtime->app()->authenticatedApp()->sync();
         QTRY_VERIFY_WITH_TIMEOUT(h.outbox().empty(), shownAfterWrite);
-        QCOMPARE(h.runtime->app()->authenticatedApp()->workOrderBackEnd()->received(),
+        QCOMPARE(h.runtime->app()->authenticatedApp()->workOrders().backEnd->received(),
                  (QStringList{"start wo1", "complete_item wo1-i1", "complete_item wo1-i2", "complete_item wo1-i3",
                               "complete_order wo1"}));
     }

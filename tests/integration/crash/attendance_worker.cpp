@@ -85,13 +85,10 @@ int main(int argc, char *argv[])
     store->values.insert(keys::accessToken, qEnvironmentVariable("BRINDLE_TOKEN"));
     store->values.insert(keys::tenantId, QStringLiteral("t-demo-001"));
     auto client = createApiClient(QUrl(qEnvironmentVariable("BRINDLE_API_BASE_URL")), store, [](const QString &) {});
-    auto remote = std::make_shared<AttendanceRemoteDatasourceImpl>(client);
-    auto local = std::make_shared<AttendanceLocalDatasource>(db);
-    auto repo = std::make_shared<AttendanceRepositoryImpl>(local, remote, QStringLiteral("t-demo-001"),
-                                                       AttendanceRepositoryImpl::uuidV4());
-    auto engine = test::attendanceEngine(db, remote, std::make_shared<test::FakeConnectivity>());
+    const test::AttendanceSession session = test::attendanceSession(
+        db, std::make_shared<AttendanceRemoteDatasourceImpl>(client), std::make_shared<test::FakeConnectivity>());
     if (!drain)
-        engine->start();
-    auto task = work(db, repo, engine, drain);
+        session.engine->start();
+    auto task = work(db, session.stack.repository, session.engine, drain);
     return app.exec();
 }

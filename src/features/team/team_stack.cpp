@@ -1,0 +1,23 @@
+#include "features/team/team_stack.h"
+
+#include "features/team/data/team_repository_impl.h"
+
+namespace brindle {
+
+TeamStack makeTeamStack(const SessionContext &c)
+{
+    TeamStack s;
+    s.team = std::make_shared<TeamBloc>(
+        std::make_shared<TeamUseCases>(std::make_shared<TeamRepositoryImpl>(std::make_shared<TeamRemoteDatasourceMock>())));
+    s.team->setErrorSink(c.errors);
+    return s;
+}
+
+QCoro::Task<> TeamStack::close() const
+{
+    auto t = team;
+    if (t)
+        co_await t->close();
+}
+
+} // namespace brindle
