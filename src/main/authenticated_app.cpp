@@ -3,13 +3,6 @@
 #include "app/app_launcher.h"
 #include "core/async/detached.h"
 #include "core/async/pause.h"
-#include "features/attendance/presentation/attendance_home_controller.h"
-#include "features/attendance/presentation/check_in_controller.h"
-#include "features/qr/presentation/qr_host_controller.h"
-#include "features/qr/presentation/qr_host_setup_controller.h"
-#include "features/supervisor/presentation/supervisor_dashboard_controller.h"
-#include "features/team/presentation/team_controller.h"
-#include "features/work_orders/presentation/work_orders_controller.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -54,22 +47,15 @@ void AuthenticatedApp::initialise()
     m_team = makeTeamStack(m_context);
     m_workOrders = makeWorkOrdersStack(m_context);
 
-    m_sites = std::make_unique<SiteListFacade>(m_sitesStack.sites, [this](const Site &site) { return openCheckIn(site); });
+    m_sites = std::make_unique<SiteListFacade>(m_sitesStack.sites, [this](const Site &site) {
+        return m_attendance.openCheckIn(site, m_sitesStack.newPicker());
+    });
 
     // The sync engine drains what earlier sessions left too; its first pass overlaps the first screens.
     m_syncEngine = std::make_shared<SyncEngine>(m_context.db, m_context.connectivity, m_context.errors, m_context.owner);
     for (const OutboxFeature &queued : {m_attendance.outbox, m_workOrders.outbox})
         m_syncEngine->setHandler(queued.feature, queued.handler);
-    // A check-in queued behind older changes starts a pass rather than wait for a network change.
-    std::weak_ptr<SyncEngine> weakEngine = m_syncEngine;
-    QPointer<AuthenticatedApp> self(this);
-    std::weak_ptr<ConnectivityMonitor> network = m_context.connectivity;
-    m_attendance.repository->setOnQueued([self, weakEngine, network, errors = m_context.errors] {
-        auto e = weakEngine.lock();
-        auto n = network.lock();
-        if (e && self && (!n || hasConnection(n->currentKinds())))
-            runDetached(e->trigger(), self, errors);
-    });
+    m_attendance.sendWhenQueued(m_syncEngine);
     m_syncEngine->start();
 
     // An update waits until this session's outbox has been sent.
@@ -77,84 +63,43 @@ void AuthenticatedApp::initialise()
         m_services.update->setFlushBeforeUpdate([engine = m_syncEngine] { return engine->flush(); });
 }
 
-QObject *AuthenticatedApp::openCheckIn(const Site &site)
-{
-    CheckInController::Deps deps;
-    deps.attendance = m_attendance.attendance;
-    deps.picker = m_sitesStack.newPicker();
-    deps.location = m_context.location;
-    deps.geofenceStatus = m_attendance.geofence;
-    deps.notify = m_context.notify;
-    deps.errors = m_context.errors;
-    return new CheckInController(std::move(deps), site, m_context.owner.userId, m_context.owner.tenantId);
-}
-
 QObject *AuthenticatedApp::openAttendanceHome()
 {
-    AttendanceHomeController::Deps deps;
-    deps.history = m_attendance.history;
-    deps.sites = m_sitesStack.newPicker();
-    deps.connectivity = m_context.connectivity;
-    deps.userId = m_context.owner.userId;
-    deps.displayName = m_session.displayName;
-    deps.canManageTeam = m_session.canManageTeam();
-    std::weak_ptr<SyncEngine> weakEngine = m_syncEngine;
-    deps.syncNow = [weakEngine]() -> QCoro::Task<> {
-        if (auto engine = weakEngine.lock())
-            co_await engine->flush();
-    };
-    deps.deliveries = m_syncEngine.get();
-    deps.notify = m_context.notify;
-    deps.errors = m_context.errors;
     QPointer<AuthenticatedApp> self(this);
-    deps.openTeam = [self]() -> QObject * { return self ? self->openTeam() : nullptr; };
-    return ownedByThePage(new AttendanceHomeController(std::move(deps)));
+    return ownedByThePage(m_attendance.openHome(m_sitesStack.newPicker(), m_syncEngine, m_session.displayName,
+                                                m_session.canManageTeam(),
+                                                [self]() -> QObject * { return self ? self->openTeam() : nullptr; }));
 }
 
 QObject *AuthenticatedApp::openSupervisorDashboard()
 {
-    SupervisorDashboardController::Deps deps;
-    deps.dashboard = m_supervisor.dashboard;
-    deps.displayName = m_session.displayName;
-    deps.canClose = m_session.can(QStringLiteral("attendance.close"));
-    deps.canQrHost = m_session.can(QStringLiteral("attendance.check_in_point.qr_host"));
-    deps.canManageTeam = m_session.canManageTeam();
-    deps.notify = m_context.notify;
     QPointer<AuthenticatedApp> self(this);
-    deps.openQrHostSetup = [self]() -> QObject * { return self ? self->openQrHostSetup() : nullptr; };
-    deps.openTeam = [self]() -> QObject * { return self ? self->openTeam() : nullptr; };
-    return ownedByThePage(new SupervisorDashboardController(std::move(deps)));
+    SupervisorStack::Access access;
+    access.displayName = m_session.displayName;
+    access.canClose = m_session.can(QStringLiteral("attendance.close"));
+    access.canQrHost = m_session.can(QStringLiteral("attendance.check_in_point.qr_host"));
+    access.canManageTeam = m_session.canManageTeam();
+    access.openQrHostSetup = [self]() -> QObject * { return self ? self->openQrHostSetup() : nullptr; };
+    access.openTeam = [self]() -> QObject * { return self ? self->openTeam() : nullptr; };
+    return ownedByThePage(m_supervisor.openDashboard(std::move(access)));
 }
 
 QObject *AuthenticatedApp::openQrHostSetup()
 {
-    QrHostSetupController::Deps deps;
-    deps.picker = m_sitesStack.newPicker();
-    deps.host = m_qrHost.host;
-    deps.location = m_context.location;
-    deps.notify = m_context.notify;
-    deps.errors = m_context.errors;
     QPointer<AuthenticatedApp> self(this);
-    deps.openHost = [self](const CheckInPoint &point) -> QObject * { return self ? self->openQrHost(point) : nullptr; };
-    return ownedByThePage(new QrHostSetupController(std::move(deps)));
-}
-
-QObject *AuthenticatedApp::openQrHost(const CheckInPoint &point)
-{
-    return ownedByThePage(new QrHostController(m_qrHost.host, point.name));
+    return ownedByThePage(m_qrHost.openSetup(m_sitesStack.newPicker(), [self](const CheckInPoint &point) -> QObject * {
+        return self ? ownedByThePage(self->m_qrHost.openHost(point)) : nullptr;
+    }));
 }
 
 QObject *AuthenticatedApp::openTeam()
 {
-    if (!m_session.canManageTeam())
-        return nullptr;
-    return ownedByThePage(new TeamController(m_team.team, m_context.notify));
+    return m_session.canManageTeam() ? ownedByThePage(m_team.open()) : nullptr;
 }
 
 QObject *AuthenticatedApp::openWorkOrders()
 {
-    m_workOrders.orders->add(WorkOrdersLoadRequested{});
-    return ownedByThePage(new WorkOrderListController(m_workOrders.orders, m_context.notify));
+    return ownedByThePage(m_workOrders.open());
 }
 
 // A flush that sets `done` when it ends. Its state lives in its own frame, so it may outlast

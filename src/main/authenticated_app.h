@@ -89,9 +89,7 @@ signals:
     void appOpened(const QString &id);
 
 private:
-    QObject *openCheckIn(const Site &site);
     QObject *openQrHostSetup();
-    QObject *openQrHost(const CheckInPoint &point);
     QObject *openTeam();
 
     Services m_services;

@@ -1,6 +1,10 @@
 #include "features/attendance/attendance_stack.h"
 
+#include "core/async/detached.h"
+
 #include "features/attendance/data/attendance_outbox_handler.h"
+#include "features/attendance/presentation/attendance_home_controller.h"
+#include "features/attendance/presentation/check_in_controller.h"
 #include "features/attendance/presentation/history_rows.h"
 
 namespace brindle {
@@ -11,6 +15,7 @@ AttendanceStack makeAttendanceStack(const SessionContext &c, std::shared_ptr<Att
         remote = std::make_shared<AttendanceRemoteDatasourceImpl>(c.api);
     auto local = std::make_shared<AttendanceLocalDatasource>(c.db);
     AttendanceStack s;
+    s.context = c;
     s.repository = std::make_shared<AttendanceRepositoryImpl>(local, remote, c.owner.tenantId,
                                                               AttendanceRepositoryImpl::uuidV4());
     s.useCases = std::make_shared<AttendanceUseCases>(s.repository);
@@ -25,6 +30,51 @@ AttendanceStack makeAttendanceStack(const SessionContext &c, std::shared_ptr<Att
         s.history->add(AttendanceHistoryLoadRequested{c.owner.userId, startOfDay(week.start), endOfDay(week.end)});
     }
     return s;
+}
+
+QObject *AttendanceStack::openCheckIn(const Site &site, SitePointPicker *points) const
+{
+    CheckInController::Deps deps;
+    deps.attendance = attendance;
+    deps.picker = points;
+    deps.location = context.location;
+    deps.geofenceStatus = geofence;
+    deps.notify = context.notify;
+    deps.errors = context.errors;
+    return new CheckInController(std::move(deps), site, context.owner.userId, context.owner.tenantId);
+}
+
+QObject *AttendanceStack::openHome(SitePointPicker *sites, std::weak_ptr<SyncEngine> engine, QString displayName,
+                                   bool canManageTeam, std::function<QObject *()> openTeam) const
+{
+    AttendanceHomeController::Deps deps;
+    deps.history = history;
+    deps.sites = sites;
+    deps.connectivity = context.connectivity;
+    deps.userId = context.owner.userId;
+    deps.displayName = std::move(displayName);
+    deps.canManageTeam = canManageTeam;
+    deps.syncNow = [engine]() -> QCoro::Task<> {
+        if (auto e = engine.lock())
+            co_await e->flush();
+    };
+    deps.deliveries = engine.lock().get();
+    deps.notify = context.notify;
+    deps.errors = context.errors;
+    deps.openTeam = std::move(openTeam);
+    return new AttendanceHomeController(std::move(deps));
+}
+
+void AttendanceStack::sendWhenQueued(const std::shared_ptr<SyncEngine> &engine) const
+{
+    std::weak_ptr<SyncEngine> weak = engine;
+    std::weak_ptr<ConnectivityMonitor> network = context.connectivity;
+    repository->setOnQueued([weak, network, errors = context.errors] {
+        auto e = weak.lock();
+        auto n = network.lock();
+        if (e && (!n || hasConnection(n->currentKinds())))
+            runDetached(e->trigger(), e.get(), errors);
+    });
 }
 
 QCoro::Task<> AttendanceStack::close() const

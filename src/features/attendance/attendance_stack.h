@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/session/session_context.h"
+#include "core/sync/sync_engine.h"
 #include "features/attendance/data/attendance_remote_datasource.h"
 #include "features/attendance/data/attendance_repository_impl.h"
 #include "features/attendance/data/geofence_status_api.h"
 #include "features/attendance/domain/attendance_use_cases.h"
 #include "features/attendance/presentation/attendance_bloc.h"
 #include "features/attendance/presentation/attendance_history_bloc.h"
+#include "features/sites/picker/site_point_picker.h"
 
 namespace brindle {
 
@@ -19,7 +21,17 @@ struct AttendanceStack {
     std::shared_ptr<AttendanceHistoryBloc> history;
     std::shared_ptr<GeofenceStatusApi> geofence;
     OutboxFeature outbox;
+    SessionContext context;
 
+    // The check-in screen of `site`, choosing among its points with `points` (taken over).
+    QObject *openCheckIn(const Site &site, SitePointPicker *points) const;
+    // The worker's home: `sites` (taken over) names the rows' sites; `engine` sends the queue on
+    // "Sincronizar" and reports what it delivered; `openTeam` opens the team screen.
+    QObject *openHome(SitePointPicker *sites, std::weak_ptr<SyncEngine> engine, QString displayName,
+                      bool canManageTeam, std::function<QObject *()> openTeam) const;
+    // A change queued behind older ones (or a check-out) starts a pass of `engine` at once while
+    // online, rather than wait for a network change.
+    void sendWhenQueued(const std::shared_ptr<SyncEngine> &engine) const;
     QCoro::Task<> close() const;
 };
 

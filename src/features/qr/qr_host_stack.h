@@ -2,13 +2,19 @@
 
 #include "core/session/session_context.h"
 #include "features/qr/presentation/qr_host_bloc.h"
+#include "features/sites/picker/site_point_picker.h"
 
 namespace brindle {
 
 // The supervisor's QR host: the in-app back end hands every session the shared secret.
 struct QrHostStack {
     std::shared_ptr<QrHostBloc> host;
+    SessionContext context;
 
+    // The host setup screen, choosing the point with `picker` (taken over); an activated point's
+    // host screen comes from `openHost`.
+    QObject *openSetup(SitePointPicker *picker, std::function<QObject *(const CheckInPoint &)> openHost) const;
+    QObject *openHost(const CheckInPoint &point) const;
     QCoro::Task<> close() const;
 };
 

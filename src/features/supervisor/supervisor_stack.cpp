@@ -1,18 +1,34 @@
 #include "features/supervisor/supervisor_stack.h"
 
 #include "features/supervisor/data/supervisor_repository_impl.h"
+#include "features/supervisor/presentation/supervisor_dashboard_controller.h"
 
 namespace brindle {
 
 SupervisorStack makeSupervisorStack(const SessionContext &c)
 {
     SupervisorStack s;
+    s.context = c;
     s.dashboard = std::make_shared<SupervisorDashboardBloc>(std::make_shared<SupervisorUseCases>(
         std::make_shared<SupervisorRepositoryImpl>(std::make_shared<SupervisorRemoteDatasourceMock>())));
     s.dashboard->setErrorSink(c.errors);
     if (c.warmUp && c.supervisor)
         s.dashboard->add(SupervisorLoadRequested{});
     return s;
+}
+
+QObject *SupervisorStack::openDashboard(Access access) const
+{
+    SupervisorDashboardController::Deps deps;
+    deps.dashboard = dashboard;
+    deps.displayName = std::move(access.displayName);
+    deps.canClose = access.canClose;
+    deps.canQrHost = access.canQrHost;
+    deps.canManageTeam = access.canManageTeam;
+    deps.notify = context.notify;
+    deps.openQrHostSetup = std::move(access.openQrHostSetup);
+    deps.openTeam = std::move(access.openTeam);
+    return new SupervisorDashboardController(std::move(deps));
 }
 
 QCoro::Task<> SupervisorStack::close() const

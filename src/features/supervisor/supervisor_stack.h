@@ -9,7 +9,18 @@ namespace brindle {
 // remembers closed records for this session only.
 struct SupervisorStack {
     std::shared_ptr<SupervisorDashboardBloc> dashboard;
+    SessionContext context;
 
+    // What the supervisor may do on the dashboard, and where its buttons lead.
+    struct Access {
+        QString displayName;
+        bool canClose = false;
+        bool canQrHost = false;
+        bool canManageTeam = false;
+        std::function<QObject *()> openQrHostSetup;
+        std::function<QObject *()> openTeam;
+    };
+    QObject *openDashboard(Access access) const;
     QCoro::Task<> close() const;
 };
 

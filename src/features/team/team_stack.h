@@ -8,7 +8,9 @@ namespace brindle {
 // Users and crews; the in-app back end keeps its changes for this session only.
 struct TeamStack {
     std::shared_ptr<TeamBloc> team;
+    SessionContext context;
 
+    QObject *open() const;
     QCoro::Task<> close() const;
 };
 

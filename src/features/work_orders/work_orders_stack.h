@@ -14,7 +14,10 @@ struct WorkOrdersStack {
     std::shared_ptr<WorkOrderRepositoryImpl> repository;
     std::shared_ptr<WorkOrdersBloc> orders;
     OutboxFeature outbox;
+    SessionContext context;
 
+    // The order list screen; the orders load again.
+    QObject *open() const;
     // Closes the state machine, then waits for the repository's writes in flight.
     QCoro::Task<> close() const;
 };
