@@ -20,7 +20,6 @@ WorkOrdersStack makeWorkOrdersStack(const SessionContext &c)
 
 QObject *WorkOrdersStack::open() const
 {
-    orders->add(WorkOrdersLoadRequested{});
     return new WorkOrderListController(orders, context.notify);
 }
 

@@ -16,7 +16,7 @@ struct WorkOrdersStack {
     OutboxFeature outbox;
     SessionContext context;
 
-    // The order list screen; the orders load again.
+    // The order list screen.
     QObject *open() const;
     // Closes the state machine, then waits for the repository's writes in flight.
     QCoro::Task<> close() const;

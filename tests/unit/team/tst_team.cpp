@@ -120,6 +120,37 @@ private slots:
         QTRY_VERIFY(!candidateNames().contains(QStringLiteral("Inés Robles")));
         QCOMPARE(candidateNames(), (QStringList{"Nuria Valcárcel", "Lidia Quesnel"}));
     }
+
+    // A team screen shows its errors in a bar only while it is shown: once its page is gone, a
+    // failure of the session's team state machine raises nothing over the screen below.
+    void barsOnlyWhileShown()
+    {
+        class Down final : public TeamRepository {
+        public:
+            static Result<Unit> no() { return Result<Unit>::failure(Failure::network()); }
+            QCoro::Task<Result<QList<AppUser>>> getUsers() override
+            {
+                co_return Result<QList<AppUser>>::failure(Failure::network());
+            }
+            QCoro::Task<Result<QList<Crew>>> getCrews() override { co_return Result<QList<Crew>>::failure(Failure::network()); }
+            QCoro::Task<Result<Unit>> createUser(QString, bool, QString) override { co_return no(); }
+            QCoro::Task<Result<Unit>> createCrew(QString) override { co_return no(); }
+            QCoro::Task<Result<Unit>> setUserActive(QString, bool) override { co_return no(); }
+            QCoro::Task<Result<Unit>> assignSupervisors(QString, QStringList) override { co_return no(); }
+        };
+        auto bloc = std::make_shared<TeamBloc>(std::make_shared<TeamUseCases>(std::make_shared<Down>()));
+        int bars = 0;
+        TeamController team(bloc, [&bars](const Notice &) { ++bars; });
+        team.start();
+        QTRY_VERIFY(bars > 0);
+        team.close();
+        const int before = bars;
+        QSignalSpy done(bloc.get(), &BlocBase::eventHandled);
+        bloc->add(TeamLoadRequested{});
+        QVERIFY(done.count() || done.wait(5000));
+        QVERIFY(std::holds_alternative<TeamError>(bloc->state()));
+        QCOMPARE(bars, before);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstTeam)

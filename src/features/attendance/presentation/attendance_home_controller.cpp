@@ -11,7 +11,7 @@ Q_LOGGING_CATEGORY(lcHome, "brindle.attendance.home")
 namespace brindle {
 
 AttendanceHomeController::AttendanceHomeController(Deps deps, QObject *parent)
-    : QObject(parent), m_deps(std::move(deps)), m_today(currentDay()), m_range(defaultHistoryRange(m_today))
+    : ScreenController(parent), m_deps(std::move(deps)), m_today(currentDay()), m_range(defaultHistoryRange(m_today))
 {
     connect(m_deps.history.get(), &BlocBase::stateChanged, this, &AttendanceHomeController::onHistoryState);
     if (m_deps.sites) {
@@ -23,7 +23,7 @@ AttendanceHomeController::AttendanceHomeController(Deps deps, QObject *parent)
     // A record the engine delivers in the background turns "Sincronizado" without a tap.
     if (m_deps.deliveries)
         connect(m_deps.deliveries, &SyncEngine::delivered, this, [this] {
-            if (m_shown && !m_syncing)
+            if (isShown() && !m_syncing)
                 reload();
         });
     onSitesState();
@@ -44,17 +44,6 @@ QString AttendanceHomeController::errorMessage() const
 bool AttendanceHomeController::isOnline() const
 {
     return !m_deps.connectivity || hasConnection(m_deps.connectivity->currentKinds());
-}
-
-void AttendanceHomeController::start()
-{
-    m_shown = true;
-    reload();
-}
-
-void AttendanceHomeController::close()
-{
-    m_shown = false;
 }
 
 void AttendanceHomeController::followCalendar()
@@ -125,7 +114,7 @@ QCoro::Task<> AttendanceHomeController::runSyncNow()
         co_return;
     m_syncing = false;
     Q_EMIT changed();
-    if (m_shown)
+    if (isShown())
         reload();
     if (problem && m_deps.notify)
         m_deps.notify(Notice::outcome(*problem, true));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/util/screen_controller.h"
 #include "core/error/user_error_sink.h"
 #include "core/platform/connectivity_monitor.h"
 #include "core/sync/sync_engine.h"
@@ -19,7 +20,7 @@ namespace brindle {
 // One attendance home screen: its date range (the last week until the user picks another), the
 // session's history as a grouped list, and sync now. The range lives as long as the screen; the
 // last week moves on with the calendar, since a screen may stay open across midnight.
-class AttendanceHomeController : public QObject {
+class AttendanceHomeController : public ScreenController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("opened by the session root")
@@ -76,10 +77,6 @@ public:
     bool isSyncing() const { return m_syncing; }
     bool isOnline() const;
 
-    // The screen's first frame: its own load of the range.
-    Q_INVOKABLE void start();
-    // The screen has gone: nothing after an await touches it any more.
-    Q_INVOKABLE void close();
     Q_INVOKABLE void reload();
     // A range from the picker ("yyyy-MM-dd"); answers false (and changes nothing) for one that is
     // not a range inside the bounds.
@@ -96,6 +93,10 @@ public:
 signals:
     void changed();
 
+protected:
+    // The screen's first frame: its own load of the range.
+    void onStart() override { reload(); }
+
 private:
     void onHistoryState();
     void onSitesState();
@@ -108,7 +109,6 @@ private:
     QDate m_today;
     HistoryRange m_range;
     bool m_isDefault = true;
-    bool m_shown = false;
     bool m_syncing = false;
     HistoryListModel m_rows;
 };

@@ -8,7 +8,7 @@
 namespace brindle {
 
 CheckInController::CheckInController(Deps deps, Site site, QString userId, QString tenantId, QObject *parent)
-    : QObject(parent), m_deps(std::move(deps)), m_site(std::move(site)), m_userId(std::move(userId)),
+    : ScreenController(parent), m_deps(std::move(deps)), m_site(std::move(site)), m_userId(std::move(userId)),
       m_tenantId(std::move(tenantId))
 {
     connect(m_deps.attendance.get(), &BlocBase::stateChanged, this, &CheckInController::onAttendanceState);
@@ -17,26 +17,22 @@ CheckInController::CheckInController(Deps deps, Site site, QString userId, QStri
     connect(m_deps.picker, &SitePointPicker::changed, this, &CheckInController::changed);
 }
 
-void CheckInController::start()
+void CheckInController::onStart()
 {
-    if (m_shown)
-        return;
-    m_shown = true;
     m_deps.picker->start();
     m_deps.attendance->add(AttendanceActiveRecordRequested{m_site.id, m_userId});
     runDetached(loadGeofence(), this, m_deps.errors);
 }
 
-void CheckInController::close()
+void CheckInController::onClose()
 {
-    m_shown = false;
     m_deps.picker->stop();
 }
 
 void CheckInController::onAttendanceState()
 {
     const AttendanceState &state = m_deps.attendance->state();
-    if (!m_shown || siteOf(state) != m_site.id)
+    if (!isShown() || siteOf(state) != m_site.id)
         return; // another site's screen asked for it
     m_state = state;
     if (!std::holds_alternative<AttendanceLoading>(state))
@@ -96,12 +92,12 @@ QCoro::Task<> CheckInController::loadGeofence()
     std::optional<GeofenceStatus> status;
     try {
         const GeoPosition position = co_await location->currentPosition();
-        if (self && self->shown())
+        if (self && self->isShown())
             status = co_await api->check(siteId, position.latitude, position.longitude);
     } catch (const std::exception &) {
         // Location off, permission refused or no answer: no banner, no message.
     }
-    if (!self || !self->shown())
+    if (!self || !self->isShown())
         co_return;
     self->m_status = status;
     self->m_checkingGeofence = false;
@@ -110,7 +106,7 @@ QCoro::Task<> CheckInController::loadGeofence()
 
 void CheckInController::checkIn()
 {
-    if (m_busy || !m_shown || panel() != QLatin1String("panel") || hasRecord())
+    if (m_busy || !isShown() || panel() != QLatin1String("panel") || hasRecord())
         return;
     m_busy = true;
     Q_EMIT changed();
@@ -131,7 +127,7 @@ QCoro::Task<> CheckInController::checkInTask()
         // The position source itself failed: the button must not stay busy for ever.
         problem = unexpectedErrorMessage();
     }
-    if (!self || !self->shown())
+    if (!self || !self->isShown())
         co_return;
     if (problem) {
         self->m_busy = false;
@@ -152,7 +148,7 @@ QCoro::Task<> CheckInController::checkInTask()
 
 void CheckInController::submitScan(const QVariant &text)
 {
-    if (!m_shown || text.isNull() || !text.isValid())
+    if (!isShown() || text.isNull() || !text.isValid())
         return;
     const auto payload = QrCheckInPayload::tryParse(text.toString());
     if (!payload) {
@@ -171,7 +167,7 @@ void CheckInController::submitScan(const QVariant &text)
 void CheckInController::checkOut()
 {
     const auto record = openRecord();
-    if (m_busy || !m_shown || !record)
+    if (m_busy || !isShown() || !record)
         return;
     m_busy = true;
     Q_EMIT changed();

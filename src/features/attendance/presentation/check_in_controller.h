@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/util/screen_controller.h"
 #include "core/error/user_error_sink.h"
 #include "core/location/location_service.h"
 #include "core/util/notice.h"
@@ -21,7 +22,7 @@ namespace brindle {
 // what it answers for other sites), offers the site's check-in points through its picker, reads
 // the geofence status once, and sends the screen's check-in and check-out. While one of them
 // runs, further taps do nothing.
-class CheckInController : public QObject {
+class CheckInController : public ScreenController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("opened from the site list")
@@ -56,10 +57,6 @@ public:
     SitePointPicker *picker() const { return m_deps.picker; }
     bool isBusy() const { return m_busy; }
 
-    // The screen has opened: points, open record and geofence status are asked for.
-    Q_INVOKABLE void start();
-    // The screen has gone: nothing after an await touches it any more.
-    Q_INVOKABLE void close();
     Q_INVOKABLE void checkIn();
     // The scanner's result: null when it was left without a code.
     Q_INVOKABLE void submitScan(const QVariant &text);
@@ -68,12 +65,17 @@ public:
 signals:
     void changed();
 
+protected:
+    // Points, the open record and the geofence status are asked for.
+    void onStart() override;
+    // Nothing after an await touches the screen any more.
+    void onClose() override;
+
 private:
     void onAttendanceState();
     std::optional<AttendanceRecord> openRecord() const;
     QCoro::Task<> loadGeofence();
     QCoro::Task<> checkInTask();
-    bool shown() const { return m_shown; }
 
     Deps m_deps;
     Site m_site;
@@ -83,7 +85,6 @@ private:
     bool m_checkingGeofence = true;
     std::optional<GeofenceStatus> m_status;
     bool m_busy = false;
-    bool m_shown = false;
 };
 
 } // namespace brindle

@@ -6,7 +6,7 @@
 namespace brindle {
 
 QrHostController::QrHostController(std::shared_ptr<QrHostBloc> host, QString pointName, Clock clock, QObject *parent)
-    : QObject(parent), m_host(std::move(host)), m_pointName(std::move(pointName)), m_clock(std::move(clock))
+    : ScreenController(parent), m_host(std::move(host)), m_pointName(std::move(pointName)), m_clock(std::move(clock))
 {
     if (!m_clock)
         m_clock = [] { return QDateTime::currentDateTimeUtc(); };
@@ -36,16 +36,6 @@ QString QrHostController::link() const
         return QString();
     const QString token = Totp::generate(m_clock(), active->session.secret);
     return QrCheckInPayload::link(active->session.checkInPointId, token);
-}
-
-void QrHostController::start()
-{
-    tick();
-}
-
-void QrHostController::close()
-{
-    m_tick.stop();
 }
 
 void QrHostController::stop()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/util/screen_controller.h"
 #include "features/qr/presentation/qr_host_bloc.h"
 
 #include <QObject>
@@ -12,7 +13,7 @@ namespace brindle {
 
 // One host screen: the session's rotating link, redrawn at every wall-clock second so the
 // countdown and the code change together when a 10-second window ends.
-class QrHostController : public QObject {
+class QrHostController : public ScreenController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("opened by the QR host setup")
@@ -35,14 +36,16 @@ public:
     QString link() const;
     int secondsLeft() const { return secondsToRenewal(m_clock()); }
 
-    // The screen is shown: the code is redrawn every second until close().
-    Q_INVOKABLE void start();
-    Q_INVOKABLE void close();
     // "Detener": the session ends (nothing is sent).
     Q_INVOKABLE void stop();
 
 signals:
     void changed();
+
+protected:
+    // The code is redrawn every second while the screen shows.
+    void onStart() override { tick(); }
+    void onClose() override { m_tick.stop(); }
 
 private:
     void tick();

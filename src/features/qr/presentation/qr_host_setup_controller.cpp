@@ -9,7 +9,7 @@
 
 namespace brindle {
 
-QrHostSetupController::QrHostSetupController(Deps deps, QObject *parent) : QObject(parent), m_deps(std::move(deps))
+QrHostSetupController::QrHostSetupController(Deps deps, QObject *parent) : ScreenController(parent), m_deps(std::move(deps))
 {
     m_deps.picker->setParent(this);
     connect(m_deps.picker, &SitePointPicker::changed, this, &QrHostSetupController::changed);
@@ -23,15 +23,13 @@ std::optional<QString> QrHostSetupController::presenceProblem(double distance, i
     return QStringLiteral("Estás a %1m del punto. Acércate a menos de %2m").arg(shown).arg(radiusMeters);
 }
 
-void QrHostSetupController::start()
+void QrHostSetupController::onStart()
 {
-    m_shown = true;
     m_deps.picker->start();
 }
 
-void QrHostSetupController::close()
+void QrHostSetupController::onClose()
 {
-    m_shown = false;
     m_deps.picker->stop();
 }
 
@@ -60,14 +58,14 @@ QCoro::Task<> QrHostSetupController::runActivate(CheckInPoint point)
     } catch (...) {
         error = std::current_exception();
     }
-    if (self && !error && !problem && self->m_shown) {
+    if (self && !error && !problem && self->isShown()) {
         self->m_deps.host->add(QrHostActivateRequested{point.id});
         if (QObject *host = self->m_deps.openHost ? self->m_deps.openHost(point) : nullptr)
             Q_EMIT self->hostOpened(host);
     }
     if (problem && notify)
         notify(Notice::outcome(*problem, true));
-    if (self && self->m_shown) {
+    if (self && self->isShown()) {
         self->m_validating = false;
         Q_EMIT self->changed();
     }

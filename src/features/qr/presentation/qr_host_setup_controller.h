@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/util/screen_controller.h"
 #include "core/location/location_service.h"
 #include "core/util/notice.h"
 #include "features/qr/presentation/qr_host_bloc.h"
@@ -15,7 +16,7 @@ namespace brindle {
 
 // The QR host setup screen: a site, one of its check-in points, proof of being at the point, and
 // the activation. Positions further than the point's radius are refused with the distance.
-class QrHostSetupController : public QObject {
+class QrHostSetupController : public ScreenController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("opened from the supervisor dashboard")
@@ -41,8 +42,6 @@ public:
     SitePointPicker *picker() const { return m_deps.picker; }
     bool isValidating() const { return m_validating; }
 
-    Q_INVOKABLE void start();
-    Q_INVOKABLE void close();
     Q_INVOKABLE void activate();
 
 signals:
@@ -50,11 +49,14 @@ signals:
     // The point passed the presence check and its activation was asked for: show the host screen.
     void hostOpened(QObject *controller);
 
+protected:
+    void onStart() override;
+    void onClose() override;
+
 private:
     QCoro::Task<> runActivate(CheckInPoint point);
 
     Deps m_deps;
-    bool m_shown = false;
     bool m_validating = false;
 };
 

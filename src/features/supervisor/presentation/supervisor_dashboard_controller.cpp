@@ -5,7 +5,7 @@
 namespace brindle {
 
 SupervisorDashboardController::SupervisorDashboardController(Deps deps, QObject *parent)
-    : QObject(parent), m_deps(std::move(deps))
+    : ScreenController(parent), m_deps(std::move(deps))
 {
     connect(m_deps.dashboard.get(), &BlocBase::stateChanged, this, [this] { onState(true); });
     onState(false); // an error from before the screen opened is shown in the body only
@@ -58,7 +58,7 @@ void SupervisorDashboardController::onState(bool entered)
         }
         m_groups = groups;
     }
-    if (const auto *error = std::get_if<SupervisorError>(&state); error && entered && m_deps.notify)
+    if (const auto *error = std::get_if<SupervisorError>(&state); error && entered && isShown() && m_deps.notify)
         m_deps.notify(Notice::outcome(error->message, true));
     Q_EMIT changed();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/util/notice.h"
+#include "core/util/screen_controller.h"
 #include "features/supervisor/presentation/supervisor_dashboard_bloc.h"
 
 #include <QObject>
@@ -12,8 +13,8 @@
 namespace brindle {
 
 // The supervisor dashboard screen over the session's dashboard state machine: the groups as the
-// list shows them, the actions the session may use, and every error also in a red bar.
-class SupervisorDashboardController : public QObject {
+// list shows them, the actions the session may use, and while it shows every error also in a red bar.
+class SupervisorDashboardController : public ScreenController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("opened by the session root")

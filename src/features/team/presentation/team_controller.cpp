@@ -3,9 +3,11 @@
 namespace brindle {
 
 TeamController::TeamController(std::shared_ptr<TeamBloc> team, Notify notify, QObject *parent)
-    : QObject(parent), m_team(std::move(team)), m_notify(std::move(notify))
+    : ScreenController(parent), m_team(std::move(team)), m_notify(std::move(notify))
 {
     connect(m_team.get(), &BlocBase::stateChanged, this, [this] {
+        if (!isShown())
+            return;
         if (const auto *error = std::get_if<TeamError>(&m_team->state()); error && m_notify)
             m_notify(Notice::outcome(error->message, true));
         Q_EMIT changed();
@@ -57,11 +59,6 @@ QVariantList TeamController::candidates() const
                                    {QStringLiteral("displayName"), u.displayName},
                                    {QStringLiteral("username"), u.username}};
     return out;
-}
-
-void TeamController::start()
-{
-    reload();
 }
 
 void TeamController::reload()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/util/notice.h"
+#include "core/util/screen_controller.h"
 #include "features/team/presentation/team_bloc.h"
 
 #include <QObject>
@@ -12,7 +13,7 @@ namespace brindle {
 // The team screen over the session's team state machine: users and crews as the tabs show them,
 // the checks of the create dialogs, the assign dialog's candidates, and every error also in a
 // red bar.
-class TeamController : public QObject {
+class TeamController : public ScreenController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("opened by the session root")
@@ -33,13 +34,15 @@ public:
     QVariantList crews() const;
     QVariantList candidates() const;
 
-    Q_INVOKABLE void start();
     Q_INVOKABLE void reload();
     // False (and nothing sent) while a trimmed field is empty: the dialog stays open.
     Q_INVOKABLE bool createUser(const QString &name, const QString &username, bool isSupervisor);
     Q_INVOKABLE bool createCrew(const QString &name);
     Q_INVOKABLE void setActive(const QString &userId, bool active);
     Q_INVOKABLE void assignSupervisors(const QString &crewId, const QStringList &supervisorIds);
+
+protected:
+    void onStart() override { reload(); }
 
 signals:
     void changed();

@@ -15,7 +15,7 @@ QString statusName(WorkOrderStatus status)
 } // namespace
 
 WorkOrderListController::WorkOrderListController(std::shared_ptr<WorkOrdersBloc> orders, Notify notify, QObject *parent)
-    : QObject(parent), m_orders(std::move(orders)), m_notify(std::move(notify))
+    : ScreenController(parent), m_orders(std::move(orders)), m_notify(std::move(notify))
 {
     connect(m_orders.get(), &BlocBase::stateChanged, this, &WorkOrderListController::onState);
     onState();
@@ -64,7 +64,7 @@ void WorkOrderListController::onState()
 
 WorkOrderDetailController::WorkOrderDetailController(std::shared_ptr<WorkOrdersBloc> orders, QString orderId,
                                                      Notify notify, QObject *parent)
-    : QObject(parent), m_orders(std::move(orders)), m_orderId(std::move(orderId)), m_notify(std::move(notify))
+    : ScreenController(parent), m_orders(std::move(orders)), m_orderId(std::move(orderId)), m_notify(std::move(notify))
 {
     connect(m_orders.get(), &BlocBase::stateChanged, this, &WorkOrderDetailController::onState);
     onState();
@@ -78,7 +78,7 @@ void WorkOrderDetailController::onState()
         const WorkOrder *order = loaded->find(m_orderId);
         m_order = order ? std::optional<WorkOrder>(*order) : std::nullopt;
     }
-    if (const auto *error = std::get_if<WorkOrdersError>(&state); error && m_shown && m_notify)
+    if (const auto *error = std::get_if<WorkOrdersError>(&state); error && isShown() && m_notify)
         m_notify(Notice::outcome(error->message, true));
     Q_EMIT changed();
 }
@@ -137,15 +137,7 @@ QVariantList WorkOrderDetailController::items() const
     return out;
 }
 
-void WorkOrderDetailController::setShown(bool shown)
-{
-    if (m_shown == shown)
-        return;
-    m_shown = shown;
-    Q_EMIT changed();
-}
-
-void WorkOrderDetailController::start()
+void WorkOrderDetailController::startWork()
 {
     if (canStart())
         m_orders->add(WorkOrdersStartRequested{m_orderId});

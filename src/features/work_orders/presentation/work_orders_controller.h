@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/util/notice.h"
+#include "core/util/screen_controller.h"
 #include "features/work_orders/presentation/work_orders_bloc.h"
 
 #include <QColor>
@@ -11,7 +12,7 @@
 namespace brindle {
 
 // The order list screen over the session's work-order state machine.
-class WorkOrderListController : public QObject {
+class WorkOrderListController : public ScreenController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("opened by the session root")
@@ -33,6 +34,10 @@ public:
 signals:
     void changed();
 
+protected:
+    // The orders load again each time the list opens.
+    void onStart() override { reload(); }
+
 private:
     void onState();
 
@@ -43,7 +48,7 @@ private:
 
 // One order's detail screen: what it shows and which actions the order's state allows. While the
 // screen is shown, every error is also a red bar.
-class WorkOrderDetailController : public QObject {
+class WorkOrderDetailController : public ScreenController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("opened by the order list")
@@ -62,8 +67,6 @@ class WorkOrderDetailController : public QObject {
     Q_PROPERTY(bool canReport READ canReport NOTIFY changed)
     Q_PROPERTY(bool canComplete READ canComplete NOTIFY changed)
     Q_PROPERTY(bool showHint READ showHint NOTIFY changed)
-    // Set by the screen while it is on show: errors go to a bar only then.
-    Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY changed)
 public:
     WorkOrderDetailController(std::shared_ptr<WorkOrdersBloc> orders, QString orderId, Notify notify,
                               QObject *parent = nullptr);
@@ -87,10 +90,8 @@ public:
     {
         return m_order && m_order->status == WorkOrderStatus::inProgress && !m_order->allItemsInstalled();
     }
-    bool shown() const { return m_shown; }
-    void setShown(bool shown);
-
-    Q_INVOKABLE void start();
+    // "Iniciar": the order is started.
+    Q_INVOKABLE void startWork();
     // `notes` trimmed; empty means none.
     Q_INVOKABLE void install(const QString &itemId, const QString &notes);
     Q_INVOKABLE void complete();
@@ -108,7 +109,6 @@ private:
     Notify m_notify;
     std::optional<WorkOrder> m_order;
     bool m_loaded = false;
-    bool m_shown = false;
 };
 
 } // namespace brindle

@@ -11,6 +11,9 @@ Rectangle {
     required property AuthFacade auth
 
     readonly property string kind: dashboard ? dashboard.kind : ""
+
+    Component.onCompleted: if (dashboard) dashboard.start()
+    Component.onDestruction: if (dashboard) dashboard.close()
     objectName: "supervisorDashboardPage"
     color: Theme.pageGrey
 

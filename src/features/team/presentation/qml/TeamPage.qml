@@ -13,6 +13,7 @@ Rectangle {
     color: Theme.pageGrey
 
     Component.onCompleted: team.start()
+    Component.onDestruction: team.close()
 
     ColumnLayout {
         anchors.fill: parent

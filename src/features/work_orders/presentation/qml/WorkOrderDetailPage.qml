@@ -11,8 +11,8 @@ Rectangle {
     objectName: "workOrderDetailPage"
     color: Theme.pageGrey
 
-    Component.onCompleted: detail.shown = true
-    Component.onDestruction: detail.shown = false
+    Component.onCompleted: detail.start()
+    Component.onDestruction: detail.close()
 
     ColumnLayout {
         anchors.fill: parent
@@ -107,7 +107,7 @@ Rectangle {
                         visible: page.detail.canStart
                         glyph: Theme.iconPlay
                         text: "Iniciar orden"
-                        onClicked: page.detail.start()
+                        onClicked: page.detail.startWork()
                     }
                     Text {
                         Layout.topMargin: 4

@@ -11,6 +11,9 @@ Rectangle {
     objectName: "workOrderListPage"
     color: Theme.pageGrey
 
+    Component.onCompleted: if (orders) orders.start()
+    Component.onDestruction: if (orders) orders.close()
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
