@@ -53,7 +53,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.margins: 8
         radius: 8
-        color: "#111827"
+        color: Theme.badgeDark
         width: badgeRow.implicitWidth + 12
         height: 22
         Row {

@@ -24,5 +24,5 @@ Dialog {
         font.weight: Font.DemiBold
         color: Theme.text
     }
-    Overlay.modal: Rectangle { color: "#66000000" }
+    Overlay.modal: Rectangle { color: Theme.scrim }
 }

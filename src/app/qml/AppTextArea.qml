@@ -31,7 +31,7 @@ Column {
                 readonly property real lineHeight: fontMetrics.lineSpacing
                 wrapMode: TextEdit.Wrap
                 placeholderText: area.placeholderText
-                placeholderTextColor: "#9CA3AF"
+                placeholderTextColor: Theme.textFaint
                 font.family: Theme.font
                 font.pixelSize: 15
                 color: Theme.text

@@ -13,7 +13,7 @@ TextField {
     topPadding: 14
     bottomPadding: 14
     color: Theme.text
-    placeholderTextColor: "#9CA3AF"
+    placeholderTextColor: Theme.textFaint
     inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
     background: Rectangle {
         radius: Theme.radius

@@ -14,7 +14,7 @@ Item {
         anchors.fill: parent
         anchors.topMargin: 2
         radius: mark.corner
-        color: "#55FC5E2E" // soft orange shadow
+        color: Theme.primaryShadow // soft orange shadow
     }
     Shape {
         objectName: "brandMarkTile"

@@ -34,7 +34,7 @@ Rectangle {
                 visible: bar.presenter.actionText.length > 0
                 anchors.verticalCenter: parent.verticalCenter
                 text: bar.presenter.actionText
-                color: "#FDBA74"
+                color: Theme.barAction
                 font.family: Theme.font
                 font.pixelSize: 13
                 font.weight: Font.DemiBold

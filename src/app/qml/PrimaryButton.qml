@@ -49,6 +49,6 @@ Button {
     }
     background: Rectangle {
         radius: Theme.radius
-        color: control.enabled || control.busy ? (control.down ? Theme.primaryDark : Theme.primary) : "#FDBA9F"
+        color: control.enabled || control.busy ? (control.down ? Theme.primaryDark : Theme.primary) : Theme.primaryDisabled
     }
 }

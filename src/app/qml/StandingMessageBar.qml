@@ -9,7 +9,7 @@ Rectangle {
     objectName: "standingMessageBar"
     visible: presenter.standingText.length > 0
     radius: 8
-    color: "#EF4444"
+    color: Theme.error
     implicitHeight: Math.max(48, label.implicitHeight + 24)
     Accessible.role: Accessible.AlertMessage
     Accessible.name: presenter.standingText

@@ -16,6 +16,20 @@ QtObject {
     readonly property color primaryContainerText: "#431407"
     readonly property color errorContainer: "#FEE2E2"
     readonly property color errorContainerText: "#991B1B"
+    // Shades drawn on the colours above.
+    readonly property color primaryPressed: "#FFEDE6"     // an outlined orange button held down
+    readonly property color primaryDisabled: "#FDBA9F"
+    readonly property color primaryShadow: "#55FC5E2E"
+    readonly property color textFaint: "#9CA3AF"          // placeholders, idle marks
+    readonly property color badgeDark: "#111827"
+    readonly property color danger: "#B91C1C"             // a destructive action's text and outline
+    readonly property color dangerContainer: "#FEF2F2"
+    readonly property color errorBorder: "#FCA5A5"
+    readonly property color successBright: "#22C55E"
+    readonly property color successContainer: "#DCFCE7"
+    readonly property color barAction: "#FDBA74"          // an action on a dark message bar
+    readonly property color scrim: "#66000000"            // behind a modal dialog
+    readonly property color pressedOnDark: "#33FFFFFF"
     readonly property real radius: 10
     readonly property string font: "Inter"
     readonly property string iconFont: "Material Icons"

@@ -128,29 +128,14 @@ Rectangle {
                 running: visible
             }
 
-            ColumnLayout {
+            ErrorView {
                 objectName: "historyError"
+                messageObjectName: "historyErrorText"
                 anchors.centerIn: parent
                 width: parent.width - 48
                 visible: page.kind === "error"
-                spacing: 12
-                AppIcon { Layout.alignment: Qt.AlignHCenter; icon: Theme.iconError; size: 48; color: Theme.error }
-                Text {
-                    objectName: "historyErrorText"
-                    Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    text: page.home ? page.home.errorMessage : ""
-                    font.family: Theme.font
-                    font.pixelSize: 15
-                    color: Theme.text
-                }
-                PrimaryButton {
-                    objectName: "retryButton"
-                    Layout.alignment: Qt.AlignHCenter
-                    text: "Reintentar"
-                    onClicked: page.home.reload()
-                }
+                message: page.home ? page.home.errorMessage : ""
+                onRetry: page.home.reload()
             }
 
             ListView {

@@ -56,7 +56,7 @@ Rectangle {
                     implicitWidth: voidedText.implicitWidth + 10
                     implicitHeight: voidedText.implicitHeight + 4
                     radius: 4
-                    color: "#FEE2E2"
+                    color: Theme.errorContainer
                     Text {
                         id: voidedText
                         objectName: "voidedTag"

@@ -73,7 +73,7 @@ Rectangle {
                         spacing: 14
                         AppIcon {
                             icon: page.controller.hasRecord ? Theme.iconCheckCircle : Theme.iconEmptyCircle
-                            color: page.controller.hasRecord ? Theme.success : "#9CA3AF"
+                            color: page.controller.hasRecord ? Theme.success : Theme.textFaint
                             size: 40
                         }
                         ColumnLayout {
@@ -216,7 +216,7 @@ Rectangle {
                     }
                     background: Rectangle {
                         radius: Theme.radius
-                        color: qrButton.down ? "#FFEDE6" : "white"
+                        color: qrButton.down ? Theme.primaryPressed : "white"
                         border.color: Theme.primary
                         border.width: 1.5
                     }
@@ -246,7 +246,7 @@ Rectangle {
                     }
                     background: Rectangle {
                         radius: Theme.radius
-                        color: outButton.down ? "#B91C1C" : Theme.error
+                        color: outButton.down ? Theme.danger : Theme.error
                     }
                 }
             }

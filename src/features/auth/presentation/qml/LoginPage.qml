@@ -81,8 +81,8 @@ Rectangle {
                 visible: page.auth.loginError.length > 0
                 implicitHeight: errorRow.implicitHeight + 20
                 radius: 8
-                color: "#FEE2E2"
-                border.color: "#FCA5A5"
+                color: Theme.errorContainer
+                border.color: Theme.errorBorder
                 RowLayout {
                     id: errorRow
                     anchors.fill: parent
@@ -93,7 +93,7 @@ Rectangle {
                         objectName: "loginError"
                         Layout.fillWidth: true
                         text: page.auth.loginError
-                        color: "#B91C1C"
+                        color: Theme.danger
                         wrapMode: Text.Wrap
                         font.family: Theme.font
                         font.pixelSize: 13

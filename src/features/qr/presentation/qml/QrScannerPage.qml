@@ -135,7 +135,7 @@ Rectangle {
                             }
                             background: Rectangle {
                                 radius: 20
-                                color: way.down ? "#33FFFFFF" : "transparent"
+                                color: way.down ? Theme.pressedOnDark : "transparent"
                                 border.color: "white"
                             }
                         }
@@ -150,7 +150,7 @@ Rectangle {
                     wrapMode: Text.Wrap
                     font.family: Theme.font
                     font.pixelSize: 13
-                    color: "#FCA5A5"
+                    color: Theme.errorBorder
                 }
                 Text {
                     Layout.alignment: Qt.AlignHCenter

@@ -22,7 +22,7 @@ Rectangle {
             Layout.preferredWidth: 40
             Layout.preferredHeight: 40
             radius: 10
-            color: "#FFEDE6"
+            color: Theme.primaryPressed
             AppIcon {
                 objectName: "siteIcon"
                 anchors.centerIn: parent

@@ -63,29 +63,14 @@ Rectangle {
                 }
             }
 
-            ColumnLayout {
+            ErrorView {
                 objectName: "sitesError"
+                messageObjectName: "sitesErrorText"
                 anchors.centerIn: parent
                 width: parent.width - 48
                 visible: page.kind === "error"
-                spacing: 12
-                AppIcon { Layout.alignment: Qt.AlignHCenter; icon: Theme.iconError; size: 48; color: Theme.error }
-                Text {
-                    objectName: "sitesErrorText"
-                    Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    text: page.sites ? page.sites.message : ""
-                    font.family: Theme.font
-                    font.pixelSize: 15
-                    color: Theme.text
-                }
-                PrimaryButton {
-                    objectName: "retryButton"
-                    Layout.alignment: Qt.AlignHCenter
-                    text: "Reintentar"
-                    onClicked: page.sites.load()
-                }
+                message: page.sites ? page.sites.message : ""
+                onRetry: page.sites.load()
             }
 
             ListView {

@@ -85,29 +85,14 @@ Rectangle {
                 running: visible
             }
 
-            ColumnLayout {
+            ErrorView {
                 objectName: "dashboardError"
+                messageObjectName: "dashboardErrorText"
                 anchors.centerIn: parent
                 width: parent.width - 48
                 visible: page.kind === "error"
-                spacing: 12
-                AppIcon { Layout.alignment: Qt.AlignHCenter; icon: Theme.iconError; size: 48; color: Theme.error }
-                Text {
-                    objectName: "dashboardErrorText"
-                    Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    text: page.dashboard.message
-                    font.family: Theme.font
-                    font.pixelSize: 15
-                    color: Theme.text
-                }
-                PrimaryButton {
-                    objectName: "retryButton"
-                    Layout.alignment: Qt.AlignHCenter
-                    text: "Reintentar"
-                    onClicked: page.dashboard.reload()
-                }
+                message: page.dashboard.message
+                onRetry: page.dashboard.reload()
             }
 
             ListView {
@@ -144,7 +129,7 @@ Rectangle {
                             implicitWidth: badge.implicitWidth + 16
                             implicitHeight: badge.implicitHeight + 6
                             radius: height / 2
-                            color: "#DCFCE7"
+                            color: Theme.successContainer
                             Text {
                                 id: badge
                                 objectName: "groupBadge"

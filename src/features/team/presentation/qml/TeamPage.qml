@@ -39,27 +39,13 @@ Rectangle {
                 visible: page.kind === "initial" || page.kind === "loading"
                 running: visible
             }
-            ColumnLayout {
+            ErrorView {
                 objectName: "teamError"
                 anchors.centerIn: parent
                 width: parent.width - 48
                 visible: page.kind === "error"
-                spacing: 12
-                AppIcon { Layout.alignment: Qt.AlignHCenter; icon: Theme.iconError; size: 48; color: Theme.error }
-                Text {
-                    Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    text: page.team.message
-                    font.pixelSize: 15
-                    color: Theme.text
-                }
-                PrimaryButton {
-                    objectName: "retryButton"
-                    Layout.alignment: Qt.AlignHCenter
-                    text: "Reintentar"
-                    onClicked: page.team.reload()
-                }
+                message: page.team.message
+                onRetry: page.team.reload()
             }
 
             StackLayout {

@@ -142,7 +142,7 @@ Rectangle {
                                         spacing: 12
                                         AppIcon {
                                             icon: itemRow.modelData.installed ? Theme.iconCheckCircle : Theme.iconEmptyCircle
-                                            color: itemRow.modelData.installed ? "#22C55E" : "#9CA3AF"
+                                            color: itemRow.modelData.installed ? Theme.successBright : Theme.textFaint
                                             size: 24
                                         }
                                         ColumnLayout {
@@ -184,7 +184,7 @@ Rectangle {
                                             font.family: Theme.font
                                             font.pixelSize: 14
                                             font.weight: Font.Medium
-                                            color: "#16A34A"
+                                            color: Theme.success
                                         }
                                     }
                                     Rectangle {
@@ -211,19 +211,19 @@ Rectangle {
                         contentItem: Row {
                             spacing: 8
                             Item { width: (reportButton.availableWidth - blockIcon.width - blockText.implicitWidth - 8) / 2; height: 1 }
-                            AppIcon { id: blockIcon; anchors.verticalCenter: parent.verticalCenter; icon: Theme.iconBlock; size: 20; color: "#B91C1C" }
+                            AppIcon { id: blockIcon; anchors.verticalCenter: parent.verticalCenter; icon: Theme.iconBlock; size: 20; color: Theme.danger }
                             Text {
                                 id: blockText
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: reportButton.text
                                 font: reportButton.font
-                                color: "#B91C1C"
+                                color: Theme.danger
                             }
                         }
                         background: Rectangle {
                             radius: Theme.radius
-                            color: reportButton.down ? "#FEF2F2" : "transparent"
-                            border.color: "#B91C1C"
+                            color: reportButton.down ? Theme.dangerContainer : "transparent"
+                            border.color: Theme.danger
                         }
                         onClicked: blockageDialog.open()
                     }

@@ -32,28 +32,13 @@ Rectangle {
                 running: visible
             }
 
-            ColumnLayout {
+            ErrorView {
                 objectName: "workOrdersError"
                 anchors.centerIn: parent
                 width: parent.width - 48
                 visible: page.kind === "error"
-                spacing: 12
-                AppIcon { Layout.alignment: Qt.AlignHCenter; icon: Theme.iconError; size: 48; color: Theme.error }
-                Text {
-                    Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    text: page.orders.message
-                    font.family: Theme.font
-                    font.pixelSize: 15
-                    color: Theme.text
-                }
-                PrimaryButton {
-                    objectName: "retryButton"
-                    Layout.alignment: Qt.AlignHCenter
-                    text: "Reintentar"
-                    onClicked: page.orders.reload()
-                }
+                message: page.orders.message
+                onRetry: page.orders.reload()
             }
 
             ListView {
