@@ -271,10 +271,11 @@ int main(int argc, char *argv[])
                 row.checkInAt = at;
                 row.method = QStringLiteral("gps");
                 AttendanceLocalDatasource::insertCheckIn(tx, row);
-                AttendanceLocalDatasource::addToOutbox(tx, QStringLiteral("check_in"), checkInBody(id, at), test::demoWorker());
+                outbox::add(tx, AttendanceLocalDatasource::feature, QStringLiteral("check_in"), checkInBody(id, at),
+                            test::demoWorker());
                 AttendanceLocalDatasource::updateCheckOut(tx, at.addSecs(1), id);
-                AttendanceLocalDatasource::addToOutbox(
-                    tx, QStringLiteral("check_out"),
+                outbox::add(
+                    tx, AttendanceLocalDatasource::feature, QStringLiteral("check_out"),
                     QJsonObject{{QStringLiteral("record_id"), id}, {QStringLiteral("check_out_at"), isoUtcText(at.addSecs(1))}},
                     test::demoWorker());
             }

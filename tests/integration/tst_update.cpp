@@ -161,8 +161,7 @@ private slots:
         unreadable.userId = std::optional<QString>(QStringLiteral("101"));
         waitForTask(f.db->outboxTable().insert(unreadable));
         f.engine->setHandler(WorkOrderLocalDatasource::feature, std::make_shared<UnreachableHandler>());
-        waitForTask(WorkOrderLocalDatasource(f.db).addToOutbox(QStringLiteral("start"), QJsonObject{{"id", "wo1"}},
-                                                               test::demoWorker()));
+        test::queueEntry(*f.db, WorkOrderLocalDatasource::feature, QStringLiteral("start"), QJsonObject{{"id", "wo1"}});
         test::queueCheckIn(*f.local, QStringLiteral("site-oficina-reforma"), QStringLiteral("555"));
 
         waitForTask(f.cubit->applyUpdate());

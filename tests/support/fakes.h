@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/async/wait_for.h"
+#include "core/database/app_database.h"
 #include "core/database/owner.h"
 #include "core/error/user_error_sink.h"
 #include "core/platform/platform_services.h"
+#include "core/sync/outbox_entry.h"
 
 #include <QCoro/QCoroTimer>
 #include <QHash>
@@ -174,5 +177,13 @@ public:
         Q_EMIT changed(kinds);
     }
 };
+
+// An outbox entry of `feature` queued on its own, as a feature queues its changes.
+inline void queueEntry(AppDatabase &db, const QString &feature, const QString &operation, const QJsonObject &payload,
+                       const EntryOwner &owner = demoWorker())
+{
+    std::function<void(Transaction &)> work = [&](Transaction &tx) { outbox::add(tx, feature, operation, payload, owner); };
+    waitForTask(db.transaction(work));
+}
 
 } // namespace brindle::test

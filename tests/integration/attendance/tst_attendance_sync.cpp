@@ -385,10 +385,11 @@ private slots:
     {
         Fixture f;
         const EntryOwner me = test::demoWorker();
-        waitForTask(f.local->addToOutbox(QStringLiteral("mystery"), QJsonObject{{"x", 1}}, me));
-        waitForTask(f.local->addToOutbox(QStringLiteral("check_out"),
-                                         QJsonObject{{"record_id", "gone"}, {"check_out_at", "2026-01-01T10:00:00.000"}}, me));
-        waitForTask(f.local->addToOutbox(QStringLiteral("check_in"), QJsonObject{{"site_id", "x"}}, me));
+        const QString attendance = AttendanceLocalDatasource::feature;
+        test::queueEntry(*f.db, attendance, QStringLiteral("mystery"), QJsonObject{{"x", 1}}, me);
+        test::queueEntry(*f.db, attendance, QStringLiteral("check_out"),
+                         QJsonObject{{"record_id", "gone"}, {"check_out_at", "2026-01-01T10:00:00.000"}}, me);
+        test::queueEntry(*f.db, attendance, QStringLiteral("check_in"), QJsonObject{{"site_id", "x"}}, me);
         QCOMPARE(waitForTask(f.engine->flush()), 0);
         QCOMPARE(f.server.requestCount("POST", QStringLiteral("/api/v1/attendance/records/check-out")), 0);
         QCOMPARE(f.server.requestCount("POST", QStringLiteral("/api/v1/attendance/records/check-in")), 0);

@@ -335,7 +335,7 @@ private slots:
     {
         Fixture f;
         f.load();
-        waitForTask(f.local->addToOutbox(QStringLiteral("report_blockage"), QJsonObject{{"id", "wo1"}}, me));
+        test::queueEntry(*f.db, WorkOrderLocalDatasource::feature, QStringLiteral("report_blockage"), QJsonObject{{"id", "wo1"}}, me);
         QVERIFY(!waitForTask(f.useCases->startOrder(QStringLiteral("wo2"))).isFailure());
         auto engine = f.engine();
         waitForTask(engine->trigger());

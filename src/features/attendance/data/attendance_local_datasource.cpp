@@ -32,12 +32,6 @@ AttendanceRecordsTableData AttendanceLocalDatasource::updateCheckOut(Transaction
     return *row;
 }
 
-void AttendanceLocalDatasource::addToOutbox(Transaction &tx, const QString &operation, const QJsonObject &payload,
-                                            const EntryOwner &owner)
-{
-    outbox::add(tx, feature, operation, payload, owner);
-}
-
 QCoro::Task<std::vector<AttendanceRecordsTableData>> AttendanceLocalDatasource::getHistory(QDateTime from, QDateTime to,
                                                                                           EntryOwner owner)
 {
@@ -121,7 +115,7 @@ QCoro::Task<AttendanceRecordsTableData> AttendanceLocalDatasource::checkInTransa
     auto db = m_db;
     std::function<AttendanceRecordsTableData(Transaction &)> work = [values, payload](Transaction &tx) {
         auto row = insertCheckIn(tx, values);
-        addToOutbox(tx, QStringLiteral("check_in"), payload, EntryOwner{row.tenantId, row.userId});
+        outbox::add(tx, feature, QStringLiteral("check_in"), payload, EntryOwner{row.tenantId, row.userId});
         return row;
     };
     co_return co_await db->transaction(work);
@@ -204,22 +198,13 @@ QCoro::Task<AttendanceRecordsTableData> AttendanceLocalDatasource::checkOutTrans
         auto row = updateCheckOut(tx, checkOutAt, recordId);
         // In UTC with its zone: a zone change or the hour repeated when clocks go back, before
         // the entry is sent, cannot shift it.
-        addToOutbox(tx, QStringLiteral("check_out"),
+        outbox::add(tx, feature, QStringLiteral("check_out"),
                     QJsonObject{{QStringLiteral("record_id"), recordId},
                                 {QStringLiteral("check_out_at"), isoUtcText(checkOutAt)}},
                     EntryOwner{row.tenantId, row.userId});
         return row;
     };
     co_return co_await db->transaction(work);
-}
-
-QCoro::Task<> AttendanceLocalDatasource::addToOutbox(QString operation, QJsonObject payload, EntryOwner owner)
-{
-    auto db = m_db;
-    std::function<void(Transaction &)> work = [operation, payload, owner](Transaction &tx) {
-        addToOutbox(tx, operation, payload, owner);
-    };
-    co_await db->transaction(work);
 }
 
 } // namespace brindle

@@ -52,13 +52,10 @@ public:
     QCoro::Task<bool> hasQueuedChanges(EntryOwner owner, QString exceptClientId);
     // The check-out and its "check_out" outbox entry, together or not at all.
     QCoro::Task<AttendanceRecordsTableData> checkOutTransaction(QDateTime checkOutAt, QString recordId);
-    QCoro::Task<> addToOutbox(QString operation, QJsonObject payload, EntryOwner owner);
 
     // The same steps inside a running transaction.
     static AttendanceRecordsTableData insertCheckIn(Transaction &tx, const AttendanceRecordsTableCompanion &values);
     static AttendanceRecordsTableData updateCheckOut(Transaction &tx, const QDateTime &checkOutAt, const QString &recordId);
-    static void addToOutbox(Transaction &tx, const QString &operation, const QJsonObject &payload,
-                            const EntryOwner &owner);
 
 private:
     std::shared_ptr<AppDatabase> m_db;

@@ -37,12 +37,6 @@ void WorkOrderLocalDatasource::setItemInstalled(Transaction &tx, const EntryOwne
     tx.update<WorkOrderItemsTable>(itemsOf(owner).eq("id", itemId), c);
 }
 
-void WorkOrderLocalDatasource::addToOutbox(Transaction &tx, const QString &operation, const QJsonObject &payload,
-                                           const EntryOwner &owner)
-{
-    outbox::add(tx, feature, operation, payload, owner);
-}
-
 QCoro::Task<> WorkOrderLocalDatasource::upsertAll(QList<WorkOrder> orders, EntryOwner owner)
 {
     auto db = m_db;
@@ -104,22 +98,13 @@ QCoro::Task<> WorkOrderLocalDatasource::setItemInstalled(EntryOwner owner, QStri
     co_await db->batch(work);
 }
 
-QCoro::Task<> WorkOrderLocalDatasource::addToOutbox(QString operation, QJsonObject payload, EntryOwner owner)
-{
-    auto db = m_db;
-    std::function<void(Transaction &)> work = [operation, payload, owner](Transaction &tx) {
-        addToOutbox(tx, operation, payload, owner);
-    };
-    co_await db->batch(work);
-}
-
 QCoro::Task<> WorkOrderLocalDatasource::change(EntryOwner owner, std::function<void(Transaction &)> step,
                                                QString operation, QJsonObject payload)
 {
     auto db = m_db;
     std::function<void(Transaction &)> work = [owner, step, operation, payload](Transaction &tx) {
         step(tx);
-        addToOutbox(tx, operation, payload, owner);
+        outbox::add(tx, feature, operation, payload, owner);
     };
     co_await db->batch(work);
 }

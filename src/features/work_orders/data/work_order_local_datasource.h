@@ -27,7 +27,6 @@ public:
     QCoro::Task<QList<WorkOrder>> getByUser(QString tenantId, QString userId);
     QCoro::Task<> setOrderStatus(EntryOwner owner, QString orderId, WorkOrderStatus status);
     QCoro::Task<> setItemInstalled(EntryOwner owner, QString itemId, std::optional<QString> notes);
-    QCoro::Task<> addToOutbox(QString operation, QJsonObject payload, EntryOwner owner);
 
     // A local change of `owner`'s copy and the outbox entry that reports it, together or not at all.
     QCoro::Task<> change(EntryOwner owner, std::function<void(Transaction &)> step, QString operation,
@@ -37,8 +36,6 @@ public:
     static void setOrderStatus(Transaction &tx, const EntryOwner &owner, const QString &orderId, WorkOrderStatus status);
     static void setItemInstalled(Transaction &tx, const EntryOwner &owner, const QString &itemId,
                                  const std::optional<QString> &notes);
-    static void addToOutbox(Transaction &tx, const QString &operation, const QJsonObject &payload,
-                            const EntryOwner &owner);
 
 private:
     std::shared_ptr<AppDatabase> m_db;
