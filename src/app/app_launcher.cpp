@@ -4,7 +4,7 @@ namespace brindle {
 
 QVariantMap AppDescriptor::toMap() const
 {
-    return {{QStringLiteral("id"), id},
+    return {{QStringLiteral("appId"), id},
             {QStringLiteral("title"), title},
             {QStringLiteral("subtitle"), subtitle},
             {QStringLiteral("icon"), icon},

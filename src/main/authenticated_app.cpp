@@ -22,8 +22,17 @@ QObject *ownedByThePage(QObject *controller)
 } // namespace
 
 AuthenticatedApp::AuthenticatedApp(Services services, Session session, QObject *parent)
-    : QObject(parent), m_services(std::move(services)), m_session(std::move(session))
+    : QObject(parent), m_services(std::move(services)), m_session(std::move(session)),
+      m_apps(new RowListModel({"appId", "title", "subtitle", "icon", "accentColor", "comingSoon"}, this))
 {
+    // The session's apps do not change while it lasts.
+    QList<QVariantMap> apps;
+    for (auto app : visibleApps(m_session)) {
+        if (app.id == QLatin1String("work_orders") && m_services.workOrdersPreview)
+            app.comingSoon = false;
+        apps << app.toMap();
+    }
+    m_apps->setRows(std::move(apps));
 }
 
 void AuthenticatedApp::initialise()
@@ -139,26 +148,12 @@ void AuthenticatedApp::sync()
     runDetached(m_syncEngine->trigger(), this, m_services.errors);
 }
 
-QVariantList AuthenticatedApp::apps() const
-{
-    QVariantList out;
-    for (auto app : visibleApps(m_session)) {
-        if (app.id == QLatin1String("work_orders") && m_services.workOrdersPreview)
-            app.comingSoon = false;
-        out << app.toMap();
-    }
-    return out;
-}
-
 void AuthenticatedApp::openApp(const QString &id)
 {
     // The attendance screens are pushed from here once they exist; a locked card never opens.
-    const QVariantList shown = apps();
-    for (const QVariant &app : shown) {
-        const QVariantMap map = app.toMap();
-        if (map.value(QStringLiteral("id")).toString() == id && !map.value(QStringLiteral("comingSoon")).toBool())
+    for (const QVariantMap &app : m_apps->rows())
+        if (app.value(QStringLiteral("appId")).toString() == id && !app.value(QStringLiteral("comingSoon")).toBool())
             Q_EMIT appOpened(id);
-    }
 }
 
 QCoro::Task<> AuthenticatedApp::dispose()

@@ -3,6 +3,7 @@
 #include "core/session/session_context.h"
 #include "core/sync/sync_engine.h"
 #include "core/update/update_cubit.h"
+#include "core/util/row_list_model.h"
 #include "features/attendance/attendance_stack.h"
 #include "features/auth/domain/session.h"
 #include "features/face/face_stack.h"
@@ -26,7 +27,8 @@ class AuthenticatedApp : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("built by the App root")
     Q_PROPERTY(QString displayName READ displayName CONSTANT)
-    Q_PROPERTY(QVariantList apps READ apps CONSTANT)
+    // The launcher's cards: id, title, subtitle, icon, accentColor, comingSoon.
+    Q_PROPERTY(brindle::RowListModel *apps READ apps CONSTANT)
     Q_PROPERTY(brindle::SiteListFacade *sites READ sites CONSTANT)
     // The attendance entry opens the supervisor dashboard instead of the worker's home.
     Q_PROPERTY(bool supervisesAttendance READ supervisesAttendance CONSTANT)
@@ -58,7 +60,7 @@ public:
 
     const Session &session() const { return m_session; }
     QString displayName() const { return m_session.displayName; }
-    QVariantList apps() const;
+    RowListModel *apps() const { return m_apps; }
 
     const std::shared_ptr<SyncEngine> &syncEngine() const { return m_syncEngine; }
     const SitesStack &sitesStack() const { return m_sitesStack; }
@@ -104,6 +106,7 @@ private:
     WorkOrdersStack m_workOrders;
     std::shared_ptr<SyncEngine> m_syncEngine;
     std::unique_ptr<SiteListFacade> m_sites;
+    RowListModel *m_apps;
 };
 
 } // namespace brindle

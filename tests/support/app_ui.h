@@ -99,7 +99,7 @@ struct AppUi : UiDriver {
         walk(list);
         std::sort(cards.begin(), cards.end(), [](QQuickItem *a, QQuickItem *b) { return a->y() < b->y(); });
         for (QQuickItem *c : cards)
-            out << c->property("site").toMap().value("name").toString();
+            out << c->property("name").toString();
         return out;
     }
     void back() { click("backButton"); }

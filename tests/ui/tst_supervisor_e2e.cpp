@@ -37,7 +37,7 @@ struct Supervisor : test::AppUi {
         QCOMPARE(item("pointOption_0")->property("text").toString(), QStringLiteral("Acceso principal"));
         click("pointOption_0");
     }
-    // "Site (badge): name / name" per group, top to bottom.
+    // "Site (badge): name / name" per group, top to bottom: a site's header, then its rows.
     QStringList groups() const
     {
         QStringList out;
@@ -46,27 +46,35 @@ struct Supervisor : test::AppUi {
             return out;
         QList<QQuickItem *> found;
         std::function<void(QQuickItem *)> walk = [&](QQuickItem *i) {
-            if (i->objectName().startsWith(QLatin1String("siteGroup_")))
+            // headers the list keeps aside for later are hidden
+            if (!i->isVisible())
+                return;
+            if (i->objectName().startsWith(QLatin1String("siteGroup_"))
+                || i->objectName().startsWith(QLatin1String("activeRecord_")))
                 found << i;
             for (QQuickItem *c : i->childItems())
                 walk(c);
         };
         walk(list);
         std::sort(found.begin(), found.end(), [](QQuickItem *a, QQuickItem *b) { return a->y() < b->y(); });
-        for (QQuickItem *g : found) {
-            QStringList names;
-            std::function<void(QQuickItem *)> collect = [&](QQuickItem *i) {
-                if (i->objectName() == QLatin1String("workerName"))
-                    names << i->property("text").toString();
-                for (QQuickItem *c : i->childItems())
-                    collect(c);
-            };
-            collect(g);
-            out << QStringLiteral("%1 (%2): %3")
-                       .arg(test::findItem(g, QStringLiteral("groupName"))->property("text").toString(),
-                            test::findItem(g, QStringLiteral("groupBadge"))->property("text").toString(),
-                            names.join(QStringLiteral(" / ")));
+        QString header;
+        QStringList names;
+        const auto flush = [&] {
+            if (!header.isEmpty())
+                out << QStringLiteral("%1: %2").arg(header, names.join(QStringLiteral(" / ")));
+            names.clear();
+        };
+        for (QQuickItem *i : found) {
+            if (i->objectName().startsWith(QLatin1String("siteGroup_"))) {
+                flush();
+                header = QStringLiteral("%1 (%2)").arg(
+                    test::findItem(i, QStringLiteral("groupName"))->property("text").toString(),
+                    test::findItem(i, QStringLiteral("groupBadge"))->property("text").toString());
+            } else {
+                names << test::findItem(i, QStringLiteral("workerName"))->property("text").toString();
+            }
         }
+        flush();
         return out;
     }
     // The code the host screen shows, read from a grab of the window as a camera would.

@@ -6,13 +6,18 @@ import QtQuick.Layouts
 // One app of the launcher; a coming-soon app is dimmed, locked and does not react.
 Rectangle {
     id: card
-    required property var descriptor
-    signal opened(string id)
-    objectName: "appCard_" + descriptor.id
+    required property string appId
+    required property string title
+    required property string subtitle
+    required property string icon
+    required property color accentColor
+    required property bool comingSoon
+    signal opened(string appId)
+    objectName: "appCard_" + card.appId
     radius: Theme.radius
     color: "white"
     border.color: Theme.border
-    opacity: descriptor.comingSoon ? 0.45 : 1
+    opacity: card.comingSoon ? 0.45 : 1
     implicitHeight: 150
 
     ColumnLayout {
@@ -23,11 +28,11 @@ Rectangle {
             width: 52
             height: 52
             radius: 12
-            color: Qt.rgba(card.descriptor.accentColor.r, card.descriptor.accentColor.g, card.descriptor.accentColor.b, 0.12)
-            AppIcon { anchors.centerIn: parent; icon: card.descriptor.icon; color: card.descriptor.accentColor }
+            color: Qt.rgba(card.accentColor.r, card.accentColor.g, card.accentColor.b, 0.12)
+            AppIcon { anchors.centerIn: parent; icon: card.icon; color: card.accentColor }
         }
         Text {
-            text: card.descriptor.title
+            text: card.title
             font.family: Theme.font
             font.bold: true
             font.pixelSize: 15
@@ -35,7 +40,7 @@ Rectangle {
         }
         Text {
             Layout.fillWidth: true
-            text: card.descriptor.subtitle
+            text: card.subtitle
             font.family: Theme.font
             font.pixelSize: 12
             color: Theme.textMuted
@@ -48,7 +53,7 @@ Rectangle {
 
     Rectangle {
         objectName: "comingSoonBadge"
-        visible: card.descriptor.comingSoon
+        visible: card.comingSoon
         anchors.top: parent.top
         anchors.right: parent.right
         anchors.margins: 8
@@ -70,7 +75,7 @@ Rectangle {
 
     MouseArea {
         anchors.fill: parent
-        enabled: !card.descriptor.comingSoon
-        onClicked: card.opened(card.descriptor.id)
+        enabled: !card.comingSoon
+        onClicked: card.opened(card.appId)
     }
 }

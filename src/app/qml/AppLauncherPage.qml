@@ -9,7 +9,7 @@ Rectangle {
     id: page
     required property AuthFacade auth
     required property AuthenticatedApp authenticatedApp
-    readonly property var apps: authenticatedApp ? authenticatedApp.apps : []
+    readonly property int appCount: authenticatedApp ? authenticatedApp.apps.count : 0
     objectName: "appLauncherPage"
     color: "white"
 
@@ -58,7 +58,7 @@ Rectangle {
         }
         GridLayout {
             objectName: "appGrid"
-            visible: page.apps.length > 0
+            visible: page.appCount > 0
             Layout.fillWidth: true
             Layout.leftMargin: 16
             Layout.rightMargin: 16
@@ -66,19 +66,17 @@ Rectangle {
             columnSpacing: 12
             rowSpacing: 12
             Repeater {
-                model: page.apps
+                model: page.authenticatedApp ? page.authenticatedApp.apps : null
                 AppCard {
-                    required property var modelData
-                    descriptor: modelData
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
-                    onOpened: id => page.authenticatedApp.openApp(id)
+                    onOpened: appId => page.authenticatedApp.openApp(appId)
                 }
             }
         }
         Text {
             objectName: "noAppsText"
-            visible: page.apps.length === 0
+            visible: page.appCount === 0
             Layout.fillWidth: true
             Layout.topMargin: 48
             horizontalAlignment: Text.AlignHCenter

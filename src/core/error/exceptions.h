@@ -18,6 +18,9 @@ inline const QString sessionExpired = QStringLiteral("Sesión expirada");
 inline const QString keyStoreUnavailable = QStringLiteral(
     "El llavero del sistema, donde se guarda la sesión, no responde. Lo que registres queda guardado en este "
     "equipo; si el aviso sigue, reinicia la aplicación para enviarlo.");
+// The key store refused to keep or give back the session at sign-in or at start.
+inline const QString keyStoreNotResponding =
+    QStringLiteral("El llavero del sistema, donde se guarda la sesión, no responde. Intenta de nuevo.");
 inline const QString storageFull = QStringLiteral("No hay espacio para guardar el registro en este equipo.");
 } // namespace messages
 

@@ -1,5 +1,7 @@
 #include "core/error/guard.h"
 
+#include "core/platform/secure_store.h"
+
 #include <sqlite3.h>
 
 namespace brindle {
@@ -21,6 +23,8 @@ Failure mapExceptionToFailure(std::exception_ptr error, Origin origin)
                                         : Failure::cache(e.message());
     } catch (const AppException &e) {
         return origin == Origin::Remote ? Failure::server(e.message()) : Failure::cache(e.message());
+    } catch (const SecureStoreException &) {
+        return Failure::cache(messages::keyStoreNotResponding);
     } catch (const DatabaseException &e) {
         // SQLite's own words would tell the user nothing; the write did not happen.
         if ((e.code() & 0xff) == SQLITE_FULL)

@@ -21,8 +21,6 @@ class ScriptedRepository final : public AuthRepository {
 public:
     std::function<void()> duringLogin;
     std::optional<Result<Session>> loginResult;
-    bool throwOnLogin = false;
-    bool storeFailsOnLogin = false;
     std::optional<Session> stored;
     bool lockEnabled = false;
     QList<bool> prompts;
@@ -33,10 +31,6 @@ public:
         if (duringLogin)
             duringLogin();
         co_await test::yieldOnce();
-        if (throwOnLogin)
-            throw SessionFormatError("answer without user_id");
-        if (storeFailsOnLogin)
-            throw SecureStoreException("no service");
         co_return *loginResult;
     }
     QCoro::Task<Result<Unit>> logout() override
@@ -51,12 +45,12 @@ public:
     {
         co_return Result<std::optional<Session>>::value(stored);
     }
-    QCoro::Task<bool> authenticateBiometric() override
+    QCoro::Task<Result<bool>> authenticateBiometric() override
     {
         co_await test::yieldOnce();
-        co_return prompts.isEmpty() ? false : prompts.takeFirst();
+        co_return Result<bool>::value(prompts.isEmpty() ? false : prompts.takeFirst());
     }
-    QCoro::Task<bool> isBiometricLockEnabled() override { co_return lockEnabled; }
+    QCoro::Task<Result<bool>> isBiometricLockEnabled() override { co_return Result<bool>::value(lockEnabled); }
 };
 
 Session session()
@@ -138,15 +132,10 @@ private slots:
         m.repo->loginResult = Result<Session>::value(session());
         m.bloc->add(AuthLoginRequested{"ana", "pw"});
         QTRY_COMPARE(kindOf(m.bloc->state()), QStringLiteral("authenticated"));
-        // an answer that cannot be read still ends the loading state
-        m.repo->throwOnLogin = true;
+        // a refusal ends the loading state with its message
+        m.repo->loginResult = Result<Session>::failure(Failure::cache(messages::keyStoreNotResponding));
         m.bloc->add(AuthLoginRequested{"ana", "pw"});
-        QTRY_VERIFY(m.bloc->state() == AuthState(AuthError{AuthBloc::unreadableAnswerMessage()}));
-        // a key store that cannot keep the session is named as such
-        m.repo->throwOnLogin = false;
-        m.repo->storeFailsOnLogin = true;
-        m.bloc->add(AuthLoginRequested{"ana", "pw"});
-        QTRY_VERIFY(m.bloc->state() == AuthState(AuthError{AuthBloc::keyStoreSignInMessage()}));
+        QTRY_VERIFY(m.bloc->state() == AuthState(AuthError{messages::keyStoreNotResponding}));
     }
 
     void biometricUnlock()

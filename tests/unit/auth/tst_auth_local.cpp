@@ -1,7 +1,10 @@
 #include "core/async/wait_for.h"
+#include "core/network/api_hooks.h"
+#include "core/network/api_paths.h"
 #include "core/platform/secure_keys.h"
 #include "features/auth/data/auth_local_datasource.h"
 #include "features/auth/data/auth_repository_impl.h"
+#include "dev_server.h"
 #include "support/fakes.h"
 
 #include <QtTest>
@@ -93,7 +96,7 @@ private slots:
         platform->canCheck = available;
         AuthRepositoryImpl repo(nullptr, std::make_shared<AuthLocalDatasource>(store, std::make_shared<test::FakePackageInfo>("1", "1")),
                                 std::make_shared<BiometricService>(platform));
-        QCOMPARE(waitForTask(repo.isBiometricLockEnabled()), locked);
+        QCOMPARE(waitForTask(repo.isBiometricLockEnabled()).valueOrThrow(), locked);
     }
 
     void biometricsAbsentOrFailingAnswerFalse()
@@ -105,6 +108,44 @@ private slots:
         platform->supported = false;
         BiometricService unsupported(platform);
         QCOMPARE(waitForTask(unsupported.isAvailable()), false);
+    }
+
+    // Whatever goes wrong in a sign-in comes back as a failure with the words the screen shows.
+    void signInOutcomes_data()
+    {
+        QTest::addColumn<QByteArray>("answer"); // empty: the back end's own
+        QTest::addColumn<bool>("storeFails");
+        QTest::addColumn<QString>("failure");   // empty: signed in
+        const QString unreadable = QStringLiteral("No se pudo leer la respuesta del servidor. Intenta de nuevo.");
+        QTest::newRow("signed in") << QByteArray() << false << QString();
+        QTest::newRow("answer not an object") << QByteArray("[1]") << false << unreadable;
+        QTest::newRow("answer without user_id") << QByteArray(R"({"access_token": "x", "expires_in": 60})") << false << unreadable;
+        QTest::newRow("key store refuses the session") << QByteArray() << true << messages::keyStoreNotResponding;
+    }
+    void signInOutcomes()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, storeFails);
+        QFETCH(QString, failure);
+        QLoggingCategory::setFilterRules(QStringLiteral("brindle.devserver.info=false"));
+        dev::DevServer server{dev::DevServerSettings{}};
+        server.start();
+        if (!answer.isEmpty())
+            server.forceAnswer(ApiPaths::login, 200, answer, "application/json");
+        auto clientStore = std::make_shared<test::InMemorySecureStore>();
+        auto store = std::make_shared<test::InMemorySecureStore>();
+        store->failing = storeFails;
+        AuthRepositoryImpl repo(
+            std::make_shared<AuthRemoteDatasourceImpl>(createApiClient(server.baseUrl(), clientStore, [](const QString &) {})),
+            std::make_shared<AuthLocalDatasource>(store, std::make_shared<test::FakePackageInfo>("1", "1")),
+            std::make_shared<BiometricService>(nullptr));
+        const Result<Session> result = waitForTask(repo.login(QStringLiteral("trabajador"), QStringLiteral("Trabajo-2026")));
+        if (failure.isEmpty()) {
+            QCOMPARE(result.valueOrThrow().username, QStringLiteral("trabajador"));
+            QCOMPARE(waitForTask(repo.getSession()).valueOrThrow(), std::optional<Session>(result.valueOrThrow()));
+        } else {
+            QCOMPARE(result.failureValue().message(), failure);
+        }
     }
 
     void logoutEmptiesTheStoreButTheVersion()

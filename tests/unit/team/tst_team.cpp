@@ -88,14 +88,14 @@ private slots:
         Fixture f;
         TeamController team(f.bloc, {});
         f.apply(TeamLoadRequested{});
-        const QVariantList users = team.users();
-        QCOMPARE(users[2].toMap().value("subtitle").toString(), QStringLiteral("@ozamarro · Inactivo"));
-        QCOMPARE(users[1].toMap().value("isSupervisor").toBool(), true);
-        QCOMPARE(team.crews()[0].toMap().value("supervisorsLine").toString(), QStringLiteral("Supervisores: Nuria Valcárcel"));
-        QCOMPARE(team.crews()[1].toMap().value("supervisorsLine").toString(), QStringLiteral("Supervisores: Sin supervisores"));
+        const QList<QVariantMap> users = team.users()->rows();
+        QCOMPARE(users[2].value("subtitle").toString(), QStringLiteral("@ozamarro · Inactivo"));
+        QCOMPARE(users[1].value("isSupervisor").toBool(), true);
+        QCOMPARE(team.crews()->rows()[0].value("supervisorsLine").toString(), QStringLiteral("Supervisores: Nuria Valcárcel"));
+        QCOMPARE(team.crews()->rows()[1].value("supervisorsLine").toString(), QStringLiteral("Supervisores: Sin supervisores"));
         QStringList candidates;
-        for (const QVariant &c : team.candidates())
-            candidates << c.toMap().value("displayName").toString();
+        for (const QVariantMap &c : team.candidates()->rows())
+            candidates << c.value("displayName").toString();
         QCOMPARE(candidates, (QStringList{"Nuria Valcárcel", "Lidia Quesnel"}));
 
         QVERIFY(!team.createUser(QStringLiteral("  "), QStringLiteral("x"), false));
@@ -103,20 +103,20 @@ private slots:
         QSignalSpy done(f.bloc.get(), &BlocBase::eventHandled);
         QVERIFY(team.createUser(QStringLiteral(" ana  "), QStringLiteral(" ana "), false));
         QVERIFY(done.wait(5000));
-        const QVariantMap created = team.users().last().toMap();
+        const QVariantMap created = team.users()->rows().last();
         QCOMPARE(created.value("displayName").toString(), QStringLiteral("ana"));
         QCOMPARE(created.value("initial").toString(), QStringLiteral("A"));
 
         // A supervisor made inactive is no longer offered for a crew.
         const auto candidateNames = [&team] {
             QStringList names;
-            for (const QVariant &c : team.candidates())
-                names << c.toMap().value("displayName").toString();
+            for (const QVariantMap &c : team.candidates()->rows())
+                names << c.value("displayName").toString();
             return names;
         };
         QVERIFY(team.createUser(QStringLiteral("Inés Robles"), QStringLiteral("irobles"), true));
         QTRY_VERIFY(candidateNames().contains(QStringLiteral("Inés Robles")));
-        team.setActive(team.users().last().toMap().value("id").toString(), false);
+        team.setActive(team.users()->rows().last().value("userId").toString(), false);
         QTRY_VERIFY(!candidateNames().contains(QStringLiteral("Inés Robles")));
         QCOMPARE(candidateNames(), (QStringList{"Nuria Valcárcel", "Lidia Quesnel"}));
     }

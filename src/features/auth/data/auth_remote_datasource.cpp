@@ -46,12 +46,18 @@ QCoro::Task<Session> AuthRemoteDatasourceImpl::login(QString username, QString p
         rethrowMapped(e, badCredentialsMessage());
     }
     if (!response.body.isObject())
-        throw SessionFormatError("sign-in answer is not an object");
+        throw UnreadableAnswerException(response.status);
     QJsonObject body = response.body.toObject();
     const QJsonValue name = body.value(QStringLiteral("username"));
     if (name.isUndefined() || name.isNull() || (name.isString() && name.toString().isEmpty()))
         body.insert(QStringLiteral("username"), username);
-    co_return SessionModel::fromJson(body);
+    Session session;
+    try {
+        session = SessionModel::fromJson(body);
+    } catch (const SessionFormatError &) {
+        throw UnreadableAnswerException(response.status);
+    }
+    co_return session;
 }
 
 QCoro::Task<AppsAndPermissions> AuthRemoteDatasourceImpl::fetchMe(QString accessToken)

@@ -16,24 +16,21 @@ QCoro::Task<Result<Session>> AuthRepositoryImpl::login(QString username, QString
     auto remote = m_remote;
     auto local = m_local;
     auto biometric = m_biometric;
-    std::exception_ptr error;
-    try {
+    auto op = [remote, local, biometric, username, password]() -> QCoro::Task<Session> {
         Session session = co_await remote->login(username, password);
-        try {
-            const AppsAndPermissions me = co_await remote->fetchMe(session.accessToken);
-            session.apps = me.apps;
-            session.permissions = me.permissions;
-        } catch (...) {
-            // A failed permission lookup never fails the sign-in: the token's lists stay.
+        // A failed permission lookup never fails the sign-in: the token's lists stay.
+        auto lookUp = [remote, token = session.accessToken] { return remote->fetchMe(token); };
+        const Result<AppsAndPermissions> me = co_await guard(lookUp, Origin::Remote);
+        if (me.isValue()) {
+            session.apps = me.valueOrThrow().apps;
+            session.permissions = me.valueOrThrow().permissions;
         }
         co_await local->saveSession(session);
         const bool available = co_await biometric->isAvailable();
         co_await local->setBiometricEnabled(available);
-        co_return Result<Session>::value(session);
-    } catch (const AppException &) {
-        error = std::current_exception();
-    }
-    co_return Result<Session>::failure(mapExceptionToFailure(error, Origin::Remote));
+        co_return session;
+    };
+    co_return co_await guard(op, Origin::Remote);
 }
 
 QCoro::Task<Result<Unit>> AuthRepositoryImpl::logout()
@@ -52,21 +49,23 @@ QCoro::Task<Result<std::optional<Session>>> AuthRepositoryImpl::getSession()
     co_return co_await guard(op, Origin::Device);
 }
 
-QCoro::Task<bool> AuthRepositoryImpl::authenticateBiometric()
+QCoro::Task<Result<bool>> AuthRepositoryImpl::authenticateBiometric()
 {
     auto biometric = m_biometric;
-    co_return co_await biometric->authenticate();
+    auto op = [biometric] { return biometric->authenticate(); };
+    co_return co_await guard(op, Origin::Device);
 }
 
-QCoro::Task<bool> AuthRepositoryImpl::isBiometricLockEnabled()
+QCoro::Task<Result<bool>> AuthRepositoryImpl::isBiometricLockEnabled()
 {
     auto local = m_local;
     auto biometric = m_biometric;
-    const bool enabled = co_await local->isBiometricEnabled();
-    if (!enabled)
-        co_return false;
-    const bool available = co_await biometric->isAvailable();
-    co_return available;
+    auto op = [local, biometric]() -> QCoro::Task<bool> {
+        if (!co_await local->isBiometricEnabled())
+            co_return false;
+        co_return co_await biometric->isAvailable();
+    };
+    co_return co_await guard(op, Origin::Device);
 }
 
 } // namespace brindle

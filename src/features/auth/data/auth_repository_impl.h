@@ -15,8 +15,8 @@ public:
     QCoro::Task<Result<Session>> login(QString username, QString password) override;
     QCoro::Task<Result<Unit>> logout() override;
     QCoro::Task<Result<std::optional<Session>>> getSession() override;
-    QCoro::Task<bool> authenticateBiometric() override;
-    QCoro::Task<bool> isBiometricLockEnabled() override;
+    QCoro::Task<Result<bool>> authenticateBiometric() override;
+    QCoro::Task<Result<bool>> isBiometricLockEnabled() override;
 
 private:
     std::shared_ptr<AuthRemoteDatasource> m_remote;

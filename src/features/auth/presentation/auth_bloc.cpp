@@ -1,7 +1,5 @@
 #include "features/auth/presentation/auth_bloc.h"
 
-#include "core/platform/secure_store.h"
-
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcAuth, "brindle.auth")
@@ -25,26 +23,19 @@ QCoro::Task<> AuthBloc::onEvent(AuthEvent event)
 QCoro::Task<> AuthBloc::onSessionChecked()
 {
     publish(AuthLoading{});
-    std::optional<Session> session;
-    try {
-        auto result = co_await m_useCases->getSession();
-        if (result.isValue())
-            session = result.valueOrThrow();
-    } catch (const std::exception &e) {
-        // An unreadable store counts as no stored session.
-        qCWarning(lcAuth) << "stored session could not be read:" << e.what();
-    }
+    const Result<std::optional<Session>> stored = co_await m_useCases->getSession();
+    // An unreadable store counts as no stored session.
+    if (stored.isFailure())
+        qCWarning(lcAuth) << "stored session could not be read:" << stored.failureValue().message();
+    const std::optional<Session> session = stored.isValue() ? stored.valueOrThrow() : std::nullopt;
     if (!session) {
         publish(AuthUnauthenticated{});
         co_return;
     }
-    bool locked = false;
-    try {
-        locked = co_await m_useCases->isBiometricLockEnabled();
-    } catch (const std::exception &e) {
-        qCWarning(lcAuth) << "biometric flag could not be read:" << e.what();
-    }
-    if (locked)
+    const Result<bool> locked = co_await m_useCases->isBiometricLockEnabled();
+    if (locked.isFailure())
+        qCWarning(lcAuth) << "biometric flag could not be read:" << locked.failureValue().message();
+    if (locked.isValue() && locked.valueOrThrow())
         publish(AuthLocked{*session, std::nullopt});
     else
         publish(AuthAuthenticated{*session});
@@ -53,43 +44,24 @@ QCoro::Task<> AuthBloc::onSessionChecked()
 QCoro::Task<> AuthBloc::onLoginRequested(AuthLoginRequested event)
 {
     publish(AuthLoading{});
-    std::optional<Result<Session>> result;
-    bool keyStoreFailed = false;
-    try {
-        result = co_await m_useCases->login(event.username, event.password);
-    } catch (const SecureStoreException &e) {
-        qCWarning(lcAuth) << "the session could not be stored:" << e.what();
-        keyStoreFailed = true;
-    } catch (const std::exception &e) {
-        // An unreadable answer must still end the loading state.
-        qCWarning(lcAuth) << "sign-in failed:" << e.what();
-    }
-    if (!result) {
-        publish(AuthError{keyStoreFailed ? keyStoreSignInMessage() : unreadableAnswerMessage()});
-        co_return;
-    }
-    if (result->isFailure())
-        publish(AuthError{result->failureValue().message()});
+    const Result<Session> result = co_await m_useCases->login(event.username, event.password);
+    if (result.isFailure())
+        publish(AuthError{result.failureValue().message()});
     else
-        publish(AuthAuthenticated{result->valueOrThrow()});
+        publish(AuthAuthenticated{result.valueOrThrow()});
 }
 
 QCoro::Task<> AuthBloc::onLogoutRequested()
 {
-    bool kept = false;
-    try {
-        co_await m_useCases->logout();
-    } catch (const std::exception &e) {
-        // The user asked to leave: the sign-in screen shows even if the store refused.
-        qCWarning(lcAuth) << "secure store could not be emptied on sign-out:" << e.what();
-        kept = true;
-    }
+    const Result<Unit> cleared = co_await m_useCases->logout();
+    // The user asked to leave: the sign-in screen shows even if the store refused.
     publish(AuthUnauthenticated{});
+    if (cleared.isValue())
+        co_return;
+    qCWarning(lcAuth) << "secure store could not be emptied on sign-out:" << cleared.failureValue().message();
     // The stored session may come back at the next start: the user is told, not left to find out.
-    if (kept) {
-        if (auto sink = m_errors.lock())
-            sink->showError(sessionKeptMessage());
-    }
+    if (auto sink = m_errors.lock())
+        sink->showError(sessionKeptMessage());
 }
 
 QCoro::Task<> AuthBloc::onBiometricUnlockRequested()
@@ -98,13 +70,8 @@ QCoro::Task<> AuthBloc::onBiometricUnlockRequested()
     if (!locked)
         co_return;
     const Session session = locked->session;
-    bool passed = false;
-    try {
-        passed = co_await m_useCases->authenticateBiometric();
-    } catch (const std::exception &e) {
-        qCWarning(lcAuth) << "biometric prompt failed:" << e.what();
-    }
-    if (passed)
+    const Result<bool> passed = co_await m_useCases->authenticateBiometric();
+    if (passed.isValue() && passed.valueOrThrow())
         publish(AuthAuthenticated{session});
     else
         publish(AuthLocked{session, biometricFailedMessage()});

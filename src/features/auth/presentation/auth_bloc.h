@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/async/bloc.h"
-#include "features/auth/domain/auth_repository.h"
+#include "features/auth/domain/auth_use_cases.h"
 
 #include <variant>
 
@@ -77,15 +77,6 @@ class AuthBloc final : public Bloc<AuthState, AuthEvent> {
 public:
     explicit AuthBloc(std::shared_ptr<AuthUseCases> useCases);
 
-    // A sign-in answer the app cannot read.
-    static QString unreadableAnswerMessage()
-    {
-        return QStringLiteral("No se pudo leer la respuesta del servidor. Intenta de nuevo.");
-    }
-    static QString keyStoreSignInMessage()
-    {
-        return QStringLiteral("El llavero del sistema, donde se guarda la sesión, no responde. Intenta de nuevo.");
-    }
     static QString sessionKeptMessage()
     {
         return QStringLiteral(

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/qr/data/qr_host_remote_datasource.h"
-#include "features/qr/domain/qr_host_use_cases.h"
+#include "features/qr/domain/qr_host_repository.h"
 
 #include <memory>
 

@@ -9,19 +9,13 @@ namespace {
 
 // The sites' one reading of a failure: every error, unreadable answers included, is a
 // ServerFailure carrying its message.
-template<typename T, typename Op>
-QCoro::Task<Result<T>> asServerFailure(Op op)
+template<typename Op>
+auto asServerFailure(Op op) -> decltype(guard(op))
 {
-    std::optional<Failure> failure;
-    try {
-        auto result = co_await guard(op, Origin::Remote);
-        if (result.isValue())
-            co_return result;
-        failure = Failure::server(result.failureValue().message());
-    } catch (const std::exception &e) {
-        failure = Failure::server(QString::fromUtf8(e.what()));
-    }
-    co_return Result<T>::failure(*failure);
+    auto result = co_await guard(op, Origin::Remote);
+    if (result.isFailure())
+        result = decltype(result)::failure(Failure::server(result.failureValue().message()));
+    co_return result;
 }
 
 QCoro::Task<> refreshInBackground(std::shared_ptr<SiteRepositoryImpl> repository)
@@ -50,7 +44,7 @@ QCoro::Task<Result<QList<Site>>> SiteRepositoryImpl::refreshSites()
         co_await local->replaceAll(rows);
         co_return sites;
     };
-    co_return co_await asServerFailure<QList<Site>>(op);
+    co_return co_await asServerFailure(op);
 }
 
 QCoro::Task<Result<QList<Site>>> SiteRepositoryImpl::getSites()
@@ -64,7 +58,7 @@ QCoro::Task<Result<QList<Site>>> SiteRepositoryImpl::getSites()
             sites.append(SiteModel::fromRow(row));
         co_return sites;
     };
-    const Result<QList<Site>> cached = co_await asServerFailure<QList<Site>>(readCache);
+    const Result<QList<Site>> cached = co_await asServerFailure(readCache);
     if (cached.isFailure())
         co_return cached;
     if (cached.valueOrThrow().isEmpty()) {
@@ -100,10 +94,8 @@ static QCoro::Task<> refreshQuietly(std::shared_ptr<CheckInPointLocalDatasource>
                                     std::shared_ptr<CheckInPointRemoteDatasource> remote, QString siteId,
                                     QString tenantId)
 {
-    try {
-        co_await fetchAndStore(local, remote, siteId, tenantId);
-    } catch (const std::exception &) {
-    }
+    auto op = [local, remote, siteId, tenantId] { return fetchAndStore(local, remote, siteId, tenantId); };
+    co_await guard(op, Origin::Remote);
 }
 
 QCoro::Task<Result<QList<CheckInPoint>>> CheckInPointRepositoryImpl::getBySite(QString siteId)
@@ -121,7 +113,7 @@ QCoro::Task<Result<QList<CheckInPoint>>> CheckInPointRepositoryImpl::getBySite(Q
             points.append(CheckInPointModel::fromRow(row));
         co_return points;
     };
-    co_return co_await asServerFailure<QList<CheckInPoint>>(op);
+    co_return co_await asServerFailure(op);
 }
 
 } // namespace brindle

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/async/bloc.h"
-#include "features/sites/domain/site_repository.h"
+#include "features/sites/domain/site_use_cases.h"
 
 #include <QStringList>
 

@@ -5,21 +5,24 @@
 namespace brindle {
 
 SiteListFacade::SiteListFacade(std::shared_ptr<SiteBloc> bloc, CheckInOpener opener, QObject *parent)
-    : QObject(parent), m_bloc(std::move(bloc)), m_opener(std::move(opener))
+    : QObject(parent), m_bloc(std::move(bloc)), m_opener(std::move(opener)),
+      m_sites(new RowListModel({"siteId", "name", "address", "hasGeofence"}, this))
 {
-    connect(m_bloc.get(), &BlocBase::stateChanged, this, &SiteListFacade::changed);
+    connect(m_bloc.get(), &BlocBase::stateChanged, this, &SiteListFacade::onState);
+    onState();
 }
 
-QVariantList SiteListFacade::sites() const
+void SiteListFacade::onState()
 {
-    QVariantList out;
+    QList<QVariantMap> rows;
     if (const auto *loaded = std::get_if<SiteLoaded>(&m_bloc->state()))
         for (const Site &s : loaded->sites)
-            out << QVariantMap{{QStringLiteral("id"), s.id},
-                               {QStringLiteral("name"), s.name},
-                               {QStringLiteral("address"), s.address.value_or(QString())},
-                               {QStringLiteral("hasGeofence"), s.geofence.kind != Geofence::Kind::None}};
-    return out;
+            rows << QVariantMap{{QStringLiteral("siteId"), s.id},
+                                {QStringLiteral("name"), s.name},
+                                {QStringLiteral("address"), s.address.value_or(QString())},
+                                {QStringLiteral("hasGeofence"), s.geofence.kind != Geofence::Kind::None}};
+    m_sites->setRows(std::move(rows));
+    Q_EMIT changed();
 }
 
 QString SiteListFacade::message() const

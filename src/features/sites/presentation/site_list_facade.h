@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/util/row_list_model.h"
 #include "features/sites/presentation/site_bloc.h"
 
 #include <QObject>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -17,15 +17,15 @@ class SiteListFacade : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("owned by the session root")
     Q_PROPERTY(QString kind READ kind NOTIFY changed)
-    Q_PROPERTY(QVariantList sites READ sites NOTIFY changed)
+    // One row per site: id, name, address (empty when none), hasGeofence.
+    Q_PROPERTY(brindle::RowListModel *sites READ sites CONSTANT)
     Q_PROPERTY(QString message READ message NOTIFY changed)
 public:
     using CheckInOpener = std::function<QObject *(const Site &)>;
     SiteListFacade(std::shared_ptr<SiteBloc> bloc, CheckInOpener opener, QObject *parent = nullptr);
 
     QString kind() const { return kindOf(m_bloc->state()); }
-    // One map per site: id, name, address (empty when none), hasGeofence.
-    QVariantList sites() const;
+    RowListModel *sites() const { return m_sites; }
     QString message() const;
 
     Q_INVOKABLE void load();
@@ -37,8 +37,11 @@ signals:
     void changed();
 
 private:
+    void onState();
+
     std::shared_ptr<SiteBloc> m_bloc;
     CheckInOpener m_opener;
+    RowListModel *m_sites;
 };
 
 } // namespace brindle

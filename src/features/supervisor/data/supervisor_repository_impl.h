@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/supervisor/data/supervisor_remote_datasource.h"
-#include "features/supervisor/domain/supervisor_use_cases.h"
+#include "features/supervisor/domain/supervisor_repository.h"
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 namespace brindle {
 
 SupervisorDashboardController::SupervisorDashboardController(Deps deps, QObject *parent)
-    : ScreenController(parent), m_deps(std::move(deps))
+    : ScreenController(parent), m_deps(std::move(deps)), m_groups(new RowListModel({"recordId", "siteName", "userName", "detail"}, this))
 {
     connect(m_deps.dashboard.get(), &BlocBase::stateChanged, this, [this] { onState(true); });
     onState(false); // an error from before the screen opened is shown in the body only
@@ -43,20 +43,22 @@ void SupervisorDashboardController::onState(bool entered)
     const SupervisorDashboardState &state = m_deps.dashboard->state();
     if (const auto *loaded = std::get_if<SupervisorLoaded>(&state)) {
         const QDateTime now = QDateTime::currentDateTime();
-        QVariantList groups;
+        // A group's rows follow one another, so each site is one section of the list.
+        QList<QVariantMap> records;
+        QVariantMap counts;
         for (const SiteGroup &group : loaded->bySite) {
-            QVariantList records;
+            counts.insert(group.siteName, int(group.records.size()));
             for (const ActiveAttendance &r : group.records)
-                records << QVariantMap{{QStringLiteral("id"), r.id},
+                records << QVariantMap{{QStringLiteral("recordId"), r.id},
+                                       {QStringLiteral("siteName"), group.siteName},
                                        {QStringLiteral("userName"), r.userName},
                                        {QStringLiteral("detail"), QStringLiteral("%1 · hace %2")
                                                                        .arg(r.checkInPointName,
                                                                             durationText(r.checkInAt.secsTo(now)))}};
-            groups << QVariantMap{{QStringLiteral("siteName"), group.siteName},
-                                  {QStringLiteral("count"), int(group.records.size())},
-                                  {QStringLiteral("records"), records}};
         }
-        m_groups = groups;
+        // the counts first: headers made while the rows change read them
+        m_siteCounts = counts;
+        m_groups->setRows(std::move(records));
     }
     if (const auto *error = std::get_if<SupervisorError>(&state); error && entered && isShown() && m_deps.notify)
         m_deps.notify(Notice::outcome(error->message, true));

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "core/util/notice.h"
+#include "core/util/row_list_model.h"
 #include "core/util/screen_controller.h"
 #include "features/supervisor/presentation/supervisor_dashboard_bloc.h"
 
 #include <QObject>
-#include <QVariantList>
+#include <QVariantMap>
 
 #include <functional>
 #include <QtQml/qqmlregistration.h>
@@ -24,8 +25,11 @@ class SupervisorDashboardController : public ScreenController {
     Q_PROPERTY(bool canManageTeam READ canManageTeam CONSTANT)
     Q_PROPERTY(QString kind READ kind NOTIFY changed)
     Q_PROPERTY(QString message READ message NOTIFY changed)
-    // One map per site: siteName, count, and records (id, userName, detail "{point} · hace {elapsed}").
-    Q_PROPERTY(QVariantList groups READ groups NOTIFY changed)
+    // The active records grouped by site, one row each: id, siteName (the list's section),
+    // userName, and detail ("{point} · hace {elapsed}").
+    Q_PROPERTY(brindle::RowListModel *groups READ groups CONSTANT)
+    // How many are active per site name, for the sections' headers.
+    Q_PROPERTY(QVariantMap siteCounts READ siteCounts NOTIFY changed)
 public:
     struct Deps {
         std::shared_ptr<SupervisorDashboardBloc> dashboard;
@@ -47,7 +51,8 @@ public:
     bool canManageTeam() const { return m_deps.canManageTeam; }
     QString kind() const { return kindOf(m_deps.dashboard->state()); }
     QString message() const;
-    QVariantList groups() const { return m_groups; }
+    RowListModel *groups() const { return m_groups; }
+    QVariantMap siteCounts() const { return m_siteCounts; }
 
     Q_INVOKABLE void reload();
     // Null without the permission.
@@ -63,7 +68,9 @@ private:
     void onState(bool entered);
 
     Deps m_deps;
-    QVariantList m_groups; // built when the state arrives: the elapsed times do not tick
+    // built when the state arrives: the elapsed times do not tick
+    RowListModel *m_groups;
+    QVariantMap m_siteCounts;
 };
 
 } // namespace brindle

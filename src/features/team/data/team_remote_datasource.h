@@ -2,6 +2,8 @@
 
 #include "features/team/domain/team.h"
 
+#include <QCoro/QCoroTask>
+
 #include <chrono>
 
 namespace brindle {

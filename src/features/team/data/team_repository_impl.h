@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/team/data/team_remote_datasource.h"
+#include "features/team/domain/team_repository.h"
 
 #include <memory>
 

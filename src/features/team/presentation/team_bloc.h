@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/async/bloc.h"
-#include "features/team/domain/team.h"
+#include "features/team/domain/team_use_cases.h"
 
 namespace brindle {
 

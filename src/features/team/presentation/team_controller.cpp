@@ -3,9 +3,14 @@
 namespace brindle {
 
 TeamController::TeamController(std::shared_ptr<TeamBloc> team, Notify notify, QObject *parent)
-    : ScreenController(parent), m_team(std::move(team)), m_notify(std::move(notify))
+    : ScreenController(parent), m_team(std::move(team)), m_notify(std::move(notify)),
+      m_users(new RowListModel({"userId", "displayName", "username", "active", "isSupervisor", "initial", "subtitle"}, this)),
+      m_crews(new RowListModel({"crewId", "name", "supervisorIds", "supervisorsLine"}, this)),
+      m_candidates(new RowListModel({"userId", "displayName", "username"}, this))
 {
+    updateRows();
     connect(m_team.get(), &BlocBase::stateChanged, this, [this] {
+        updateRows();
         if (!isShown())
             return;
         if (const auto *error = std::get_if<TeamError>(&m_team->state()); error && m_notify)
@@ -20,45 +25,34 @@ QString TeamController::message() const
     return error ? error->message : QString();
 }
 
-QVariantList TeamController::users() const
+void TeamController::updateRows()
 {
-    QVariantList out;
-    if (const TeamLoaded *state = loaded())
-        for (const AppUser &u : state->users)
-            out << QVariantMap{{QStringLiteral("id"), u.id},
-                               {QStringLiteral("displayName"), u.displayName},
-                               {QStringLiteral("username"), u.username},
-                               {QStringLiteral("active"), u.active},
-                               {QStringLiteral("isSupervisor"), u.isSupervisor},
-                               {QStringLiteral("initial"), u.displayName.isEmpty() ? QStringLiteral("?") : u.displayName.left(1).toUpper()},
-                               {QStringLiteral("subtitle"), QStringLiteral("@%1 · %2").arg(u.username, u.active ? QStringLiteral("Activo") : QStringLiteral("Inactivo"))}};
-    return out;
-}
-
-QVariantList TeamController::crews() const
-{
-    QVariantList out;
-    if (const TeamLoaded *state = loaded())
-        for (const Crew &c : state->crews)
-            out << QVariantMap{{QStringLiteral("id"), c.id},
-                               {QStringLiteral("name"), c.name},
-                               {QStringLiteral("supervisorIds"), c.supervisorIds},
-                               {QStringLiteral("supervisorsLine"),
-                                QStringLiteral("Supervisores: ") + (c.supervisorNames.isEmpty() ? QStringLiteral("Sin supervisores")
-                                                                                               : c.supervisorNames.join(QStringLiteral(", ")))}};
-    return out;
-}
-
-QVariantList TeamController::candidates() const
-{
-    QVariantList out;
-    if (const TeamLoaded *state = loaded())
-        for (const AppUser &u : state->users)
+    QList<QVariantMap> users, crews, candidates;
+    if (const TeamLoaded *state = loaded()) {
+        for (const AppUser &u : state->users) {
+            users << QVariantMap{{QStringLiteral("userId"), u.id},
+                                 {QStringLiteral("displayName"), u.displayName},
+                                 {QStringLiteral("username"), u.username},
+                                 {QStringLiteral("active"), u.active},
+                                 {QStringLiteral("isSupervisor"), u.isSupervisor},
+                                 {QStringLiteral("initial"), u.displayName.isEmpty() ? QStringLiteral("?") : u.displayName.left(1).toUpper()},
+                                 {QStringLiteral("subtitle"), QStringLiteral("@%1 · %2").arg(u.username, u.active ? QStringLiteral("Activo") : QStringLiteral("Inactivo"))}};
             if (u.isSupervisor && u.active)
-                out << QVariantMap{{QStringLiteral("id"), u.id},
-                                   {QStringLiteral("displayName"), u.displayName},
-                                   {QStringLiteral("username"), u.username}};
-    return out;
+                candidates << QVariantMap{{QStringLiteral("userId"), u.id},
+                                          {QStringLiteral("displayName"), u.displayName},
+                                          {QStringLiteral("username"), u.username}};
+        }
+        for (const Crew &c : state->crews)
+            crews << QVariantMap{{QStringLiteral("crewId"), c.id},
+                                 {QStringLiteral("name"), c.name},
+                                 {QStringLiteral("supervisorIds"), c.supervisorIds},
+                                 {QStringLiteral("supervisorsLine"),
+                                  QStringLiteral("Supervisores: ") + (c.supervisorNames.isEmpty() ? QStringLiteral("Sin supervisores")
+                                                                                                 : c.supervisorNames.join(QStringLiteral(", ")))}};
+    }
+    m_users->setRows(std::move(users));
+    m_crews->setRows(std::move(crews));
+    m_candidates->setRows(std::move(candidates));
 }
 
 void TeamController::reload()

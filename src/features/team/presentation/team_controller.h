@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/util/notice.h"
+#include "core/util/row_list_model.h"
 #include "core/util/screen_controller.h"
 #include "features/team/presentation/team_bloc.h"
 
 #include <QObject>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 namespace brindle {
@@ -20,19 +20,20 @@ class TeamController : public ScreenController {
     Q_PROPERTY(QString kind READ kind NOTIFY changed)
     Q_PROPERTY(QString message READ message NOTIFY changed)
     // id, displayName, username, active, isSupervisor, initial ("N" or "?"), subtitle ("@user · Activo")
-    Q_PROPERTY(QVariantList users READ users NOTIFY changed)
+    Q_PROPERTY(brindle::RowListModel *users READ users CONSTANT)
     // id, name, supervisorIds, supervisorsLine ("Supervisores: …")
-    Q_PROPERTY(QVariantList crews READ crews NOTIFY changed)
-    // Users who may be assigned to a crew: supervisors that are active, in list order.
-    Q_PROPERTY(QVariantList candidates READ candidates NOTIFY changed)
+    Q_PROPERTY(brindle::RowListModel *crews READ crews CONSTANT)
+    // Users who may be assigned to a crew: supervisors that are active, in list order (id,
+    // displayName, username).
+    Q_PROPERTY(brindle::RowListModel *candidates READ candidates CONSTANT)
 public:
     TeamController(std::shared_ptr<TeamBloc> team, Notify notify, QObject *parent = nullptr);
 
     QString kind() const { return kindOf(m_team->state()); }
     QString message() const;
-    QVariantList users() const;
-    QVariantList crews() const;
-    QVariantList candidates() const;
+    RowListModel *users() const { return m_users; }
+    RowListModel *crews() const { return m_crews; }
+    RowListModel *candidates() const { return m_candidates; }
 
     Q_INVOKABLE void reload();
     // False (and nothing sent) while a trimmed field is empty: the dialog stays open.
@@ -49,9 +50,14 @@ signals:
 
 private:
     const TeamLoaded *loaded() const { return std::get_if<TeamLoaded>(&m_team->state()); }
+    // Also while the page is not shown: a page that opens later finds the rows of the state.
+    void updateRows();
 
     std::shared_ptr<TeamBloc> m_team;
     Notify m_notify;
+    RowListModel *m_users;
+    RowListModel *m_crews;
+    RowListModel *m_candidates;
 };
 
 } // namespace brindle

@@ -2,6 +2,7 @@
 
 #include "features/work_orders/domain/work_order.h"
 
+#include <QCoro/QCoroTask>
 #include <QHash>
 
 #include <chrono>

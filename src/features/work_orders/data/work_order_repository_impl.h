@@ -2,6 +2,7 @@
 
 #include "features/work_orders/data/work_order_local_datasource.h"
 #include "features/work_orders/data/work_order_remote_datasource.h"
+#include "features/work_orders/domain/work_order_repository.h"
 
 #include <QObject>
 #include <QSet>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/async/bloc.h"
-#include "features/work_orders/domain/work_order.h"
+#include "features/work_orders/domain/work_order_use_cases.h"
 
 #include <QStringList>
 

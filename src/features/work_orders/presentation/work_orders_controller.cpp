@@ -15,7 +15,8 @@ QString statusName(WorkOrderStatus status)
 } // namespace
 
 WorkOrderListController::WorkOrderListController(std::shared_ptr<WorkOrdersBloc> orders, Notify notify, QObject *parent)
-    : ScreenController(parent), m_orders(std::move(orders)), m_notify(std::move(notify))
+    : ScreenController(parent), m_orders(std::move(orders)), m_notify(std::move(notify)),
+      m_rows(new RowListModel({"orderId", "title", "statusLabel", "statusColor", "statusBackground", "itemsText", "dueText"}, this))
 {
     connect(m_orders.get(), &BlocBase::stateChanged, this, &WorkOrderListController::onState);
     onState();
@@ -44,10 +45,10 @@ void WorkOrderListController::onState()
     // The list keeps its rows while a load runs, so a reload does not empty the screen underneath.
     if (const auto *loaded = std::get_if<WorkOrdersLoaded>(&m_orders->state())) {
         const QLocale spanish(QLocale::Spanish);
-        QVariantList rows;
+        QList<QVariantMap> rows;
         for (const WorkOrder &order : loaded->orders) {
             const WorkOrderStatusStyle style = workOrderStatusStyle(order.status);
-            rows << QVariantMap{{QStringLiteral("id"), order.id},
+            rows << QVariantMap{{QStringLiteral("orderId"), order.id},
                                 {QStringLiteral("title"), order.title},
                                 {QStringLiteral("statusLabel"), style.label},
                                 {QStringLiteral("statusColor"), style.text},
@@ -57,14 +58,15 @@ void WorkOrderListController::onState()
                                 {QStringLiteral("dueText"),
                                  QStringLiteral("Vence ") + spanish.toString(order.dueDate.date(), QStringLiteral("d MMM"))}};
         }
-        m_rows = rows;
+        m_rows->setRows(std::move(rows));
     }
     Q_EMIT changed();
 }
 
 WorkOrderDetailController::WorkOrderDetailController(std::shared_ptr<WorkOrdersBloc> orders, QString orderId,
                                                      Notify notify, QObject *parent)
-    : ScreenController(parent), m_orders(std::move(orders)), m_orderId(std::move(orderId)), m_notify(std::move(notify))
+    : ScreenController(parent), m_orders(std::move(orders)), m_orderId(std::move(orderId)), m_notify(std::move(notify)),
+      m_items(new RowListModel({"itemId", "description", "subtitle", "installed", "canInstall"}, this))
 {
     connect(m_orders.get(), &BlocBase::stateChanged, this, &WorkOrderDetailController::onState);
     onState();
@@ -78,6 +80,7 @@ void WorkOrderDetailController::onState()
         const WorkOrder *order = loaded->find(m_orderId);
         m_order = order ? std::optional<WorkOrder>(*order) : std::nullopt;
     }
+    updateItems();
     if (const auto *error = std::get_if<WorkOrdersError>(&state); error && isShown() && m_notify)
         m_notify(Notice::outcome(error->message, true));
     Q_EMIT changed();
@@ -117,24 +120,24 @@ QString WorkOrderDetailController::progressText() const
     return QStringLiteral("%1/%2 ítems instalados").arg(m_order->installedCount()).arg(m_order->items.size());
 }
 
-QVariantList WorkOrderDetailController::items() const
+void WorkOrderDetailController::updateItems()
 {
-    QVariantList out;
-    if (!m_order)
-        return out;
-    const bool open = m_order->status == WorkOrderStatus::inProgress;
-    for (const WorkOrderItem &item : m_order->items) {
-        QString subtitle = QStringLiteral("Cantidad: %1").arg(item.quantity);
-        if (item.notes && !item.notes->isEmpty())
-            subtitle += QStringLiteral(" · ") + *item.notes;
-        const bool installed = item.status == ItemStatus::installed;
-        out << QVariantMap{{QStringLiteral("id"), item.id},
-                           {QStringLiteral("description"), item.description},
-                           {QStringLiteral("subtitle"), subtitle},
-                           {QStringLiteral("installed"), installed},
-                           {QStringLiteral("canInstall"), open && !installed}};
+    QList<QVariantMap> rows;
+    if (m_order) {
+        const bool open = m_order->status == WorkOrderStatus::inProgress;
+        for (const WorkOrderItem &item : m_order->items) {
+            QString subtitle = QStringLiteral("Cantidad: %1").arg(item.quantity);
+            if (item.notes && !item.notes->isEmpty())
+                subtitle += QStringLiteral(" · ") + *item.notes;
+            const bool installed = item.status == ItemStatus::installed;
+            rows << QVariantMap{{QStringLiteral("itemId"), item.id},
+                                {QStringLiteral("description"), item.description},
+                                {QStringLiteral("subtitle"), subtitle},
+                                {QStringLiteral("installed"), installed},
+                                {QStringLiteral("canInstall"), open && !installed}};
+        }
     }
-    return out;
+    m_items->setRows(std::move(rows));
 }
 
 void WorkOrderDetailController::startWork()

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/util/notice.h"
+#include "core/util/row_list_model.h"
 #include "core/util/screen_controller.h"
 #include "features/work_orders/presentation/work_orders_bloc.h"
 
 #include <QColor>
 #include <QObject>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 namespace brindle {
@@ -19,13 +19,13 @@ class WorkOrderListController : public ScreenController {
     Q_PROPERTY(QString kind READ kind NOTIFY changed)
     Q_PROPERTY(QString message READ message NOTIFY changed)
     // id, title, statusLabel, statusColor, statusBackground, itemsText ("1/3 ítems"), dueText ("Vence 16 dic")
-    Q_PROPERTY(QVariantList orders READ orders NOTIFY changed)
+    Q_PROPERTY(brindle::RowListModel *orders READ orders CONSTANT)
 public:
     WorkOrderListController(std::shared_ptr<WorkOrdersBloc> orders, Notify notify, QObject *parent = nullptr);
 
     QString kind() const { return kindOf(m_orders->state()); }
     QString message() const;
-    QVariantList orders() const { return m_rows; }
+    RowListModel *orders() const { return m_rows; }
 
     Q_INVOKABLE void reload();
     // The detail screen's controller for `orderId` (owned by the screen).
@@ -43,7 +43,7 @@ private:
 
     std::shared_ptr<WorkOrdersBloc> m_orders;
     Notify m_notify;
-    QVariantList m_rows;
+    RowListModel *m_rows;
 };
 
 // One order's detail screen: what it shows and which actions the order's state allows. While the
@@ -62,7 +62,7 @@ class WorkOrderDetailController : public ScreenController {
     Q_PROPERTY(QString progressText READ progressText NOTIFY changed)
     Q_PROPERTY(QString notes READ notes NOTIFY changed)
     // id, description, subtitle ("Cantidad: 2 · notes"), installed, canInstall
-    Q_PROPERTY(QVariantList items READ items NOTIFY changed)
+    Q_PROPERTY(brindle::RowListModel *items READ items CONSTANT)
     Q_PROPERTY(bool canStart READ canStart NOTIFY changed)
     Q_PROPERTY(bool canReport READ canReport NOTIFY changed)
     Q_PROPERTY(bool canComplete READ canComplete NOTIFY changed)
@@ -79,7 +79,7 @@ public:
     QColor statusBackground() const;
     QString progressText() const;
     QString notes() const { return m_order && m_order->notes ? *m_order->notes : QString(); }
-    QVariantList items() const;
+    RowListModel *items() const { return m_items; }
     bool canStart() const { return m_order && m_order->status == WorkOrderStatus::pending; }
     bool canReport() const { return m_order && m_order->status != WorkOrderStatus::completed; }
     bool canComplete() const
@@ -103,12 +103,14 @@ signals:
 
 private:
     void onState();
+    void updateItems();
 
     std::shared_ptr<WorkOrdersBloc> m_orders;
     QString m_orderId;
     Notify m_notify;
     std::optional<WorkOrder> m_order;
     bool m_loaded = false;
+    RowListModel *m_items;
 };
 
 } // namespace brindle

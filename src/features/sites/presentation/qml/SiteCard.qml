@@ -5,9 +5,12 @@ import Brindle
 // One site in the list: its icon, name and address; the whole card opens it.
 Rectangle {
     id: card
-    required property var site
+    required property string siteId
+    required property string name
+    required property string address
+    required property bool hasGeofence
     signal tapped()
-    objectName: "siteCard_" + site.id
+    objectName: "siteCard_" + card.siteId
     implicitHeight: row.implicitHeight + 24
     radius: Theme.radius
     color: "white"
@@ -26,7 +29,7 @@ Rectangle {
             AppIcon {
                 objectName: "siteIcon"
                 anchors.centerIn: parent
-                icon: card.site.hasGeofence ? Theme.iconLocation : Theme.iconBuilding
+                icon: card.hasGeofence ? Theme.iconLocation : Theme.iconBuilding
                 color: Theme.primary
                 size: 22
             }
@@ -36,7 +39,7 @@ Rectangle {
             spacing: 2
             Text {
                 Layout.fillWidth: true
-                text: card.site.name
+                text: card.name
                 elide: Text.ElideRight
                 font.family: Theme.font
                 font.pixelSize: 15
@@ -45,8 +48,8 @@ Rectangle {
             }
             Text {
                 Layout.fillWidth: true
-                visible: card.site.address.length > 0
-                text: card.site.address
+                visible: card.address.length > 0
+                text: card.address
                 elide: Text.ElideRight
                 font.family: Theme.font
                 font.pixelSize: 13

@@ -10,7 +10,7 @@ Rectangle {
     required property SiteListFacade sites
     // the session may end while the page is still on the stack
     readonly property string kind: sites ? sites.kind : ""
-    readonly property var list: sites ? sites.sites : []
+    readonly property int siteCount: sites ? sites.sites.count : 0
     objectName: "siteListPage"
     color: Theme.pageGrey
 
@@ -51,7 +51,7 @@ Rectangle {
             ColumnLayout {
                 objectName: "sitesEmpty"
                 anchors.centerIn: parent
-                visible: page.kind === "initial" || (page.kind === "loaded" && page.list.length === 0)
+                visible: page.kind === "initial" || (page.kind === "loaded" && page.siteCount === 0)
                 spacing: 8
                 AppIcon { Layout.alignment: Qt.AlignHCenter; icon: Theme.iconBuilding; size: 48; color: Theme.textMuted }
                 Text {
@@ -78,16 +78,14 @@ Rectangle {
                 objectName: "siteList"
                 anchors.fill: parent
                 anchors.margins: 16
-                visible: page.kind === "loaded" && page.list.length > 0
+                visible: page.kind === "loaded" && page.siteCount > 0
                 spacing: 10
-                model: page.list
+                model: page.sites ? page.sites.sites : null
                 // pull to refresh
                 onDragEnded: if (contentY < -64) page.sites.refresh()
                 delegate: SiteCard {
-                    required property var modelData
                     width: list.width
-                    site: modelData
-                    onTapped: page.open(modelData.id)
+                    onTapped: page.open(siteId)
                 }
             }
         }

@@ -105,101 +105,106 @@ Rectangle {
                 onDragEnded: if (contentY < originY - 64) page.dashboard.reload()
                 header: Item { width: groups.width; height: 8 }
 
-                delegate: Column {
+                // one section per site: its name and how many are active there
+                section.property: "siteName"
+                section.criteria: ViewSection.FullString
+                section.delegate: RowLayout {
                     id: group
-                    required property var modelData
-                    objectName: "siteGroup_" + modelData.siteName
+                    required property string section
+                    objectName: "siteGroup_" + group.section
                     width: groups.width
-                    RowLayout {
-                        width: parent.width
-                        height: 44
+                    height: 44
+                    Text {
+                        objectName: "groupName"
+                        Layout.leftMargin: 16
+                        Layout.fillWidth: true
+                        text: group.section
+                        elide: Text.ElideRight
+                        font.family: Theme.font
+                        font.pixelSize: 15
+                        font.weight: Font.Bold
+                        color: Theme.text
+                    }
+                    Rectangle {
+                        Layout.rightMargin: 16
+                        implicitWidth: badge.implicitWidth + 16
+                        implicitHeight: badge.implicitHeight + 6
+                        radius: height / 2
+                        color: Theme.successContainer
                         Text {
-                            objectName: "groupName"
-                            Layout.leftMargin: 16
-                            Layout.fillWidth: true
-                            text: group.modelData.siteName
-                            elide: Text.ElideRight
+                            id: badge
+                            objectName: "groupBadge"
+                            anchors.centerIn: parent
+                            text: (page.dashboard.siteCounts[group.section] || 0) + " activos"
                             font.family: Theme.font
-                            font.pixelSize: 15
-                            font.weight: Font.Bold
-                            color: Theme.text
+                            font.pixelSize: 12
+                            font.weight: Font.DemiBold
+                            color: Theme.success
                         }
+                    }
+                }
+
+                delegate: Rectangle {
+                    id: tile
+                    required property string recordId
+                    required property string userName
+                    required property string detail
+                    // the last row of a site carries the line under its group
+                    readonly property bool lastOfSite: tile.ListView.nextSection !== tile.ListView.section
+                    objectName: "activeRecord_" + tile.recordId
+                    width: groups.width
+                    height: tile.lastOfSite ? 65 : 64
+                    color: "white"
+                    RowLayout {
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.top: parent.top
+                        anchors.leftMargin: 16
+                        anchors.rightMargin: 8
+                        height: 64
+                        spacing: 12
                         Rectangle {
-                            Layout.rightMargin: 16
-                            implicitWidth: badge.implicitWidth + 16
-                            implicitHeight: badge.implicitHeight + 6
-                            radius: height / 2
-                            color: Theme.successContainer
+                            Layout.preferredWidth: 40
+                            Layout.preferredHeight: 40
+                            radius: 20
+                            color: Theme.lightOrange
+                            AppIcon { anchors.centerIn: parent; icon: Theme.iconPerson; color: Theme.primary; size: 22 }
+                        }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 2
                             Text {
-                                id: badge
-                                objectName: "groupBadge"
-                                anchors.centerIn: parent
-                                text: group.modelData.count + " activos"
+                                objectName: "workerName"
+                                Layout.fillWidth: true
+                                text: tile.userName
+                                elide: Text.ElideRight
+                                font.family: Theme.font
+                                font.pixelSize: 15
+                                font.weight: Font.Medium
+                                color: Theme.text
+                            }
+                            Text {
+                                objectName: "recordDetail"
+                                Layout.fillWidth: true
+                                text: tile.detail
+                                elide: Text.ElideRight
                                 font.family: Theme.font
                                 font.pixelSize: 12
-                                font.weight: Font.DemiBold
-                                color: Theme.success
+                                color: Theme.textMuted
                             }
                         }
-                    }
-                    Repeater {
-                        model: group.modelData.records
-                        delegate: Rectangle {
-                            id: tile
-                            required property var modelData
-                            objectName: "activeRecord_" + modelData.id
-                            width: group.width
-                            height: 64
-                            color: "white"
-                            RowLayout {
-                                anchors.fill: parent
-                                anchors.leftMargin: 16
-                                anchors.rightMargin: 8
-                                spacing: 12
-                                Rectangle {
-                                    Layout.preferredWidth: 40
-                                    Layout.preferredHeight: 40
-                                    radius: 20
-                                    color: Theme.lightOrange
-                                    AppIcon { anchors.centerIn: parent; icon: Theme.iconPerson; color: Theme.primary; size: 22 }
-                                }
-                                ColumnLayout {
-                                    Layout.fillWidth: true
-                                    spacing: 2
-                                    Text {
-                                        objectName: "workerName"
-                                        Layout.fillWidth: true
-                                        text: tile.modelData.userName
-                                        elide: Text.ElideRight
-                                        font.family: Theme.font
-                                        font.pixelSize: 15
-                                        font.weight: Font.Medium
-                                        color: Theme.text
-                                    }
-                                    Text {
-                                        objectName: "recordDetail"
-                                        Layout.fillWidth: true
-                                        text: tile.modelData.detail
-                                        elide: Text.ElideRight
-                                        font.family: Theme.font
-                                        font.pixelSize: 12
-                                        color: Theme.textMuted
-                                    }
-                                }
-                                Button {
-                                    objectName: "closeRecordButton_" + tile.modelData.id
-                                    visible: page.dashboard.canClose
-                                    flat: true
-                                    text: "Cerrar"
-                                    font.family: Theme.font
-                                    font.weight: Font.DemiBold
-                                    palette.buttonText: Theme.error
-                                    onClicked: page.confirmClose(tile.modelData)
-                                }
-                            }
+                        Button {
+                            objectName: "closeRecordButton_" + tile.recordId
+                            visible: page.dashboard.canClose
+                            flat: true
+                            text: "Cerrar"
+                            font.family: Theme.font
+                            font.weight: Font.DemiBold
+                            palette.buttonText: Theme.error
+                            onClicked: page.confirmClose({ id: tile.recordId, userName: tile.userName })
                         }
                     }
-                    Rectangle { width: parent.width; height: 1; color: Theme.border }
+                    Rectangle { visible: tile.lastOfSite; anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Theme.border }
                 }
 
                 Text {

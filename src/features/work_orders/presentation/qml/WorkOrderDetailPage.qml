@@ -128,71 +128,9 @@ Rectangle {
                             width: parent.width
                             Repeater {
                                 model: page.detail.items
-                                delegate: Item {
-                                    id: itemRow
-                                    required property var modelData
-                                    required property int index
-                                    objectName: "itemRow_" + modelData.id
+                                delegate: WorkOrderItemRow {
                                     width: itemColumn.width
-                                    height: Math.max(60, itemText.implicitHeight + 20)
-                                    RowLayout {
-                                        anchors.fill: parent
-                                        anchors.leftMargin: 14
-                                        anchors.rightMargin: 10
-                                        spacing: 12
-                                        AppIcon {
-                                            icon: itemRow.modelData.installed ? Theme.iconCheckCircle : Theme.iconEmptyCircle
-                                            color: itemRow.modelData.installed ? Theme.successBright : Theme.textFaint
-                                            size: 24
-                                        }
-                                        ColumnLayout {
-                                            id: itemText
-                                            Layout.fillWidth: true
-                                            spacing: 2
-                                            Text {
-                                                Layout.fillWidth: true
-                                                text: itemRow.modelData.description
-                                                wrapMode: Text.Wrap
-                                                font.family: Theme.font
-                                                font.pixelSize: 15
-                                                color: Theme.text
-                                            }
-                                            Text {
-                                                objectName: "itemSubtitle_" + itemRow.modelData.id
-                                                Layout.fillWidth: true
-                                                text: itemRow.modelData.subtitle
-                                                wrapMode: Text.Wrap
-                                                font.family: Theme.font
-                                                font.pixelSize: 13
-                                                color: Theme.textMuted
-                                            }
-                                        }
-                                        Button {
-                                            objectName: "installButton_" + itemRow.modelData.id
-                                            visible: itemRow.modelData.canInstall
-                                            text: "Instalar"
-                                            flat: true
-                                            font.family: Theme.font
-                                            font.weight: Font.DemiBold
-                                            palette.buttonText: Theme.primary
-                                            onClicked: installDialog.openFor(itemRow.modelData)
-                                        }
-                                        Text {
-                                            objectName: "installedText_" + itemRow.modelData.id
-                                            visible: itemRow.modelData.installed
-                                            text: "Instalado"
-                                            font.family: Theme.font
-                                            font.pixelSize: 14
-                                            font.weight: Font.Medium
-                                            color: Theme.success
-                                        }
-                                    }
-                                    Rectangle {
-                                        visible: itemRow.index > 0
-                                        width: parent.width
-                                        height: 1
-                                        color: Theme.border
-                                    }
+                                    onInstallRequested: (itemId, description) => installDialog.openFor(itemId, description)
                                 }
                             }
                         }
@@ -251,79 +189,13 @@ Rectangle {
         }
     }
 
-    AppDialog {
+    InstallItemDialog {
         id: installDialog
-        objectName: "installDialog"
-        property var item: null
-        title: "Instalar ítem"
-        function openFor(item) {
-            installDialog.item = item
-            notesField.text = ""
-            open()
-        }
-        Column {
-            width: parent.width
-            spacing: 12
-            Text {
-                width: parent.width
-                wrapMode: Text.Wrap
-                text: installDialog.item ? installDialog.item.description : ""
-                font.family: Theme.font
-                font.pixelSize: 14
-                color: Theme.textMuted
-            }
-            AppTextArea {
-                id: notesField
-                objectName: "notesField"
-                width: parent.width
-                placeholderText: "Notas (opcional)"
-                maxLines: 2
-            }
-        }
-        footer: DialogButtonBox {
-            background: null
-            palette.buttonText: Theme.primary
-            Button { objectName: "installCancel"; text: "Cancelar"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-            Button {
-                objectName: "installConfirm"
-                text: "Instalar"
-                flat: true
-                onClicked: {
-                    page.detail.install(installDialog.item.id, notesField.text)
-                    installDialog.close()
-                }
-            }
-        }
+        detail: page.detail
     }
 
-    AppDialog {
+    ReportBlockageDialog {
         id: blockageDialog
-        objectName: "blockageDialog"
-        title: "Reportar bloqueo"
-        onAboutToShow: { reasonField.text = ""; reasonField.errorText = "" }
-        onOpened: reasonField.focusField()
-        AppTextArea {
-            id: reasonField
-            objectName: "reasonField"
-            width: parent.width
-            placeholderText: "Motivo del bloqueo"
-            maxLines: 3
-        }
-        footer: DialogButtonBox {
-            background: null
-            palette.buttonText: Theme.primary
-            Button { objectName: "blockageCancel"; text: "Cancelar"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-            Button {
-                objectName: "blockageConfirm"
-                text: "Reportar"
-                flat: true
-                onClicked: {
-                    if (page.detail.reportBlockage(reasonField.text))
-                        blockageDialog.close()
-                    else
-                        reasonField.errorText = "El motivo es obligatorio"
-                }
-            }
-        }
+        detail: page.detail
     }
 }

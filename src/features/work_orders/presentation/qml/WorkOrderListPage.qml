@@ -67,8 +67,14 @@ Rectangle {
 
                 delegate: Rectangle {
                     id: card
-                    required property var modelData
-                    objectName: "orderCard_" + modelData.id
+                    required property string orderId
+                    required property string title
+                    required property string statusLabel
+                    required property color statusColor
+                    required property color statusBackground
+                    required property string itemsText
+                    required property string dueText
+                    objectName: "orderCard_" + card.orderId
                     x: 16
                     width: list.width - 32
                     height: cardColumn.implicitHeight + 28
@@ -87,7 +93,7 @@ Rectangle {
                             Text {
                                 objectName: "orderTitle"
                                 Layout.fillWidth: true
-                                text: card.modelData.title
+                                text: card.title
                                 elide: Text.ElideRight
                                 font.family: Theme.font
                                 font.pixelSize: 15
@@ -96,9 +102,9 @@ Rectangle {
                             }
                             WorkOrderStatusChip {
                                 objectName: "statusChip"
-                                label: card.modelData.statusLabel
-                                textColor: card.modelData.statusColor
-                                background: card.modelData.statusBackground
+                                label: card.statusLabel
+                                textColor: card.statusColor
+                                background: card.statusBackground
                             }
                         }
                         RowLayout {
@@ -106,7 +112,7 @@ Rectangle {
                             AppIcon { icon: Theme.iconList; size: 16; color: Theme.textMuted }
                             Text {
                                 objectName: "itemsText"
-                                text: card.modelData.itemsText
+                                text: card.itemsText
                                 font.family: Theme.font
                                 font.pixelSize: 13
                                 color: Theme.textMuted
@@ -115,7 +121,7 @@ Rectangle {
                             AppIcon { icon: Theme.iconCalendar; size: 16; color: Theme.textMuted }
                             Text {
                                 objectName: "dueText"
-                                text: card.modelData.dueText
+                                text: card.dueText
                                 font.family: Theme.font
                                 font.pixelSize: 13
                                 color: Theme.textMuted
@@ -125,7 +131,7 @@ Rectangle {
                     MouseArea {
                         anchors.fill: parent
                         onClicked: {
-                            const detail = page.orders.openOrder(card.modelData.id)
+                            const detail = page.orders.openOrder(card.orderId)
                             page.StackView.view.push(detailPage, { detail: detail })
                         }
                     }

@@ -1,0 +1,61 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brindle
+
+// A crew's supervisors, chosen among the active supervisors; saved on "Guardar".
+AppDialog {
+    id: assignDialog
+    required property TeamController team
+    property string crewId
+    // ids in the order chosen; ids of people no longer offered stay and are saved again
+    property var selected: []
+    function openFor(crew, supervisorIds) {
+        assignDialog.crewId = crew
+        assignDialog.selected = supervisorIds.slice()
+        assignDialog.open()
+    }
+    function toggle(id, on) {
+        const rest = assignDialog.selected.filter(x => x !== id)
+        assignDialog.selected = on ? rest.concat([id]) : rest
+    }
+    objectName: "assignDialog"
+    title: "Asignar supervisores"
+    ColumnLayout {
+        width: parent.width
+        Text {
+            objectName: "noCandidates"
+            Layout.fillWidth: true
+            visible: assignDialog.team.candidates.count === 0
+            wrapMode: Text.Wrap
+            text: "No hay supervisores disponibles. Marca usuarios como supervisor primero."
+            font.pixelSize: 14
+            color: Theme.text
+        }
+        Repeater {
+            model: assignDialog.team.candidates
+            delegate: CheckDelegate {
+                id: candidate
+                required property string userId
+                required property string displayName
+                required property string username
+                objectName: "candidate_" + candidate.userId
+                Layout.fillWidth: true
+                checked: assignDialog.selected.indexOf(candidate.userId) >= 0
+                onToggled: assignDialog.toggle(candidate.userId, checked)
+                contentItem: ColumnLayout {
+                    spacing: 0
+                    Text { text: candidate.displayName; font.family: Theme.font; font.pixelSize: 15; color: Theme.text }
+                    Text { text: "@" + candidate.username; font.family: Theme.font; font.pixelSize: 12; color: Theme.textMuted }
+                }
+            }
+        }
+    }
+    footer: DialogButtonBox {
+        background: null
+        palette.buttonText: Theme.primary
+        Button { objectName: "assignCancel"; text: "Cancelar"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+        Button { objectName: "assignSave"; text: "Guardar"; flat: true; onClicked: assignDialog.accept() }
+    }
+    onAccepted: assignDialog.team.assignSupervisors(assignDialog.crewId, assignDialog.selected)
+}

@@ -1,0 +1,31 @@
+import QtQuick
+import QtQuick.Controls
+import Brindle
+
+// A new crew by name. It stays open while the name is empty.
+AppDialog {
+    id: crewDialog
+    required property TeamController team
+    objectName: "createCrewDialog"
+    title: "Crear cuadrilla"
+    onAboutToShow: crewField.text = ""
+    onOpened: crewField.forceActiveFocus()
+    AppTextField {
+        id: crewField
+        objectName: "newCrewName"
+        width: parent.width
+        placeholderText: "Nombre de la cuadrilla"
+        inputMethodHints: Qt.ImhNoPredictiveText
+    }
+    footer: DialogButtonBox {
+        background: null
+        palette.buttonText: Theme.primary
+        Button { objectName: "createCrewCancel"; text: "Cancelar"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+        Button {
+            objectName: "createCrewConfirm"
+            text: "Crear"
+            flat: true
+            onClicked: if (crewDialog.team.createCrew(crewField.text)) crewDialog.close()
+        }
+    }
+}

@@ -1,0 +1,48 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brindle
+
+// A new user: name, username and whether a supervisor. It stays open while a field is empty.
+AppDialog {
+    id: userDialog
+    required property TeamController team
+    objectName: "createUserDialog"
+    title: "Crear usuario"
+    onAboutToShow: { nameField.text = ""; usernameField.text = ""; supervisorBox.checked = false }
+    ColumnLayout {
+        width: parent.width
+        spacing: 8
+        AppTextField {
+            id: nameField
+            objectName: "newUserName"
+            Layout.fillWidth: true
+            placeholderText: "Nombre"
+            // the keyboard may start words with capitals; what is typed stays as typed ("de la Cruz")
+            inputMethodHints: Qt.ImhNoPredictiveText
+        }
+        AppTextField {
+            id: usernameField
+            objectName: "newUserUsername"
+            Layout.fillWidth: true
+            placeholderText: "Usuario"
+            inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+        }
+        CheckBox {
+            id: supervisorBox
+            objectName: "newUserSupervisor"
+            text: "Es supervisor"
+        }
+    }
+    footer: DialogButtonBox {
+        background: null
+        palette.buttonText: Theme.primary
+        Button { objectName: "createUserCancel"; text: "Cancelar"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+        Button {
+            objectName: "createUserConfirm"
+            text: "Crear"
+            flat: true
+            onClicked: if (userDialog.team.createUser(nameField.text, usernameField.text, supervisorBox.checked)) userDialog.close()
+        }
+    }
+}

@@ -1,0 +1,60 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brindle
+
+// One crew: its name, its supervisors' line, and "Asignar" to choose them.
+Rectangle {
+    id: row
+    required property string crewId
+    required property string name
+    required property var supervisorIds
+    required property string supervisorsLine
+    signal assignRequested(string crewId, var supervisorIds)
+    objectName: "crewRow_" + row.crewId
+    height: 64
+    color: "white"
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 8
+        spacing: 12
+        Rectangle {
+            Layout.preferredWidth: 40
+            Layout.preferredHeight: 40
+            radius: 20
+            color: Theme.lightOrange
+            AppIcon { anchors.centerIn: parent; icon: Theme.iconGroup; color: Theme.primary; size: 22 }
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+            Text {
+                objectName: "crewName"
+                Layout.fillWidth: true
+                text: row.name
+                elide: Text.ElideRight
+                font.pixelSize: 15
+                font.weight: Font.Medium
+                color: Theme.text
+            }
+            Text {
+                objectName: "crewSupervisors"
+                Layout.fillWidth: true
+                text: row.supervisorsLine
+                elide: Text.ElideRight
+                font.pixelSize: 12
+                color: Theme.textMuted
+            }
+        }
+        Button {
+            objectName: "assignButton_" + row.crewId
+            text: "Asignar"
+            flat: true
+            palette.buttonText: Theme.primary
+            onClicked: row.assignRequested(row.crewId, row.supervisorIds)
+        }
+    }
+    Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Theme.border }
+}

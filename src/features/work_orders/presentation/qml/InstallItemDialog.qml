@@ -1,0 +1,52 @@
+import QtQuick
+import QtQuick.Controls
+import Brindle
+
+// Installs one item of the order, with optional notes.
+AppDialog {
+    id: installDialog
+    required property WorkOrderDetailController detail
+    property string itemId
+    property string itemDescription
+    function openFor(id, description) {
+        installDialog.itemId = id
+        installDialog.itemDescription = description
+        notesField.text = ""
+        installDialog.open()
+    }
+    objectName: "installDialog"
+    title: "Instalar ítem"
+    Column {
+        width: parent.width
+        spacing: 12
+        Text {
+            width: parent.width
+            wrapMode: Text.Wrap
+            text: installDialog.itemDescription
+            font.family: Theme.font
+            font.pixelSize: 14
+            color: Theme.textMuted
+        }
+        AppTextArea {
+            id: notesField
+            objectName: "notesField"
+            width: parent.width
+            placeholderText: "Notas (opcional)"
+            maxLines: 2
+        }
+    }
+    footer: DialogButtonBox {
+        background: null
+        palette.buttonText: Theme.primary
+        Button { objectName: "installCancel"; text: "Cancelar"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+        Button {
+            objectName: "installConfirm"
+            text: "Instalar"
+            flat: true
+            onClicked: {
+                installDialog.detail.install(installDialog.itemId, notesField.text)
+                installDialog.close()
+            }
+        }
+    }
+}

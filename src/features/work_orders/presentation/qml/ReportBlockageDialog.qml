@@ -1,0 +1,36 @@
+import QtQuick
+import QtQuick.Controls
+import Brindle
+
+// Reports why the order cannot go on; the reason is required.
+AppDialog {
+    id: blockageDialog
+    required property WorkOrderDetailController detail
+    objectName: "blockageDialog"
+    title: "Reportar bloqueo"
+    onAboutToShow: { reasonField.text = ""; reasonField.errorText = "" }
+    onOpened: reasonField.focusField()
+    AppTextArea {
+        id: reasonField
+        objectName: "reasonField"
+        width: parent.width
+        placeholderText: "Motivo del bloqueo"
+        maxLines: 3
+    }
+    footer: DialogButtonBox {
+        background: null
+        palette.buttonText: Theme.primary
+        Button { objectName: "blockageCancel"; text: "Cancelar"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+        Button {
+            objectName: "blockageConfirm"
+            text: "Reportar"
+            flat: true
+            onClicked: {
+                if (blockageDialog.detail.reportBlockage(reasonField.text))
+                    blockageDialog.close()
+                else
+                    reasonField.errorText = "El motivo es obligatorio"
+            }
+        }
+    }
+}

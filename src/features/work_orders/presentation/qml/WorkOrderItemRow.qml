@@ -1,0 +1,78 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brindle
+
+// One item of an order: installed or not, its quantity and notes, and "Instalar" while the order
+// is in progress. Every row but the first has a line above it.
+Item {
+    id: itemRow
+    required property string itemId
+    required property int index
+    required property string description
+    required property string subtitle
+    required property bool installed
+    required property bool canInstall
+    signal installRequested(string itemId, string description)
+    objectName: "itemRow_" + itemRow.itemId
+    height: Math.max(60, itemText.implicitHeight + 20)
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 14
+        anchors.rightMargin: 10
+        spacing: 12
+        AppIcon {
+            icon: itemRow.installed ? Theme.iconCheckCircle : Theme.iconEmptyCircle
+            color: itemRow.installed ? Theme.successBright : Theme.textFaint
+            size: 24
+        }
+        ColumnLayout {
+            id: itemText
+            Layout.fillWidth: true
+            spacing: 2
+            Text {
+                Layout.fillWidth: true
+                text: itemRow.description
+                wrapMode: Text.Wrap
+                font.family: Theme.font
+                font.pixelSize: 15
+                color: Theme.text
+            }
+            Text {
+                objectName: "itemSubtitle_" + itemRow.itemId
+                Layout.fillWidth: true
+                text: itemRow.subtitle
+                wrapMode: Text.Wrap
+                font.family: Theme.font
+                font.pixelSize: 13
+                color: Theme.textMuted
+            }
+        }
+        Button {
+            objectName: "installButton_" + itemRow.itemId
+            visible: itemRow.canInstall
+            text: "Instalar"
+            flat: true
+            font.family: Theme.font
+            font.weight: Font.DemiBold
+            palette.buttonText: Theme.primary
+            onClicked: itemRow.installRequested(itemRow.itemId, itemRow.description)
+        }
+        Text {
+            objectName: "installedText_" + itemRow.itemId
+            visible: itemRow.installed
+            text: "Instalado"
+            font.family: Theme.font
+            font.pixelSize: 14
+            font.weight: Font.Medium
+            color: Theme.success
+        }
+    }
+    Rectangle {
+        visible: itemRow.index > 0
+        width: parent.width
+        height: 1
+        color: Theme.border
+    }
+}
