@@ -30,6 +30,10 @@ public:
     {
         throw std::logic_error("unused");
     }
+    QCoro::Task<Result<std::optional<GeofenceStatus>>> geofenceStatus(QString, double, double) override
+    {
+        throw std::logic_error("unused");
+    }
     QCoro::Task<Result<QList<AttendanceRecord>>> getHistory(QDateTime, int, QDateTime, QString) override
     {
         QList<AttendanceRecord> records;

@@ -8,7 +8,7 @@ QVariantMap AppDescriptor::toMap() const
             {QStringLiteral("title"), title},
             {QStringLiteral("subtitle"), subtitle},
             {QStringLiteral("icon"), icon},
-            {QStringLiteral("accentColor"), accentColor},
+            {QStringLiteral("accent"), accent},
             {QStringLiteral("comingSoon"), comingSoon}};
 }
 
@@ -16,9 +16,9 @@ const std::vector<AppDescriptor> &appList()
 {
     static const std::vector<AppDescriptor> apps = {
         {QStringLiteral("attendance"), QStringLiteral("Attendance"), QStringLiteral("Control de asistencia"),
-         QStringLiteral("\ue174"), QColor(0xFC5E2E), false},
+         QStringLiteral("\ue174"), QStringLiteral("primary"), false},
         {QStringLiteral("work_orders"), QStringLiteral("Visor de Órdenes"), QStringLiteral("Órdenes de servicio"),
-         QStringLiteral("\ue85d"), QColor(0x2563EB), true},
+         QStringLiteral("\ue85d"), QStringLiteral("blue"), true},
     };
     return apps;
 }

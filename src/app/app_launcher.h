@@ -2,7 +2,7 @@
 
 #include "features/auth/domain/session.h"
 
-#include <QColor>
+#include <QString>
 #include <QVariantMap>
 
 #include <vector>
@@ -14,7 +14,7 @@ struct AppDescriptor {
     QString title;
     QString subtitle;
     QString icon; // Material icon code point
-    QColor accentColor;
+    QString accent; // a theme accent: "primary" or "blue"
     bool comingSoon = false;
 
     QVariantMap toMap() const;

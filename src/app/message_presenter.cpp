@@ -40,9 +40,9 @@ void MessagePresenter::showNotice(const Notice &notice)
     bar.text = notice.text;
     bar.durationMs = notice.durationMs;
     if (notice.kind == Notice::Kind::Error)
-        bar.background = QColor(0xEF4444);
+        bar.tone = QStringLiteral("error");
     else if (notice.kind == Notice::Kind::Success)
-        bar.background = QColor(0x16A34A);
+        bar.tone = QStringLiteral("success");
     show(std::move(bar));
 }
 
@@ -53,7 +53,7 @@ void MessagePresenter::showRequestError(const QString &text)
     Bar bar;
     bar.text = text;
     bar.fontSize = 12;
-    bar.background = QColor(0x1E293B); // dark navy
+    bar.tone = QStringLiteral("request");
     bar.durationMs = 60000;
     bar.persistent = true;
     bar.actionText = QStringLiteral("Copiar");

@@ -3,7 +3,7 @@
 #include "core/error/user_error_sink.h"
 #include "core/util/notice.h"
 
-#include <QColor>
+#include <QString>
 #include <QObject>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
@@ -21,14 +21,15 @@ class MessagePresenter : public QObject, public UserErrorSink {
     Q_PROPERTY(bool visible READ isVisible NOTIFY changed)
     Q_PROPERTY(QString text READ text NOTIFY changed)
     Q_PROPERTY(QString actionText READ actionText NOTIFY changed)
-    Q_PROPERTY(QColor background READ background NOTIFY changed)
+    // "neutral", "error", "success" or "request" (a request error to copy)
+    Q_PROPERTY(QString tone READ tone NOTIFY changed)
     Q_PROPERTY(int fontSize READ fontSize NOTIFY changed)
     Q_PROPERTY(bool persistent READ isPersistent NOTIFY changed)
     Q_PROPERTY(QString standingText READ standingText NOTIFY standingChanged)
 public:
     struct Bar {
         QString text;
-        QColor background = QColor(0x1F2937);
+        QString tone = QStringLiteral("neutral");
         int durationMs = 4000;
         bool persistent = false;
         int fontSize = 14;
@@ -48,7 +49,7 @@ public:
     bool isVisible() const { return m_visible; }
     QString text() const { return m_bar.text; }
     QString actionText() const { return m_bar.actionText; }
-    QColor background() const { return m_bar.background; }
+    QString tone() const { return m_bar.tone; }
     int fontSize() const { return m_bar.fontSize; }
     bool isPersistent() const { return m_bar.persistent; }
 

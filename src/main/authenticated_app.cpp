@@ -23,7 +23,7 @@ QObject *ownedByThePage(QObject *controller)
 
 AuthenticatedApp::AuthenticatedApp(Services services, Session session, QObject *parent)
     : QObject(parent), m_services(std::move(services)), m_session(std::move(session)),
-      m_apps(new RowListModel({"appId", "title", "subtitle", "icon", "accentColor", "comingSoon"}, this))
+      m_apps(new RowListModel({"appId", "title", "subtitle", "icon", "accent", "comingSoon"}, this))
 {
     // The session's apps do not change while it lasts.
     QList<QVariantMap> apps;

@@ -10,7 +10,8 @@ Rectangle {
     required property string title
     required property string subtitle
     required property string icon
-    required property color accentColor
+    required property string accent
+    readonly property color accentColor: Theme.accent(accent)
     required property bool comingSoon
     signal opened(string appId)
     objectName: "appCard_" + card.appId

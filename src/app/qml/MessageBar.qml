@@ -8,7 +8,7 @@ Rectangle {
     objectName: "messageBar"
     visible: presenter.visible
     radius: 8
-    color: presenter.background
+    color: Theme.barColour(presenter.tone)
     implicitHeight: Math.max(48, content.implicitHeight + 24)
     // Built only while a bar shows, so the first frame lays out none of it.
     Loader {

@@ -30,8 +30,28 @@ QtObject {
     readonly property color barAction: "#FDBA74"          // an action on a dark message bar
     readonly property color scrim: "#66000000"            // behind a modal dialog
     readonly property color pressedOnDark: "#33FFFFFF"
+    readonly property color successPale: "#F0FDF4"
+    readonly property color progress: "#C2410C"           // an order in progress
+    readonly property color progressContainer: "#FFEDE7"
+    readonly property color barNeutral: "#1F2937"
+    readonly property color accentBlue: "#2563EB"
     readonly property real radius: 10
     readonly property string font: "Inter"
+
+    // The C++ side names a tone; the colours stay here.
+    function barColour(tone) {
+        return tone === "error" ? error : tone === "success" ? success : tone === "request" ? navy : barNeutral
+    }
+    function statusColour(tone) {
+        return tone === "inProgress" ? progress : tone === "completed" ? success : tone === "blocked" ? danger : textMuted
+    }
+    function statusBackground(tone) {
+        return tone === "inProgress" ? progressContainer : tone === "completed" ? successPale
+             : tone === "blocked" ? dangerContainer : pageGrey
+    }
+    function accent(name) {
+        return name === "blue" ? accentBlue : primary
+    }
     readonly property string iconFont: "Material Icons"
 
     // Material icon code points

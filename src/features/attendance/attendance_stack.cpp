@@ -16,14 +16,13 @@ AttendanceStack makeAttendanceStack(const SessionContext &c, std::shared_ptr<Att
     auto local = std::make_shared<AttendanceLocalDatasource>(c.db);
     AttendanceStack s;
     s.context = c;
-    s.repository = std::make_shared<AttendanceRepositoryImpl>(local, remote, c.owner.tenantId,
-                                                              AttendanceRepositoryImpl::uuidV4());
+    s.repository = std::make_shared<AttendanceRepositoryImpl>(local, remote, c.owner.tenantId, AttendanceRepositoryImpl::uuidV4(),
+                                                              std::make_shared<GeofenceStatusApi>(c.quiet));
     s.useCases = std::make_shared<AttendanceUseCases>(s.repository);
     s.attendance = std::make_shared<AttendanceBloc>(s.useCases);
     s.attendance->setErrorSink(c.errors);
     s.history = std::make_shared<AttendanceHistoryBloc>(s.useCases);
     s.history->setErrorSink(c.errors);
-    s.geofence = std::make_shared<GeofenceStatusApi>(c.quiet);
     s.outbox = {AttendanceOutboxHandler::feature, std::make_shared<AttendanceOutboxHandler>(local, remote)};
     if (c.warmUp && !c.supervisor) {
         const HistoryRange week = defaultHistoryRange(QDate::currentDate());
@@ -38,7 +37,7 @@ QObject *AttendanceStack::openCheckIn(const Site &site, SitePointPicker *points)
     deps.attendance = attendance;
     deps.picker = points;
     deps.location = context.location;
-    deps.geofenceStatus = geofence;
+    deps.useCases = useCases;
     deps.notify = context.notify;
     deps.errors = context.errors;
     return new CheckInController(std::move(deps), site, context.owner.userId, context.owner.tenantId);

@@ -4,7 +4,6 @@
 #include "core/sync/sync_engine.h"
 #include "features/attendance/data/attendance_remote_datasource.h"
 #include "features/attendance/data/attendance_repository_impl.h"
-#include "features/attendance/data/geofence_status_api.h"
 #include "features/attendance/domain/attendance_use_cases.h"
 #include "features/attendance/presentation/attendance_bloc.h"
 #include "features/attendance/presentation/attendance_history_bloc.h"
@@ -19,7 +18,6 @@ struct AttendanceStack {
     std::shared_ptr<AttendanceUseCases> useCases;
     std::shared_ptr<AttendanceBloc> attendance;
     std::shared_ptr<AttendanceHistoryBloc> history;
-    std::shared_ptr<GeofenceStatusApi> geofence;
     OutboxFeature outbox;
     SessionContext context;
 

@@ -28,6 +28,7 @@ struct Bar {
 // One check-in screen's controller over the real stacks and the development back end.
 struct Fixture : test::SignedInBackend {
     std::shared_ptr<AttendanceRepositoryImpl> repository;
+    std::shared_ptr<AttendanceUseCases> useCases;
     std::shared_ptr<AttendanceBloc> attendance;
     std::shared_ptr<CheckInPointBloc> points;
     std::shared_ptr<test::FakeGeolocation> geo = std::make_shared<test::FakeGeolocation>();
@@ -37,8 +38,10 @@ struct Fixture : test::SignedInBackend {
     {
         auto remote = std::make_shared<AttendanceRemoteDatasourceImpl>(client);
         repository = std::make_shared<AttendanceRepositoryImpl>(std::make_shared<AttendanceLocalDatasource>(db), remote,
-                                                                QStringLiteral("t-demo-001"), AttendanceRepositoryImpl::uuidV4());
-        attendance = std::make_shared<AttendanceBloc>(std::make_shared<AttendanceUseCases>(repository));
+                                                                QStringLiteral("t-demo-001"), AttendanceRepositoryImpl::uuidV4(),
+                                                                std::make_shared<GeofenceStatusApi>(client));
+        useCases = std::make_shared<AttendanceUseCases>(repository);
+        attendance = std::make_shared<AttendanceBloc>(useCases);
         points = std::make_shared<CheckInPointBloc>(std::make_shared<CheckInPointUseCases>(std::make_shared<CheckInPointRepositoryImpl>(
             std::make_shared<CheckInPointLocalDatasource>(db, test::demoWorker()), std::make_shared<CheckInPointRemoteDatasourceImpl>(client),
             QStringLiteral("t-demo-001"))));
@@ -51,7 +54,7 @@ struct Fixture : test::SignedInBackend {
         deps.attendance = attendance;
         deps.picker = new SitePointPicker(nullptr, points);
         deps.location = std::make_shared<LocationService>(geo);
-        deps.geofenceStatus = std::make_shared<GeofenceStatusApi>(client);
+        deps.useCases = useCases;
         deps.notify = [this](const Notice &n) { bars << Bar{n.text, n.kind == Notice::Kind::Error}; };
         Site site;
         site.id = siteId;

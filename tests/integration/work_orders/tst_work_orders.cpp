@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(WorkOrderModel::itemStatusFrom(QStringLiteral("done")), ItemStatus::pending);
         QCOMPARE(statusText(WorkOrderStatus::inProgress), QStringLiteral("WorkOrderStatus.inProgress"));
         QCOMPARE(workOrderStatusStyle(WorkOrderStatus::blocked),
-                 (WorkOrderStatusStyle{QColor(0xFEF2F2), QColor(0xB91C1C), QStringLiteral("Bloqueada")}));
+                 (WorkOrderStatusStyle{QStringLiteral("blocked"), QStringLiteral("Bloqueada")}));
         QCOMPARE(workOrderStatusStyle(WorkOrderStatus::inProgress).label, QStringLiteral("En progreso"));
     }
 

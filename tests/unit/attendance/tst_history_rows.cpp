@@ -48,6 +48,10 @@ public:
     {
         throw std::logic_error("unused");
     }
+    QCoro::Task<Result<std::optional<GeofenceStatus>>> geofenceStatus(QString, double, double) override
+    {
+        throw std::logic_error("unused");
+    }
 };
 
 } // namespace

@@ -12,9 +12,20 @@ namespace brindle {
 
 AttendanceRepositoryImpl::AttendanceRepositoryImpl(std::shared_ptr<AttendanceLocalDatasource> local,
                                                    std::shared_ptr<AttendanceRemoteDatasource> remote, QString tenantId,
-                                                   UuidGenerator uuid)
-    : m_local(std::move(local)), m_remote(std::move(remote)), m_tenantId(std::move(tenantId)), m_uuid(std::move(uuid))
+                                                   UuidGenerator uuid, std::shared_ptr<GeofenceStatusApi> geofence)
+    : m_local(std::move(local)), m_remote(std::move(remote)), m_tenantId(std::move(tenantId)), m_uuid(std::move(uuid)),
+      m_geofence(std::move(geofence))
 {
+}
+
+QCoro::Task<Result<std::optional<GeofenceStatus>>> AttendanceRepositoryImpl::geofenceStatus(QString siteId, double lat,
+                                                                                            double lng)
+{
+    auto geofence = m_geofence;
+    if (!geofence)
+        co_return Result<std::optional<GeofenceStatus>>::value(std::nullopt);
+    auto op = [geofence, siteId, lat, lng] { return geofence->check(siteId, lat, lng); };
+    co_return co_await guard(op, Origin::Remote);
 }
 
 AttendanceRepositoryImpl::UuidGenerator AttendanceRepositoryImpl::uuidV4()

@@ -2,6 +2,7 @@
 
 #include "features/attendance/data/attendance_local_datasource.h"
 #include "features/attendance/data/attendance_remote_datasource.h"
+#include "features/attendance/data/geofence_status_api.h"
 #include "features/attendance/domain/attendance_repository.h"
 
 #include <functional>
@@ -13,8 +14,10 @@ class AttendanceRepositoryImpl final : public AttendanceRepository {
 public:
     using UuidGenerator = std::function<QString()>;
 
+    // Without `geofence`, no geofence status is known.
     AttendanceRepositoryImpl(std::shared_ptr<AttendanceLocalDatasource> local,
-                             std::shared_ptr<AttendanceRemoteDatasource> remote, QString tenantId, UuidGenerator uuid);
+                             std::shared_ptr<AttendanceRemoteDatasource> remote, QString tenantId, UuidGenerator uuid,
+                             std::shared_ptr<GeofenceStatusApi> geofence = nullptr);
 
     QCoro::Task<Result<AttendanceRecord>> checkIn(CheckInRequest request) override;
     QCoro::Task<Result<AttendanceRecord>> checkInWithFace(FaceCheckInRequest request) override;
@@ -22,6 +25,7 @@ public:
     QCoro::Task<Result<std::optional<AttendanceRecord>>> getActiveRecord(QString siteId, QString userId) override;
     QCoro::Task<Result<QList<AttendanceRecord>>> getHistory(QDateTime from, int limit, QDateTime to,
                                                             QString userId) override;
+    QCoro::Task<Result<std::optional<GeofenceStatus>>> geofenceStatus(QString siteId, double lat, double lng) override;
 
     static UuidGenerator uuidV4();
 
@@ -34,6 +38,7 @@ private:
     std::shared_ptr<AttendanceRemoteDatasource> m_remote;
     QString m_tenantId; // the session's: local reads never show another tenant's records
     UuidGenerator m_uuid;
+    std::shared_ptr<GeofenceStatusApi> m_geofence;
     std::function<void()> m_onQueued;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/location/geofence.h"
 #include "core/error/result.h"
 #include "features/attendance/domain/attendance_record.h"
 
@@ -40,6 +41,8 @@ public:
     virtual QCoro::Task<Result<std::optional<AttendanceRecord>>> getActiveRecord(QString siteId, QString userId) = 0;
     virtual QCoro::Task<Result<QList<AttendanceRecord>>> getHistory(QDateTime from, int limit, QDateTime to,
                                                                     QString userId) = 0;
+    // Whether a position is inside the site's geofences, as the back end judges it; none when unknown.
+    virtual QCoro::Task<Result<std::optional<GeofenceStatus>>> geofenceStatus(QString siteId, double lat, double lng) = 0;
 };
 
 } // namespace brindle

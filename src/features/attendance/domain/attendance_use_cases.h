@@ -62,6 +62,10 @@ public:
     {
         return m_repo->getHistory(std::move(from), 200, std::move(to), std::move(userId));
     }
+    QCoro::Task<Result<std::optional<GeofenceStatus>>> geofenceStatus(QString siteId, double lat, double lng)
+    {
+        return m_repo->geofenceStatus(std::move(siteId), lat, lng);
+    }
 
 private:
     std::shared_ptr<AttendanceRepository> m_repo;

@@ -87,15 +87,20 @@ QCoro::Task<> CheckInController::loadGeofence()
 {
     QPointer<CheckInController> self(this);
     auto location = m_deps.location;
-    auto api = m_deps.geofenceStatus;
+    auto useCases = m_deps.useCases;
     const QString siteId = m_site.id;
     std::optional<GeofenceStatus> status;
+    std::optional<GeoPosition> position;
     try {
-        const GeoPosition position = co_await location->currentPosition();
-        if (self && self->isShown())
-            status = co_await api->check(siteId, position.latitude, position.longitude);
+        position = co_await location->currentPosition();
     } catch (const std::exception &) {
-        // Location off, permission refused or no answer: no banner, no message.
+        // Location off, permission refused or no fix: no banner, no message.
+    }
+    if (position && self && self->isShown()) {
+        const Result<std::optional<GeofenceStatus>> answer =
+            co_await useCases->geofenceStatus(siteId, position->latitude, position->longitude);
+        if (answer.isValue())
+            status = answer.valueOrThrow();
     }
     if (!self || !self->isShown())
         co_return;

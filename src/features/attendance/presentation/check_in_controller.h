@@ -4,7 +4,7 @@
 #include "core/error/user_error_sink.h"
 #include "core/location/location_service.h"
 #include "core/util/notice.h"
-#include "features/attendance/data/geofence_status_api.h"
+#include "features/attendance/domain/attendance_use_cases.h"
 #include "features/attendance/presentation/attendance_bloc.h"
 #include "features/attendance/presentation/check_in_texts.h"
 #include "features/sites/picker/site_point_picker.h"
@@ -41,7 +41,8 @@ public:
         // The site's points; the controller takes it over.
         SitePointPicker *picker = nullptr;
         std::shared_ptr<LocationService> location;
-        std::shared_ptr<GeofenceStatusApi> geofenceStatus;
+        // Asked for the geofence status.
+        std::shared_ptr<AttendanceUseCases> useCases;
         Notify notify;
         std::weak_ptr<UserErrorSink> errors;
     };

@@ -5,12 +5,12 @@ namespace brindle {
 WorkOrderStatusStyle workOrderStatusStyle(WorkOrderStatus status)
 {
     switch (status) {
-    case WorkOrderStatus::pending: return {QColor(0xF3F4F6), QColor(0x6B7280), QStringLiteral("Pendiente")};
-    case WorkOrderStatus::inProgress: return {QColor(0xFFEDE7), QColor(0xC2410C), QStringLiteral("En progreso")};
-    case WorkOrderStatus::completed: return {QColor(0xF0FDF4), QColor(0x16A34A), QStringLiteral("Completada")};
-    case WorkOrderStatus::blocked: return {QColor(0xFEF2F2), QColor(0xB91C1C), QStringLiteral("Bloqueada")};
+    case WorkOrderStatus::pending: return {QStringLiteral("pending"), QStringLiteral("Pendiente")};
+    case WorkOrderStatus::inProgress: return {QStringLiteral("inProgress"), QStringLiteral("En progreso")};
+    case WorkOrderStatus::completed: return {QStringLiteral("completed"), QStringLiteral("Completada")};
+    case WorkOrderStatus::blocked: return {QStringLiteral("blocked"), QStringLiteral("Bloqueada")};
     }
-    return {QColor(0xF3F4F6), QColor(0x6B7280), QStringLiteral("Pendiente")};
+    return {QStringLiteral("pending"), QStringLiteral("Pendiente")};
 }
 
 } // namespace brindle

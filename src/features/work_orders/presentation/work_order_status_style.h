@@ -2,14 +2,14 @@
 
 #include "features/work_orders/domain/work_order.h"
 
-#include <QColor>
+#include <QString>
 
 namespace brindle {
 
-// How an order status is shown: the chip's label, text colour and background.
+// How an order status is shown: the chip's label and its tone ("pending", "inProgress",
+// "completed", "blocked"), which the theme colours.
 struct WorkOrderStatusStyle {
-    QColor background;
-    QColor text;
+    QString tone;
     QString label;
     bool operator==(const WorkOrderStatusStyle &) const = default;
 };

@@ -16,7 +16,7 @@ QString statusName(WorkOrderStatus status)
 
 WorkOrderListController::WorkOrderListController(std::shared_ptr<WorkOrdersBloc> orders, Notify notify, QObject *parent)
     : ScreenController(parent), m_orders(std::move(orders)), m_notify(std::move(notify)),
-      m_rows(new RowListModel({"orderId", "title", "statusLabel", "statusColor", "statusBackground", "itemsText", "dueText"}, this))
+      m_rows(new RowListModel({"orderId", "title", "statusLabel", "statusTone", "itemsText", "dueText"}, this))
 {
     connect(m_orders.get(), &BlocBase::stateChanged, this, &WorkOrderListController::onState);
     onState();
@@ -51,8 +51,7 @@ void WorkOrderListController::onState()
             rows << QVariantMap{{QStringLiteral("orderId"), order.id},
                                 {QStringLiteral("title"), order.title},
                                 {QStringLiteral("statusLabel"), style.label},
-                                {QStringLiteral("statusColor"), style.text},
-                                {QStringLiteral("statusBackground"), style.background},
+                                {QStringLiteral("statusTone"), style.tone},
                                 {QStringLiteral("itemsText"),
                                  QStringLiteral("%1/%2 ítems").arg(order.installedCount()).arg(order.items.size())},
                                 {QStringLiteral("dueText"),
@@ -103,14 +102,9 @@ QString WorkOrderDetailController::statusLabel() const
     return m_order ? workOrderStatusStyle(m_order->status).label : QString();
 }
 
-QColor WorkOrderDetailController::statusColor() const
+QString WorkOrderDetailController::statusTone() const
 {
-    return m_order ? workOrderStatusStyle(m_order->status).text : QColor();
-}
-
-QColor WorkOrderDetailController::statusBackground() const
-{
-    return m_order ? workOrderStatusStyle(m_order->status).background : QColor();
+    return m_order ? workOrderStatusStyle(m_order->status).tone : QString();
 }
 
 QString WorkOrderDetailController::progressText() const

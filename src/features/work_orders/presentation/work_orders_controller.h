@@ -5,7 +5,6 @@
 #include "core/util/screen_controller.h"
 #include "features/work_orders/presentation/work_orders_bloc.h"
 
-#include <QColor>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -18,7 +17,7 @@ class WorkOrderListController : public ScreenController {
     QML_UNCREATABLE("opened by the session root")
     Q_PROPERTY(QString kind READ kind NOTIFY changed)
     Q_PROPERTY(QString message READ message NOTIFY changed)
-    // id, title, statusLabel, statusColor, statusBackground, itemsText ("1/3 ítems"), dueText ("Vence 16 dic")
+    // id, title, statusLabel, statusTone, itemsText ("1/3 ítems"), dueText ("Vence 16 dic")
     Q_PROPERTY(brindle::RowListModel *orders READ orders CONSTANT)
 public:
     WorkOrderListController(std::shared_ptr<WorkOrdersBloc> orders, Notify notify, QObject *parent = nullptr);
@@ -57,8 +56,7 @@ class WorkOrderDetailController : public ScreenController {
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString status READ status NOTIFY changed) // "pending", "inProgress", "completed", "blocked"
     Q_PROPERTY(QString statusLabel READ statusLabel NOTIFY changed)
-    Q_PROPERTY(QColor statusColor READ statusColor NOTIFY changed)
-    Q_PROPERTY(QColor statusBackground READ statusBackground NOTIFY changed)
+    Q_PROPERTY(QString statusTone READ statusTone NOTIFY changed)
     Q_PROPERTY(QString progressText READ progressText NOTIFY changed)
     Q_PROPERTY(QString notes READ notes NOTIFY changed)
     // id, description, subtitle ("Cantidad: 2 · notes"), installed, canInstall
@@ -75,8 +73,7 @@ public:
     QString title() const { return m_order ? m_order->title : QString(); }
     QString status() const;
     QString statusLabel() const;
-    QColor statusColor() const;
-    QColor statusBackground() const;
+    QString statusTone() const;
     QString progressText() const;
     QString notes() const { return m_order && m_order->notes ? *m_order->notes : QString(); }
     RowListModel *items() const { return m_items; }

@@ -80,8 +80,7 @@ Rectangle {
                             anchors.top: parent.top
                             anchors.topMargin: Math.max(0, (titleText.font.pixelSize * 1.2 - height) / 2)
                             label: page.detail.statusLabel
-                            textColor: page.detail.statusColor
-                            background: page.detail.statusBackground
+                            tone: page.detail.statusTone
                         }
                     }
                     Text {

@@ -70,8 +70,7 @@ Rectangle {
                     required property string orderId
                     required property string title
                     required property string statusLabel
-                    required property color statusColor
-                    required property color statusBackground
+                    required property string statusTone
                     required property string itemsText
                     required property string dueText
                     objectName: "orderCard_" + card.orderId
@@ -103,8 +102,7 @@ Rectangle {
                             WorkOrderStatusChip {
                                 objectName: "statusChip"
                                 label: card.statusLabel
-                                textColor: card.statusColor
-                                background: card.statusBackground
+                                tone: card.statusTone
                             }
                         }
                         RowLayout {

@@ -1,16 +1,15 @@
 import QtQuick
 import Brindle
 
-// A pill with an order's status label in the status's colours.
+// A pill with an order's status label in its tone's colours.
 Rectangle {
     id: chip
     property string label
-    property color textColor
-    property color background
+    property string tone
     implicitWidth: text.implicitWidth + 20
     implicitHeight: text.implicitHeight + 8
     radius: height / 2
-    color: chip.background
+    color: Theme.statusBackground(chip.tone)
     Text {
         id: text
         anchors.centerIn: parent
@@ -18,6 +17,6 @@ Rectangle {
         font.family: Theme.font
         font.pixelSize: 12
         font.weight: Font.DemiBold
-        color: chip.textColor
+        color: Theme.statusColour(chip.tone)
     }
 }
