@@ -1,4 +1,4 @@
-#include "main/app_runtime.h"
+#include "root/app_runtime.h"
 #include "plugin_registrant.h"
 #include "window_placement.h"
 #include "core/async/wait_for.h"

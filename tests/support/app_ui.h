@@ -4,9 +4,9 @@
 #include "core/platform/secure_keys.h"
 #include "dev_server.h"
 #include "features/attendance/presentation/check_in_controller.h"
-#include "main/app.h"
-#include "main/app_runtime.h"
-#include "main/authenticated_app.h"
+#include "root/app.h"
+#include "root/app_runtime.h"
+#include "root/authenticated_app.h"
 #include "support/fakes.h"
 #include "support/ui_driver.h"
 

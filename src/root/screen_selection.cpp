@@ -1,4 +1,4 @@
-#include "main/screen_selection.h"
+#include "root/screen_selection.h"
 
 namespace brindle {
 

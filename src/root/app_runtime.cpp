@@ -1,4 +1,4 @@
-#include "main/app_runtime.h"
+#include "root/app_runtime.h"
 
 #include "app/bundled_images.h"
 
@@ -69,7 +69,7 @@ std::unique_ptr<AppRuntime> AppRuntime::start(PlatformServices services, AppSett
         qml_register_types_Brindle();
         registered = true;
     }
-    const QUrl main(QStringLiteral("qrc:/qt/qml/Brindle/main/qml/Main.qml"));
+    const QUrl main(QStringLiteral("qrc:/qt/qml/Brindle/root/qml/Main.qml"));
     rt->m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     installBundledImages(rt->m_engine);
     // Modules loaded on first use are plugins on disk: in qml/ beside the program's folder in the

@@ -4,7 +4,7 @@
 #include "dev_crypto.h"
 #include "dev_server.h"
 #include "features/qr/data/qr_image_decoder.h"
-#include "main/app_runtime.h"
+#include "root/app_runtime.h"
 #include "support/fakes.h"
 #include "support/app_ui.h"
 #include "support/qr_image.h"

@@ -1,4 +1,4 @@
-#include "main/app.h"
+#include "root/app.h"
 
 #include "features/sites/data/site_local_datasource.h"
 

@@ -2,7 +2,7 @@
 #include "core/platform/secure_keys.h"
 #include "features/auth/presentation/auth_bloc.h"
 #include "app/bundled_images.h"
-#include "main/app_runtime.h"
+#include "root/app_runtime.h"
 #include "support/fakes.h"
 #include "support/ui_driver.h"
 

@@ -11,8 +11,8 @@
 #include "features/auth/presentation/auth_facade.h"
 #include "features/tenant/data/tenant_config_service.h"
 #include "features/tenant/presentation/tenant_controller.h"
-#include "main/authenticated_app.h"
-#include "main/screen_selection.h"
+#include "root/authenticated_app.h"
+#include "root/screen_selection.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

@@ -1,7 +1,7 @@
 #include "core/async/wait_for.h"
 #include "core/platform/secure_keys.h"
 #include "dev_server.h"
-#include "main/app_runtime.h"
+#include "root/app_runtime.h"
 #include "support/fakes.h"
 #include "support/ui_driver.h"
 

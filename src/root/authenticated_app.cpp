@@ -1,4 +1,4 @@
-#include "main/authenticated_app.h"
+#include "root/authenticated_app.h"
 
 #include "app/app_launcher.h"
 #include "core/async/detached.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/platform/platform_services.h"
-#include "main/app.h"
+#include "root/app.h"
 
 #include <QQmlApplicationEngine>
 
