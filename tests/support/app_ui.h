@@ -24,6 +24,12 @@ struct AppUi : UiDriver {
     std::shared_ptr<FakeGeolocation> geo = std::make_shared<FakeGeolocation>();
     std::shared_ptr<TempAppDataDirectory> dir = std::make_shared<TempAppDataDirectory>();
     std::shared_ptr<FakeConnectivity> connectivity = std::make_shared<FakeConnectivity>();
+    // No biometric check on this device unless a test offers one.
+    std::shared_ptr<FakeBiometricPlatform> biometric = [] {
+        auto b = std::make_shared<FakeBiometricPlatform>();
+        b->canCheck = false;
+        return b;
+    }();
     std::unique_ptr<AppRuntime> runtime;
     bool workOrdersPreview = false;
     std::optional<std::chrono::milliseconds> reportUpdateAfter; // as the host's --report-update
@@ -47,9 +53,7 @@ struct AppUi : UiDriver {
     {
         PlatformServices s;
         s.secureStore = store;
-        auto bio = std::make_shared<FakeBiometricPlatform>();
-        bio->canCheck = false;
-        s.biometrics = bio;
+        s.biometrics = biometric;
         s.geolocation = geo;
         s.appDataDirectory = dir;
         s.packageInfo = std::make_shared<FakePackageInfo>("1.0.0", "1");

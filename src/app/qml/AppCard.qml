@@ -3,7 +3,8 @@ import Brindle
 import QtQuick.Controls
 import QtQuick.Layouts
 
-// One app of the launcher; a coming-soon app is dimmed, locked and does not react.
+// One app of the launcher; a coming-soon app is dimmed, locked and does not react. The card is
+// one button for the keyboard and the screen reader: Tab reaches it, Enter or Space opens it.
 Rectangle {
     id: card
     required property string appId
@@ -20,6 +21,19 @@ Rectangle {
     border.color: Theme.border
     opacity: card.comingSoon ? 0.45 : 1
     implicitHeight: 150
+
+    function open() {
+        if (!card.comingSoon)
+            card.opened(card.appId)
+    }
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: card.title + ", " + card.subtitle + (card.comingSoon ? ", Próximamente" : "")
+    Accessible.focusable: true
+    Accessible.onPressAction: card.open()
+    Keys.onReturnPressed: event => { if (!event.isAutoRepeat) card.open() }
+    Keys.onEnterPressed: event => { if (!event.isAutoRepeat) card.open() }
+    Keys.onSpacePressed: event => { if (!event.isAutoRepeat) card.open() }
 
     ColumnLayout {
         anchors.fill: parent
@@ -79,4 +93,5 @@ Rectangle {
         enabled: !card.comingSoon
         onClicked: card.opened(card.appId)
     }
+    FocusRing { shown: card.activeFocus }
 }

@@ -3,11 +3,24 @@ import QtQuick.Controls
 import Brindle
 
 // A drop-down in the app's look: a white field with a rounded border; its options are named
-// "{optionPrefix}{index}" so they can be found.
+// "{optionPrefix}{index}" so they can be found. From the keyboard: Space or Enter opens it, the
+// arrows move, Enter picks, Escape closes; the border thickens when reached by Tab.
 ComboBox {
     id: box
     property string optionPrefix: "option_"
     property string placeholder
+    // the label shown above it, for the screen reader
+    property string label
+    Accessible.name: label.length > 0 ? label + ": " + displayText : displayText
+    // Enter on a closed box opens it; on release, or the release would close it again
+    Keys.onReleased: event => {
+        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && !box.popup.visible) {
+            box.popup.open()
+            event.accepted = true
+        } else {
+            event.accepted = false
+        }
+    }
     implicitHeight: 48
     palette.highlight: Theme.primary
     font.family: Theme.font
@@ -17,14 +30,23 @@ ComboBox {
         radius: Theme.radius
         color: "white"
         border.color: box.activeFocus || box.popup.visible ? Theme.primary : Theme.border
+        border.width: box.visualFocus ? 2 : 1
     }
     delegate: ItemDelegate {
+        id: option
         required property int index
         required property string modelData
         objectName: box.optionPrefix + index
+        // Tab reaches an option of the open list too; a click still leaves the focus on the box.
+        // (The box makes its options unfocusable as it creates them.)
+        focusPolicy: Qt.TabFocus
+        onFocusPolicyChanged: if (option.focusPolicy !== Qt.TabFocus) option.focusPolicy = Qt.TabFocus
         width: ListView.view ? ListView.view.width : implicitWidth
         text: modelData
         font: box.font
         highlighted: box.highlightedIndex === index
+        Keys.onReturnPressed: event => { if (!event.isAutoRepeat) option.clicked() }
+        Keys.onEnterPressed: event => { if (!event.isAutoRepeat) option.clicked() }
+        FocusRing { shown: option.visualFocus; inset: 1; baseRadius: 0 }
     }
 }

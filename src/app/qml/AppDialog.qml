@@ -3,9 +3,13 @@ import QtQuick.Controls
 import Brindle
 
 // A modal dialog in the app's look, centred over the window: rounded white card, title on top.
+// It takes the focus when it opens (each dialog then puts it on its first field), Escape closes
+// it, and the focus goes back to the control that opened it.
 Dialog {
     id: dialog
     parent: Overlay.overlay
+    focus: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     anchors.centerIn: parent
     width: Math.min(340, (parent ? parent.width : 390) - 32)
     modal: true
@@ -15,6 +19,8 @@ Dialog {
     background: Rectangle { radius: 16; color: "white" }
     header: Text {
         text: dialog.title
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         leftPadding: 20
         rightPadding: 20
         topPadding: 20
@@ -25,4 +31,5 @@ Dialog {
         color: Theme.text
     }
     Overlay.modal: Rectangle { color: Theme.scrim }
+    ReturnFocus { popup: dialog }
 }

@@ -1,10 +1,13 @@
 import QtQuick
 import Brindle
 
-// One Material icon by code point.
+// One Material icon by code point. A glyph says nothing a screen reader should read: the control
+// or text it sits in carries the words, so it stays out of the accessible tree unless told.
 Text {
     property string icon
     property real size: 24
+    property bool decorative: true
+    Accessible.ignored: decorative
     text: icon
     font.family: Theme.iconFont
     font.pixelSize: size

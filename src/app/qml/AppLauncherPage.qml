@@ -12,6 +12,16 @@ Rectangle {
     readonly property int appCount: authenticatedApp ? authenticatedApp.apps.count : 0
     objectName: "appLauncherPage"
     color: "white"
+    Accessible.role: Accessible.Pane
+    Accessible.name: "Brindle GO"
+    Accessible.ignored: !visible
+
+    // a person starts on the first app; with none, on signing out
+    property Item firstCard: null
+    StartFocus {
+        screen: page
+        target: page.firstCard !== null && page.firstCard.visible ? page.firstCard : logout
+    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -23,13 +33,16 @@ Rectangle {
             Layout.rightMargin: 4
             Text {
                 Layout.fillWidth: true
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 text: "Brindle GO"
                 font.family: Theme.font
                 font.pixelSize: 20
                 font.weight: Font.DemiBold
                 color: Theme.text
             }
-            ToolButton {
+            AppToolButton {
+                id: logout
                 objectName: "logoutButton"
                 ToolTip.text: "Cerrar sesión"
                 ToolTip.visible: hovered
@@ -39,6 +52,8 @@ Rectangle {
         }
         Text {
             objectName: "greeting"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             Layout.leftMargin: 16
             Layout.topMargin: 8
             text: "Hola, " + (page.authenticatedApp ? page.authenticatedApp.displayName : "")
@@ -51,6 +66,8 @@ Rectangle {
             Layout.leftMargin: 16
             Layout.topMargin: 4
             Layout.bottomMargin: 16
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             text: "Tus aplicaciones"
             font.family: Theme.font
             font.pixelSize: 14
@@ -67,6 +84,7 @@ Rectangle {
             rowSpacing: 12
             Repeater {
                 model: page.authenticatedApp ? page.authenticatedApp.apps : null
+                onItemAdded: (index, item) => { if (index === 0) page.firstCard = item }
                 AppCard {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
@@ -77,6 +95,8 @@ Rectangle {
         Text {
             objectName: "noAppsText"
             visible: page.appCount === 0
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             Layout.fillWidth: true
             Layout.topMargin: 48
             horizontalAlignment: Text.AlignHCenter

@@ -2,9 +2,16 @@ import QtQuick
 import QtQuick.Controls
 import Brindle
 
-// A tab of a TabBar in the app's colours: orange label and underline when selected.
+// A tab of a TabBar in the app's colours: orange label and underline when selected. Enter or
+// Return selects it as Space does; the focus mark sits inside, as tabs touch each other.
 TabButton {
     id: tab
+    Keys.onReturnPressed: event => { if (!event.isAutoRepeat) tab.select() }
+    Keys.onEnterPressed: event => { if (!event.isAutoRepeat) tab.select() }
+    function select() {
+        tab.checked = true
+        tab.clicked()
+    }
     implicitHeight: 44
     font.family: Theme.font
     font.pixelSize: 14
@@ -26,4 +33,5 @@ TabButton {
             color: tab.checked ? Theme.primary : Theme.border
         }
     }
+    FocusRing { shown: tab.visualFocus; inset: 2; baseRadius: 4 }
 }

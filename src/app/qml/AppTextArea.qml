@@ -40,6 +40,10 @@ Column {
                 topPadding: 12
                 bottomPadding: 12
                 background: null
+                Accessible.name: area.placeholderText
+                // Tab leaves the notes as it leaves any field; a tab character has no use here
+                Keys.onTabPressed: field.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                Keys.onBacktabPressed: field.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                 FontMetrics { id: fontMetrics; font: field.font }
             }
         }
@@ -47,6 +51,8 @@ Column {
     Text {
         objectName: "fieldError"
         visible: area.errorText.length > 0
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: text
         text: area.errorText
         font.family: Theme.font
         font.pixelSize: 12

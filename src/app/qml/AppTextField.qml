@@ -15,6 +15,8 @@ TextField {
     color: Theme.text
     placeholderTextColor: Theme.textFaint
     inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
+    // a field with a label above it names itself by the label instead
+    Accessible.name: field.placeholderText
     background: Rectangle {
         radius: Theme.radius
         color: "white"

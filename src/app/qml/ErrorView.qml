@@ -1,14 +1,18 @@
 import QtQuick
 import QtQuick.Layouts
 
-// A load that failed: its message and "Reintentar", in the middle of the space it is given.
+// A load that failed: its message and "Reintentar", in the middle of the space it is given. The
+// screen reader hears the message as an alert.
 ColumnLayout {
     id: view
     property string message
     // The message text's name, for the screen's tests.
     property string messageObjectName
+    readonly property alias retryButton: retryButton
     signal retry()
     spacing: 12
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: view.message
 
     AppIcon { Layout.alignment: Qt.AlignHCenter; icon: Theme.iconError; size: 48; color: Theme.error }
     Text {
@@ -22,6 +26,7 @@ ColumnLayout {
         color: Theme.text
     }
     PrimaryButton {
+        id: retryButton
         objectName: "retryButton"
         Layout.alignment: Qt.AlignHCenter
         text: "Reintentar"

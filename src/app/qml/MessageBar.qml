@@ -1,12 +1,25 @@
 import QtQuick
 import Brindle
 
-// The floating message bar of the app-wide presenter.
+// The floating message bar of the app-wide presenter. The screen reader hears it as an alert; from
+// the keyboard the bar is reached by Tab and Enter, Space or Escape dismiss it, and its action
+// is a button of its own.
 Rectangle {
     id: bar
     required property MessagePresenter presenter
     objectName: "messageBar"
     visible: presenter.visible
+    activeFocusOnTab: true
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: presenter.text
+    Accessible.focusable: true
+    Accessible.onPressAction: bar.presenter.dismiss()
+    Keys.onReturnPressed: bar.presenter.dismiss()
+    Keys.onEnterPressed: bar.presenter.dismiss()
+    Keys.onSpacePressed: bar.presenter.dismiss()
+    Keys.onEscapePressed: bar.presenter.dismiss()
+    // Escape here dismisses the bar rather than leaving the page
+    Keys.onShortcutOverride: event => { event.accepted = event.key === Qt.Key_Escape }
     radius: 8
     color: Theme.barColour(presenter.tone)
     implicitHeight: Math.max(48, content.implicitHeight + 24)
@@ -32,6 +45,15 @@ Rectangle {
                 id: action
                 objectName: "messageBarAction"
                 visible: bar.presenter.actionText.length > 0
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: text
+                Accessible.focusable: true
+                Accessible.onPressAction: bar.presenter.triggerAction()
+                Keys.onReturnPressed: bar.presenter.triggerAction()
+                Keys.onEnterPressed: bar.presenter.triggerAction()
+                Keys.onSpacePressed: bar.presenter.triggerAction()
+                FocusRing { shown: action.activeFocus; baseRadius: 4 }
                 anchors.verticalCenter: parent.verticalCenter
                 text: bar.presenter.actionText
                 color: Theme.barAction
@@ -53,4 +75,5 @@ Rectangle {
         z: -1
         onClicked: bar.presenter.dismiss()
     }
+    FocusRing { shown: bar.activeFocus; inset: 2; baseRadius: 6 }
 }

@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Brindle
 
 // The title bar of a page: back (or the page's own mark when there is nowhere to go back to),
-// the title with an optional line below it, and the page's own actions after it.
+// the title with an optional line below it, and the page's own actions after it. Alt+Left and
+// Escape go back as the arrow does, on the page on show only.
 Rectangle {
     id: header
     property string title
@@ -14,16 +15,34 @@ Rectangle {
     // Shown in place of the back button when there is nowhere to go back to.
     property Component mark
     default property alias actions: actionRow.data
+    readonly property alias backButton: backButton
+    // Whether the page this header heads is the settled top of its StackView: a page lower in the
+    // stack, or one still sliding in or out, does not go back (nor does a page shown alone).
+    readonly property bool onActivePage: {
+        for (let p = header.parent; p; p = p.parent) {
+            if (p.StackView.view)
+                return p.StackView.status === StackView.Active
+        }
+        return false
+    }
     signal back()
     implicitHeight: 56
     color: "white"
+
+    // An open popup takes Escape first (it closes); only then does Escape go back.
+    Shortcut {
+        sequences: ["Alt+Left", "Escape"]
+        enabled: header.canGoBack && header.visible && header.onActivePage
+        onActivated: header.back()
+    }
 
     RowLayout {
         anchors.fill: parent
         anchors.leftMargin: 4
         anchors.rightMargin: 4
         spacing: 4
-        ToolButton {
+        AppToolButton {
+            id: backButton
             objectName: "backButton"
             visible: header.canGoBack
             ToolTip.text: header.backText
@@ -43,6 +62,8 @@ Rectangle {
             Text {
                 objectName: "pageTitle"
                 Layout.fillWidth: true
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 text: header.title
                 elide: Text.ElideRight
                 font.family: Theme.font
@@ -54,6 +75,8 @@ Rectangle {
                 objectName: "pageSubtitle"
                 Layout.fillWidth: true
                 visible: header.subtitle.length > 0
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 text: header.subtitle
                 elide: Text.ElideRight
                 font.family: Theme.font

@@ -2,8 +2,9 @@ import QtQuick
 import Brindle
 import QtQuick.Controls
 
-// Filled brand-orange button; shows a small white progress circle while busy.
-Button {
+// Filled brand-orange button; shows a small white progress circle while busy. The label is drawn
+// here by hand; `text` still names the button for the screen reader.
+AppButton {
     id: control
     property bool busy: false
     property string glyph: "" // an icon before the label, drawn with the icon font
@@ -40,6 +41,7 @@ Button {
         }
         BusyIndicator {
             anchors.centerIn: parent
+            Accessible.ignored: true
             visible: control.busy
             running: control.busy
             width: 22

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Brindle
 
-// The strip above every screen that shows the update flow; it takes no space while idle.
+// The strip above every screen that shows the update flow; it takes no space while idle. The
+// screen reader hears its line as an alert.
 Rectangle {
     id: banner
     required property UpdateFacade update
@@ -11,9 +12,20 @@ Rectangle {
     readonly property bool blocked: update.status === "blocked"
     readonly property bool busy: update.status === "syncing" || update.status === "applying"
     readonly property color foreground: blocked ? Theme.errorContainerText : Theme.primaryContainerText
+    readonly property string message: {
+        switch (banner.update.status) {
+        case "ready": return "Hay una nueva versión disponible."
+        case "syncing": return "Sincronizando tus datos antes de actualizar…"
+        case "applying": return "Aplicando actualización…"
+        case "blocked": return banner.update.message
+        default: return ""
+        }
+    }
 
     objectName: "updateBanner"
     visible: update.status !== "idle"
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: banner.message
     implicitHeight: visible ? Math.max(52, content.implicitHeight + 16) : 0
     color: blocked ? Theme.errorContainer : Theme.primaryContainer
 
@@ -44,6 +56,7 @@ Rectangle {
             BusyIndicator {
                 objectName: "updateBannerBusy"
                 visible: banner.busy
+                Accessible.ignored: true
                 running: visible
                 padding: 0
                 Layout.preferredWidth: 22
@@ -53,15 +66,7 @@ Rectangle {
             Text {
                 objectName: "updateBannerText"
                 Layout.fillWidth: true
-                text: {
-                    switch (banner.update.status) {
-                    case "ready": return "Hay una nueva versión disponible."
-                    case "syncing": return "Sincronizando tus datos antes de actualizar…"
-                    case "applying": return "Aplicando actualización…"
-                    case "blocked": return banner.update.message
-                    default: return ""
-                    }
-                }
+                text: banner.message
                 color: banner.foreground
                 wrapMode: Text.Wrap
                 font.family: Theme.font
@@ -79,7 +84,7 @@ Rectangle {
                 font.pixelSize: 14
                 onClicked: banner.update.applyUpdate()
             }
-            Button {
+            AppButton {
                 id: retry
                 objectName: "updateBannerRetry"
                 visible: banner.blocked

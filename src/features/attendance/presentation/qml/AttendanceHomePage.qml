@@ -17,6 +17,12 @@ Rectangle {
 
     objectName: "attendanceHomePage"
     color: Theme.pageGrey
+    Accessible.role: Accessible.Pane
+    Accessible.name: "Attendance"
+    Accessible.ignored: !visible
+
+    // a person starts on marking attendance
+    StartFocus { screen: page; target: markButton }
 
     Component.onCompleted: Qt.callLater(() => { if (page.home) page.home.start() })
     Component.onDestruction: if (home) home.close()
@@ -39,7 +45,7 @@ Rectangle {
             canGoBack: page.StackView.view !== null && page.StackView.index > 0
             mark: Component { AttendanceBrandMark {} }
             onBack: page.StackView.view.pop()
-            ToolButton {
+            AppToolButton {
                 objectName: "teamButton"
                 visible: page.home.canManageTeam
                 ToolTip.text: "Equipo"
@@ -53,7 +59,7 @@ Rectangle {
                         page.StackView.view.push(teamPage, { team: team })
                 }
             }
-            ToolButton {
+            AppToolButton {
                 objectName: "signOutButton"
                 ToolTip.text: "Cerrar sesión"
                 ToolTip.visible: hovered
@@ -76,6 +82,8 @@ Rectangle {
                 Text {
                     objectName: "rangeLabel"
                     Layout.fillWidth: true
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     text: page.home ? page.home.rangeLabel : ""
                     elide: Text.ElideRight
                     font.family: Theme.font
@@ -83,8 +91,9 @@ Rectangle {
                     font.weight: Font.Medium
                     color: Theme.text
                 }
-                ToolButton {
+                AppToolButton {
                     objectName: "filterButton"
+                    Accessible.name: "Filtrar"
                     onClicked: picker.openWith(page.home.rangeStart, page.home.rangeEnd)
                     contentItem: Row {
                         spacing: 4
@@ -99,7 +108,7 @@ Rectangle {
                         }
                     }
                 }
-                ToolButton {
+                AppToolButton {
                     objectName: "resetRangeButton"
                     visible: page.home !== null && !page.home.isDefaultRange
                     ToolTip.text: "Última semana"
@@ -124,6 +133,7 @@ Rectangle {
             BusyIndicator {
                 objectName: "historySpinner"
                 anchors.centerIn: parent
+                Accessible.ignored: true
                 visible: page.kind === "initial" || page.kind === "loading"
                 running: visible
             }
@@ -146,6 +156,8 @@ Rectangle {
                 anchors.rightMargin: 16
                 visible: page.kind === "loaded"
                 model: page.home ? page.home.rows : null
+                // a focused record moves to the next with the arrow keys
+                keyNavigationEnabled: true
                 spacing: 8
                 reuseItems: true
                 boundsBehavior: Flickable.DragAndOvershootBounds
@@ -168,6 +180,8 @@ Rectangle {
                         Text {
                             objectName: "dayLabel_" + dayHeader.section
                             Layout.fillWidth: true
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             text: page.home ? page.home.rows.dayLabel(dayHeader.section) : ""
                             font.family: Theme.font
                             font.pixelSize: 14
@@ -178,6 +192,8 @@ Rectangle {
                             objectName: "dayTotal_" + dayHeader.section
                             text: page.home ? page.home.rows.dayTotal(dayHeader.section) : ""
                             visible: text.length > 0
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             font.family: Theme.font
                             font.pixelSize: 13
                             font.weight: Font.Medium
@@ -188,6 +204,8 @@ Rectangle {
 
                 delegate: AttendanceRecordTile {
                     width: list.width
+                    // the day lives in the section header; the tile says it too, for the screen reader
+                    dayLabel: page.home ? page.home.rows.dayLabel(ListView.section) : ""
                     // without a network there is nothing a tap could do
                     canSync: !synced && page.home.online
                     onSyncRequested: page.home.syncNow()
@@ -197,6 +215,8 @@ Rectangle {
                 Text {
                     objectName: "historyEmpty"
                     anchors.horizontalCenter: parent.horizontalCenter
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     y: 48 - list.contentY + list.originY
                     visible: list.count === 0
                     text: "No hay registros en este rango"
@@ -208,7 +228,8 @@ Rectangle {
         }
     }
 
-    RoundButton {
+    AppRoundButton {
+        id: markButton
         objectName: "markAttendanceButton"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
@@ -220,6 +241,8 @@ Rectangle {
         height: 64
         ToolTip.text: "Marcar asistencia"
         ToolTip.visible: hovered
+        Accessible.name: "Marcar asistencia"
+        focusRadius: 20
         contentItem: AppIcon { icon: Theme.iconClock; size: 28; color: "white" }
         background: Rectangle {
             radius: 20

@@ -3,8 +3,11 @@ import QtQuick.Layouts
 import Brindle
 
 // One attendance record: how it was proven, its times and dwell, its site, and its sync badge.
+// For the keyboard and the screen reader the tile is one item that reads the record out; when
+// the badge can be tapped (sync now, why refused), Enter or Space on the tile does the same.
 Rectangle {
     id: tile
+    required property int index
     required property string recordId
     required property string method
     required property string checkInTime
@@ -18,8 +21,53 @@ Rectangle {
     required property bool refused
     required property string refusal
     property bool canSync: !synced
+    // the day this record belongs to, as the list's day header shows it
+    property string dayLabel
     signal syncRequested()
     signal refusalRequested(string reason)
+
+    function tapBadge() {
+        if (!syncBadge.tappable)
+            return
+        if (tile.refused)
+            tile.refusalRequested(tile.refusal)
+        else
+            tile.syncRequested()
+    }
+    // what the screen reader says: the day, the times and the sync state; the dwell and the site follow
+    readonly property string spokenText: {
+        const parts = []
+        if (tile.dayLabel.length > 0)
+            parts.push(tile.dayLabel)
+        if (tile.voided)
+            parts.push("Anulado")
+        parts.push("entrada " + tile.checkInTime)
+        if (tile.checkOutTime.length > 0)
+            parts.push("salida " + tile.checkOutTime)
+        else if (tile.open)
+            parts.push("en curso")
+        parts.push(syncBadge.label)
+        return parts.join(", ")
+    }
+    readonly property string spokenDetail: {
+        const parts = []
+        if (tile.checkOutTime.length > 0 && tile.dwell.length > 0)
+            parts.push(tile.dwell)
+        if (tile.siteName.length > 0)
+            parts.push(tile.siteName)
+        return parts.join(", ")
+    }
+    activeFocusOnTab: true
+    // the list follows the focus, so a record reached by Tab scrolls into view
+    onActiveFocusChanged: if (activeFocus && ListView.view) ListView.view.currentIndex = tile.index
+    Accessible.role: syncBadge.tappable ? Accessible.Button : Accessible.ListItem
+    Accessible.name: tile.spokenText
+    Accessible.description: tile.spokenDetail
+    Accessible.focusable: true
+    Accessible.onPressAction: tile.tapBadge()
+    Keys.onReturnPressed: event => { if (!event.isAutoRepeat) tile.tapBadge() }
+    Keys.onEnterPressed: event => { if (!event.isAutoRepeat) tile.tapBadge() }
+    Keys.onSpacePressed: event => { if (!event.isAutoRepeat) tile.tapBadge() }
 
     objectName: "recordTile_" + recordId
     implicitHeight: row.implicitHeight + 20
@@ -129,6 +177,7 @@ Rectangle {
             }
         }
         SyncBadge {
+            id: syncBadge
             objectName: "syncBadge_" + tile.recordId
             synced: tile.synced
             faceVerified: tile.faceVerified
@@ -137,4 +186,5 @@ Rectangle {
             onTapped: tile.refused ? tile.refusalRequested(tile.refusal) : tile.syncRequested()
         }
     }
+    FocusRing { shown: tile.activeFocus }
 }

@@ -10,6 +10,16 @@ Rectangle {
     required property CheckInController controller
     objectName: "checkInPage"
     color: Theme.pageGrey
+    Accessible.role: Accessible.Pane
+    Accessible.name: page.controller.siteName
+    Accessible.ignored: !visible
+
+    // a person starts on CHECK-IN (CHECK-OUT once on site); while the panel loads, on back
+    StartFocus {
+        screen: page
+        target: page.controller.panel !== "panel" ? header.backButton
+              : checkInButton.visible ? checkInButton : outButton
+    }
 
     Component.onCompleted: controller.start()
     Component.onDestruction: controller.close()
@@ -25,6 +35,7 @@ Rectangle {
         anchors.fill: parent
         spacing: 0
         PageHeader {
+            id: header
             Layout.fillWidth: true
             title: page.controller.siteName
             onBack: page.StackView.view.pop()
@@ -35,12 +46,15 @@ Rectangle {
 
             BusyIndicator {
                 anchors.centerIn: parent
+                Accessible.ignored: true
                 visible: page.controller.panel === "spinner"
                 running: visible
             }
             Text {
                 objectName: "checkInError"
                 anchors.centerIn: parent
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: text
                 width: parent.width - 48
                 visible: page.controller.panel === "error"
                 horizontalAlignment: Text.AlignHCenter
@@ -82,6 +96,8 @@ Rectangle {
                             Text {
                                 objectName: "statusTitle"
                                 Layout.fillWidth: true
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: text
                                 text: page.controller.hasRecord ? "En sitio" : "Sin check-in"
                                 font.family: Theme.font
                                 font.pixelSize: 18
@@ -91,6 +107,8 @@ Rectangle {
                             Text {
                                 objectName: "statusSince"
                                 Layout.fillWidth: true
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: text
                                 visible: page.controller.hasRecord
                                 text: page.controller.sinceText
                                 font.family: Theme.font
@@ -105,6 +123,8 @@ Rectangle {
                 Rectangle {
                     objectName: "geofenceBanner"
                     visible: !page.controller.hasRecord && page.controller.bannerKind !== "none"
+                    Accessible.role: Accessible.AlertMessage
+                    Accessible.name: page.controller.bannerText
                     Layout.fillWidth: true
                     implicitHeight: bannerRow.implicitHeight + 20
                     radius: 8
@@ -148,6 +168,8 @@ Rectangle {
                     Text {
                         objectName: "pointsText"
                         Layout.fillWidth: true
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         visible: page.controller.picker.pointsKind === "empty" || page.controller.picker.pointsKind === "error"
                         wrapMode: Text.Wrap
                         text: page.controller.picker.pointsKind === "empty" ? "No hay puntos de control en este sitio"
@@ -158,6 +180,8 @@ Rectangle {
                     }
                     Text {
                         visible: page.controller.picker.pointsKind === "list"
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         text: "Punto de control"
                         font.family: Theme.font
                         font.pixelSize: 13
@@ -172,6 +196,17 @@ Rectangle {
                             radius: Theme.radius
                             color: "white"
                             border.color: pointBox.activeFocus ? Theme.primary : Theme.border
+                            border.width: pointBox.visualFocus ? 2 : 1
+                        }
+                        Accessible.name: "Punto de control: " + displayText
+                        // Enter on the closed box opens it, as on the app's other drop-downs
+                        Keys.onReleased: event => {
+                            if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && !pointBox.popup.visible) {
+                                pointBox.popup.open()
+                                event.accepted = true
+                            } else {
+                                event.accepted = false
+                            }
                         }
                         visible: page.controller.picker.pointsKind === "list"
                         model: page.controller.picker.pointNames
@@ -183,6 +218,7 @@ Rectangle {
                 }
 
                 PrimaryButton {
+                    id: checkInButton
                     objectName: "checkInButton"
                     visible: !page.controller.hasRecord
                     Layout.fillWidth: true
@@ -191,13 +227,14 @@ Rectangle {
                     busy: page.controller.busy
                     onClicked: page.controller.checkIn()
                 }
-                Button {
+                AppButton {
                     id: qrButton
                     objectName: "qrCheckInButton"
                     visible: !page.controller.hasRecord
                     enabled: !page.controller.busy
                     Layout.fillWidth: true
                     implicitHeight: 48
+                    Accessible.name: "Check-in con QR"
                     onClicked: page.scanQr()
                     contentItem: Item {
                         Row {
@@ -221,13 +258,14 @@ Rectangle {
                         border.width: 1.5
                     }
                 }
-                Button {
+                AppButton {
                     id: outButton
                     objectName: "checkOutButton"
                     visible: page.controller.hasRecord
                     enabled: !page.controller.busy
                     Layout.fillWidth: true
                     implicitHeight: 48
+                    Accessible.name: "CHECK-OUT"
                     onClicked: page.controller.checkOut()
                     contentItem: Item {
                         Row {

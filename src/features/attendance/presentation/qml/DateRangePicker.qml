@@ -5,6 +5,8 @@ import Brindle
 
 // A date-range picker sized for the phone window: one month at a time, a first tap picks the
 // start and a second the end. Dates are "yyyy-MM-dd" text, so no time or zone slips in.
+// From the keyboard the month grid holds a cursor day: the arrows move it (a week up or down),
+// Page Up and Page Down change the month, Enter or Space taps the day, Escape closes.
 Popup {
     id: picker
     property string earliest // first date that can be picked
@@ -16,6 +18,8 @@ Popup {
     // the month on show
     property int year: 2026
     property int month: 0 // 0 = January, as MonthGrid counts
+    // the day the keyboard is on
+    property string cursor
 
     readonly property var spanish: Qt.locale("es_ES")
 
@@ -30,8 +34,43 @@ Popup {
     function openWith(from, to) {
         start = from
         end = to
+        cursor = clamp(to)
         showMonthOf(to)
         open()
+    }
+    function clamp(day) {
+        return day < earliest ? earliest : day > latest ? latest : day
+    }
+    // the cursor `days` away, kept within the dates that can be picked; the month follows it
+    function moveCursor(days) {
+        const d = new Date(Number(cursor.substring(0, 4)), Number(cursor.substring(5, 7)) - 1,
+                           Number(cursor.substring(8, 10)) + days)
+        cursor = clamp(iso(d.getFullYear(), d.getMonth(), d.getDate()))
+        showMonthOf(cursor)
+    }
+    // another month on show; the cursor keeps its day of the month there
+    function shiftMonth(delta) {
+        const first = new Date(year, month + delta, 1)
+        year = first.getFullYear()
+        month = first.getMonth()
+        const last = new Date(year, month + 1, 0).getDate()
+        cursor = clamp(iso(year, month, Math.min(Number(cursor.substring(8, 10)) || 1, last)))
+    }
+    function spokenDay(day) {
+        if (day.length === 0)
+            return ""
+        const m = Number(day.substring(5, 7)) - 1
+        let text = Number(day.substring(8, 10)) + " de " + spanish.standaloneMonthName(m, Locale.LongFormat)
+                   + " de " + day.substring(0, 4)
+        if (day === start)
+            text += ", inicio del rango"
+        else if (day === end)
+            text += ", fin del rango"
+        else if (start.length > 0 && end.length > 0 && day > start && day < end)
+            text += ", dentro del rango"
+        if (day < earliest || day > latest)
+            text += ", no disponible"
+        return text
     }
     function tap(day) {
         if (start.length === 0 || end.length > 0) {
@@ -55,10 +94,14 @@ Popup {
     focus: true
     padding: 16
     background: Rectangle { radius: 16; color: "white" }
+    onOpened: grid.forceActiveFocus()
+    ReturnFocus { popup: picker }
 
     contentItem: ColumnLayout {
         spacing: 8
         Text {
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             text: "Seleccionar rango"
             font.family: Theme.font
             font.pixelSize: 13
@@ -67,6 +110,8 @@ Popup {
         Text {
             objectName: "pickerSelection"
             Layout.fillWidth: true
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             text: {
                 const fmt = d => Number(d.substring(8, 10)) + " " + picker.spanish.standaloneMonthName(Number(d.substring(5, 7)) - 1, Locale.ShortFormat).replace(".", "")
                 if (picker.start.length === 0) return "Elige el primer día"
@@ -79,17 +124,19 @@ Popup {
         }
         RowLayout {
             Layout.fillWidth: true
-            ToolButton {
+            AppToolButton {
                 objectName: "previousMonth"
                 enabled: picker.canGoBack
                 ToolTip.text: "Mes anterior"
                 ToolTip.visible: hovered
                 contentItem: AppIcon { icon: Theme.iconChevronLeft; color: parent.enabled ? Theme.text : Theme.border }
-                onClicked: { if (picker.month === 0) { picker.month = 11; picker.year -= 1 } else picker.month -= 1 }
+                onClicked: picker.shiftMonth(-1)
             }
             Text {
                 objectName: "pickerMonth"
                 Layout.fillWidth: true
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 horizontalAlignment: Text.AlignHCenter
                 text: {
                     const name = picker.spanish.standaloneMonthName(picker.month, Locale.LongFormat)
@@ -100,13 +147,13 @@ Popup {
                 font.weight: Font.DemiBold
                 color: Theme.text
             }
-            ToolButton {
+            AppToolButton {
                 objectName: "nextMonth"
                 enabled: picker.canGoForward
                 ToolTip.text: "Mes siguiente"
                 ToolTip.visible: hovered
                 contentItem: AppIcon { icon: Theme.iconChevronRight; color: parent.enabled ? Theme.text : Theme.border }
-                onClicked: { if (picker.month === 11) { picker.month = 0; picker.year += 1 } else picker.month += 1 }
+                onClicked: picker.shiftMonth(1)
             }
         }
         DayOfWeekRow {
@@ -128,6 +175,24 @@ Popup {
             year: picker.year
             month: picker.month
             spacing: 0
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Pane
+            Accessible.name: "Calendario, " + picker.spokenDay(picker.cursor)
+            Keys.onLeftPressed: picker.moveCursor(-1)
+            Keys.onRightPressed: picker.moveCursor(1)
+            Keys.onUpPressed: picker.moveCursor(-7)
+            Keys.onDownPressed: picker.moveCursor(7)
+            Keys.onPressed: event => {
+                if (event.key === Qt.Key_PageUp && picker.canGoBack)
+                    picker.shiftMonth(-1)
+                else if (event.key === Qt.Key_PageDown && picker.canGoForward)
+                    picker.shiftMonth(1)
+                else if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)
+                         && !event.isAutoRepeat && picker.cursor.length > 0)
+                    picker.tap(picker.cursor)
+                else
+                    event.accepted = false
+            }
             delegate: Item {
                 id: cell
                 // the grid's own context properties: it cannot hand them over as required ones
@@ -142,6 +207,10 @@ Popup {
                 objectName: inMonth ? "day_" + date : ""
                 implicitHeight: 40
                 implicitWidth: 40
+                Accessible.ignored: !inMonth
+                Accessible.role: Accessible.Button
+                Accessible.name: picker.spokenDay(cell.date)
+                Accessible.onPressAction: if (cell.allowed) picker.tap(cell.date)
                 // days of the months around keep their cell, empty
                 opacity: inMonth ? 1 : 0
                 Rectangle {
@@ -169,22 +238,26 @@ Popup {
                 MouseArea {
                     anchors.fill: parent
                     enabled: cell.allowed
-                    onClicked: picker.tap(cell.date)
+                    onClicked: {
+                        picker.cursor = cell.date
+                        picker.tap(cell.date)
+                    }
                 }
+                FocusRing { shown: grid.activeFocus && cell.inMonth && cell.date === picker.cursor; inset: 2; baseRadius: 20 }
             }
         }
         RowLayout {
             Layout.fillWidth: true
             Layout.topMargin: 4
             Item { Layout.fillWidth: true }
-            Button {
+            AppButton {
                 objectName: "pickerCancel"
                 text: "Cancelar"
                 flat: true
                 font.family: Theme.font
                 onClicked: picker.close()
             }
-            Button {
+            AppButton {
                 objectName: "pickerAccept"
                 text: "Aceptar"
                 flat: true

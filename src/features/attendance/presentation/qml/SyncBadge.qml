@@ -11,6 +11,7 @@ Item {
     property bool canSync // a sync action was given
     signal tapped()
     readonly property bool tappable: !synced && (refused || canSync)
+    readonly property string label: synced ? "Sincronizado" : refused ? "Rechazado" : canSync ? "Sincronizar" : "Pendiente"
     implicitWidth: column.implicitWidth
     implicitHeight: column.implicitHeight
 
@@ -49,7 +50,7 @@ Item {
                 id: label
                 objectName: "syncBadgeText"
                 anchors.centerIn: parent
-                text: badge.synced ? "Sincronizado" : badge.refused ? "Rechazado" : badge.canSync ? "Sincronizar" : "Pendiente"
+                text: badge.label
                 color: badge.synced ? Theme.success : badge.refused ? "white" : badge.canSync ? Theme.primary : Theme.textMuted
                 font.family: Theme.font
                 font.pixelSize: 11

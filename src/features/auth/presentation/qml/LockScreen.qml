@@ -9,8 +9,12 @@ Rectangle {
     required property AuthFacade auth
     objectName: "lockScreen"
     color: "white"
+    Accessible.role: Accessible.Pane
+    Accessible.name: "Desbloquear"
+    Accessible.ignored: !visible
 
     Component.onCompleted: Qt.callLater(auth.unlock) // the prompt opens as the screen shows
+    StartFocus { screen: page; target: unlockButton }
 
     ColumnLayout {
         anchors.centerIn: parent
@@ -20,6 +24,8 @@ Rectangle {
         Text {
             objectName: "lockGreeting"
             Layout.alignment: Qt.AlignHCenter
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             text: "Hola, " + page.auth.displayName
             font.family: Theme.font
             font.pixelSize: 22
@@ -28,19 +34,22 @@ Rectangle {
         }
         Text {
             Layout.alignment: Qt.AlignHCenter
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             text: "Desbloquea con tu biometría para continuar"
             font.family: Theme.font
             font.pixelSize: 14
             color: Theme.textMuted
         }
         PrimaryButton {
+            id: unlockButton
             objectName: "unlockButton"
             Layout.fillWidth: true
             glyph: Theme.iconFingerprint
             text: "Desbloquear"
             onClicked: page.auth.unlock()
         }
-        Button {
+        AppButton {
             objectName: "usePasswordButton"
             Layout.alignment: Qt.AlignHCenter
             flat: true

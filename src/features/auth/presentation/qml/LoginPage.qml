@@ -11,10 +11,14 @@ Rectangle {
     property bool passwordHidden: true
     objectName: "loginPage"
     color: Theme.pageGrey
+    Accessible.role: Accessible.Pane
+    Accessible.name: "Iniciar sesión"
+    Accessible.ignored: !visible
 
     Component.onCompleted: tenant.loadAssets()
+    StartFocus { screen: page; target: userField }
 
-    ToolButton {
+    AppToolButton {
         objectName: "settingsButton"
         anchors.top: parent.top
         anchors.right: parent.right
@@ -45,29 +49,32 @@ Rectangle {
                 logoUrl: page.tenant.logoUrl
                 tenantName: page.tenant.tenantName
             }
-            Text { text: "Usuario"; font.family: Theme.font; font.pixelSize: 14; color: Theme.text }
+            Text { text: "Usuario"; font.family: Theme.font; font.pixelSize: 14; color: Theme.text; Accessible.role: Accessible.StaticText; Accessible.name: text }
             AppTextField {
                 id: userField
                 objectName: "usernameField"
                 Layout.fillWidth: true
                 placeholderText: "Usuario"
+                Accessible.name: "Usuario"
                 EnterKey.type: Qt.EnterKeyNext
                 onAccepted: passwordField.forceActiveFocus()
             }
-            Text { text: "Contraseña"; font.family: Theme.font; font.pixelSize: 14; color: Theme.text }
+            Text { text: "Contraseña"; font.family: Theme.font; font.pixelSize: 14; color: Theme.text; Accessible.role: Accessible.StaticText; Accessible.name: text }
             AppTextField {
                 id: passwordField
                 objectName: "passwordField"
                 Layout.fillWidth: true
                 placeholderText: "Contraseña"
+                Accessible.name: "Contraseña"
                 echoMode: page.passwordHidden ? TextInput.Password : TextInput.Normal
                 rightPadding: 48
                 EnterKey.type: Qt.EnterKeyDone
                 onAccepted: page.auth.submitLogin(userField.text, text)
-                ToolButton {
+                AppToolButton {
                     objectName: "passwordToggle"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
+                    Accessible.name: page.passwordHidden ? "Mostrar contraseña" : "Ocultar contraseña"
                     contentItem: AppIcon {
                         icon: page.passwordHidden ? Theme.iconVisibility : Theme.iconVisibilityOff
                         color: Theme.textMuted
@@ -79,6 +86,8 @@ Rectangle {
                 objectName: "loginErrorBox"
                 Layout.fillWidth: true
                 visible: page.auth.loginError.length > 0
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: page.auth.loginError
                 implicitHeight: errorRow.implicitHeight + 20
                 radius: 8
                 color: Theme.errorContainer

@@ -10,6 +10,12 @@ Rectangle {
     required property QrHostController host
     objectName: "qrHostPage"
     color: Theme.pageGrey
+    Accessible.role: Accessible.Pane
+    Accessible.name: page.host.pointName
+    Accessible.ignored: !visible
+
+    // the code is there to be looked at; a person starts on back, not on stopping the session
+    StartFocus { screen: page; target: header.backButton }
 
     Component.onCompleted: host.start()
     Component.onDestruction: host.close()
@@ -18,10 +24,11 @@ Rectangle {
         anchors.fill: parent
         spacing: 0
         PageHeader {
+            id: header
             Layout.fillWidth: true
             title: page.host.pointName
             onBack: page.StackView.view.pop()
-            ToolButton {
+            AppToolButton {
                 objectName: "stopButton"
                 ToolTip.text: "Detener"
                 ToolTip.visible: hovered
@@ -38,12 +45,15 @@ Rectangle {
 
             BusyIndicator {
                 anchors.centerIn: parent
+                Accessible.ignored: true
                 visible: page.host.kind !== "active" && page.host.kind !== "error"
                 running: visible
             }
             Text {
                 objectName: "hostError"
                 anchors.centerIn: parent
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: text
                 width: parent.width - 48
                 visible: page.host.kind === "error"
                 horizontalAlignment: Text.AlignHCenter
@@ -67,6 +77,8 @@ Rectangle {
                     border.color: Theme.border
                     QrCodeItem {
                         objectName: "hostQrCode"
+                        Accessible.role: Accessible.Graphic
+                        Accessible.name: "Código QR de " + page.host.pointName
                         x: 20
                         y: 20
                         width: 240
@@ -79,6 +91,8 @@ Rectangle {
                 Text {
                     objectName: "renewalText"
                     anchors.horizontalCenter: parent.horizontalCenter
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     text: "Se renueva en " + page.host.secondsLeft + " s"
                     font.family: Theme.font
                     font.pixelSize: 14
@@ -87,6 +101,8 @@ Rectangle {
                 Item { width: 1; height: 8 }
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     text: "Pide a los trabajadores escanear este código"
                     font.family: Theme.font
                     font.pixelSize: 13

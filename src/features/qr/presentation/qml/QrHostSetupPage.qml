@@ -11,6 +11,12 @@ Rectangle {
     readonly property SitePointPicker picker: setup.picker
     objectName: "qrHostSetupPage"
     color: Theme.pageGrey
+    Accessible.role: Accessible.Pane
+    Accessible.name: "Modo QR Host"
+    Accessible.ignored: !visible
+
+    // a person starts on choosing the site; while the sites load, on back
+    StartFocus { screen: page; target: siteDropdown.visible ? siteDropdown : header.backButton }
 
     Component.onCompleted: setup.start()
     Component.onDestruction: setup.close()
@@ -26,6 +32,7 @@ Rectangle {
         anchors.fill: parent
         spacing: 0
         PageHeader {
+            id: header
             Layout.fillWidth: true
             title: "Modo QR Host"
             onBack: page.StackView.view.pop()
@@ -46,6 +53,8 @@ Rectangle {
                 objectName: "sitesError"
                 Layout.fillWidth: true
                 visible: page.picker.sitesKind === "error"
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: text
                 text: page.picker.sitesError
                 wrapMode: Text.Wrap
                 font.family: Theme.font
@@ -56,9 +65,11 @@ Rectangle {
                 Layout.fillWidth: true
                 visible: page.picker.sitesKind === "list"
                 spacing: 4
-                Text { text: "Sitio"; font.family: Theme.font; font.pixelSize: 13; color: Theme.textMuted }
+                Text { text: "Sitio"; font.family: Theme.font; font.pixelSize: 13; color: Theme.textMuted; Accessible.role: Accessible.StaticText; Accessible.name: text }
                 AppComboBox {
+                    id: siteDropdown
                     objectName: "siteDropdown"
+                    label: "Sitio"
                     Layout.fillWidth: true
                     model: page.picker.siteNames
                     currentIndex: page.picker.selectedSite
@@ -78,6 +89,8 @@ Rectangle {
                 objectName: "pointsEmpty"
                 Layout.fillWidth: true
                 visible: page.picker.pointsKind === "empty"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 text: "No hay puntos de control en este sitio"
                 wrapMode: Text.Wrap
                 font.family: Theme.font
@@ -88,6 +101,8 @@ Rectangle {
                 objectName: "pointsError"
                 Layout.fillWidth: true
                 visible: page.picker.pointsKind === "error"
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: text
                 text: page.picker.pointsError
                 wrapMode: Text.Wrap
                 font.family: Theme.font
@@ -98,9 +113,10 @@ Rectangle {
                 Layout.fillWidth: true
                 visible: page.picker.pointsKind === "list"
                 spacing: 4
-                Text { text: "Punto de control"; font.family: Theme.font; font.pixelSize: 13; color: Theme.textMuted }
+                Text { text: "Punto de control"; font.family: Theme.font; font.pixelSize: 13; color: Theme.textMuted; Accessible.role: Accessible.StaticText; Accessible.name: text }
                 AppComboBox {
                     objectName: "pointDropdown"
+                    label: "Punto de control"
                     Layout.fillWidth: true
                     model: page.picker.pointNames
                     currentIndex: page.picker.selectedPoint
@@ -125,6 +141,7 @@ Rectangle {
                     anchors.leftMargin: 16
                     width: 22
                     height: 22
+                    Accessible.ignored: true
                     visible: page.setup.validating
                     running: visible
                     palette.dark: "white"

@@ -14,6 +14,13 @@ Rectangle {
     property bool done: false
     objectName: "qrScannerPage"
     color: "black"
+    Accessible.role: Accessible.Pane
+    Accessible.name: "Escanear QR"
+    Accessible.ignored: !visible
+
+    // the camera reads by itself; a person starts on reading from an image
+    property Item firstWay: null
+    StartFocus { screen: page; target: page.firstWay }
 
     function close(text) {
         if (page.done)
@@ -45,7 +52,7 @@ Rectangle {
             Layout.fillWidth: true
             title: "Escanear QR"
             onBack: page.close(null)
-            ToolButton {
+            AppToolButton {
                 objectName: "torchButton"
                 visible: reader.cameraAvailable && camera.isTorchModeSupported(Camera.TorchOn)
                 ToolTip.text: "Linterna"
@@ -79,6 +86,8 @@ Rectangle {
             Text {
                 objectName: "noCameraText"
                 visible: !reader.cameraAvailable
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 anchors.horizontalCenter: parent.horizontalCenter
                 anchors.top: parent.top
                 anchors.topMargin: 32
@@ -106,11 +115,14 @@ Rectangle {
                             { name: "readImageButton", glyph: Theme.iconImage, label: "Desde imagen" },
                             { name: "readClipboardButton", glyph: Theme.iconPaste, label: "Del portapapeles" }
                         ]
-                        Button {
+                        onItemAdded: (index, item) => { if (index === 0) page.firstWay = item }
+                        AppButton {
                             id: way
                             required property var modelData
                             objectName: modelData.name
                             implicitHeight: 40
+                            Accessible.name: way.modelData.label
+                            focusRadius: 20
                             onClicked: {
                                 if (modelData.name === "readImageButton")
                                     fileDialog.open()
@@ -146,6 +158,8 @@ Rectangle {
                     objectName: "readProblemText"
                     Layout.fillWidth: true
                     visible: text.length > 0
+                    Accessible.role: Accessible.AlertMessage
+                    Accessible.name: text
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     font.family: Theme.font
@@ -154,6 +168,8 @@ Rectangle {
                 }
                 Text {
                     Layout.alignment: Qt.AlignHCenter
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     text: "Apunta al código QR del supervisor"
                     font.family: Theme.font
                     font.pixelSize: 14

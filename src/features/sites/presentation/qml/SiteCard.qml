@@ -2,9 +2,11 @@ import QtQuick
 import QtQuick.Layouts
 import Brindle
 
-// One site in the list: its icon, name and address; the whole card opens it.
+// One site in the list: its icon, name and address; the whole card opens it. The card is one
+// button for the keyboard and the screen reader: Tab or the arrows reach it, Enter or Space opens it.
 Rectangle {
     id: card
+    required property int index
     required property string siteId
     required property string name
     required property string address
@@ -15,6 +17,17 @@ Rectangle {
     radius: Theme.radius
     color: "white"
     border.color: Theme.border
+
+    activeFocusOnTab: true
+    // the list follows the focus, so a card reached by Tab scrolls into view
+    onActiveFocusChanged: if (activeFocus && ListView.view) ListView.view.currentIndex = card.index
+    Accessible.role: Accessible.Button
+    Accessible.name: card.address.length > 0 ? card.name + ", " + card.address : card.name
+    Accessible.focusable: true
+    Accessible.onPressAction: card.tapped()
+    Keys.onReturnPressed: event => { if (!event.isAutoRepeat) card.tapped() }
+    Keys.onEnterPressed: event => { if (!event.isAutoRepeat) card.tapped() }
+    Keys.onSpacePressed: event => { if (!event.isAutoRepeat) card.tapped() }
 
     RowLayout {
         id: row
@@ -62,4 +75,5 @@ Rectangle {
         anchors.fill: parent
         onClicked: card.tapped()
     }
+    FocusRing { shown: card.activeFocus }
 }

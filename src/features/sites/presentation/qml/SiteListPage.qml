@@ -13,6 +13,16 @@ Rectangle {
     readonly property int siteCount: sites ? sites.sites.count : 0
     objectName: "siteListPage"
     color: Theme.pageGrey
+    Accessible.role: Accessible.Pane
+    Accessible.name: "Nuevo check-in"
+    Accessible.ignored: !visible
+
+    // a person starts on the first site; while there is none to show, on retry or on back
+    StartFocus {
+        screen: page
+        target: list.visible && list.count > 0 ? list
+              : sitesError.visible ? sitesError.retryButton : header.backButton
+    }
 
     // A second tap while the first one's page slides in opens nothing more.
     function open(siteId) {
@@ -27,10 +37,11 @@ Rectangle {
         anchors.fill: parent
         spacing: 0
         PageHeader {
+            id: header
             Layout.fillWidth: true
             title: "Nuevo check-in"
             onBack: page.StackView.view.pop()
-            ToolButton {
+            AppToolButton {
                 objectName: "refreshButton"
                 ToolTip.text: "Actualizar"
                 ToolTip.visible: hovered
@@ -44,6 +55,7 @@ Rectangle {
 
             BusyIndicator {
                 anchors.centerIn: parent
+                Accessible.ignored: true
                 visible: page.kind === "loading"
                 running: visible
             }
@@ -56,6 +68,8 @@ Rectangle {
                 AppIcon { Layout.alignment: Qt.AlignHCenter; icon: Theme.iconBuilding; size: 48; color: Theme.textMuted }
                 Text {
                     Layout.alignment: Qt.AlignHCenter
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     text: "No hay sitios asignados"
                     font.family: Theme.font
                     font.pixelSize: 15
@@ -64,6 +78,7 @@ Rectangle {
             }
 
             ErrorView {
+                id: sitesError
                 objectName: "sitesError"
                 messageObjectName: "sitesErrorText"
                 anchors.centerIn: parent
@@ -81,6 +96,8 @@ Rectangle {
                 visible: page.kind === "loaded" && page.siteCount > 0
                 spacing: 10
                 model: page.sites ? page.sites.sites : null
+                // a focused card moves to the next with the arrow keys
+                keyNavigationEnabled: true
                 // pull to refresh
                 onDragEnded: if (contentY < -64) page.sites.refresh()
                 delegate: SiteCard {

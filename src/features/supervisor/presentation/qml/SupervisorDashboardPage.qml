@@ -16,6 +16,16 @@ Rectangle {
     Component.onDestruction: if (dashboard) dashboard.close()
     objectName: "supervisorDashboardPage"
     color: Theme.pageGrey
+    Accessible.role: Accessible.Pane
+    Accessible.name: "Supervisión"
+    Accessible.ignored: !visible
+
+    // a person starts on the first worker on site; with nobody, on retry or on refresh
+    StartFocus {
+        screen: page
+        target: groups.visible && groups.count > 0 ? groups
+              : dashboardError.visible ? dashboardError.retryButton : refreshButton
+    }
 
     function confirmClose(record) {
         confirm.record = record
@@ -33,7 +43,7 @@ Rectangle {
             canGoBack: page.StackView.view !== null && page.StackView.index > 0
             mark: Component { AttendanceBrandMark {} }
             onBack: page.StackView.view.pop()
-            ToolButton {
+            AppToolButton {
                 objectName: "teamButton"
                 visible: page.dashboard.canManageTeam
                 ToolTip.text: "Equipo"
@@ -47,7 +57,7 @@ Rectangle {
                         page.StackView.view.push(teamPage, { team: team })
                 }
             }
-            ToolButton {
+            AppToolButton {
                 objectName: "qrHostButton"
                 visible: page.dashboard.canQrHost
                 ToolTip.text: "Modo QR Host"
@@ -61,12 +71,14 @@ Rectangle {
                         page.StackView.view.push(qrHostSetup, { setup: setup })
                 }
             }
-            ToolButton {
+            AppToolButton {
+                id: refreshButton
                 objectName: "refreshButton"
+                Accessible.name: "Actualizar"
                 contentItem: AppIcon { icon: Theme.iconRefresh }
                 onClicked: page.dashboard.reload()
             }
-            ToolButton {
+            AppToolButton {
                 objectName: "signOutButton"
                 ToolTip.text: "Cerrar sesión"
                 ToolTip.visible: hovered
@@ -81,11 +93,13 @@ Rectangle {
 
             BusyIndicator {
                 anchors.centerIn: parent
+                Accessible.ignored: true
                 visible: page.kind === "initial" || page.kind === "loading"
                 running: visible
             }
 
             ErrorView {
+                id: dashboardError
                 objectName: "dashboardError"
                 messageObjectName: "dashboardErrorText"
                 anchors.centerIn: parent
@@ -101,6 +115,8 @@ Rectangle {
                 anchors.fill: parent
                 visible: page.kind === "loaded"
                 model: page.dashboard.groups
+                // a focused row moves to the next with the arrow keys
+                keyNavigationEnabled: true
                 // pull to refresh: the gesture ends at once, the load runs on
                 onDragEnded: if (contentY < originY - 64) page.dashboard.reload()
                 header: Item { width: groups.width; height: 8 }
@@ -117,6 +133,8 @@ Rectangle {
                     Text {
                         objectName: "groupName"
                         Layout.leftMargin: 16
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         Layout.fillWidth: true
                         text: group.section
                         elide: Text.ElideRight
@@ -135,6 +153,8 @@ Rectangle {
                             id: badge
                             objectName: "groupBadge"
                             anchors.centerIn: parent
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             text: (page.dashboard.siteCounts[group.section] || 0) + " activos"
                             font.family: Theme.font
                             font.pixelSize: 12
@@ -146,6 +166,7 @@ Rectangle {
 
                 delegate: Rectangle {
                     id: tile
+                    required property int index
                     required property string recordId
                     required property string userName
                     required property string detail
@@ -155,6 +176,18 @@ Rectangle {
                     width: groups.width
                     height: tile.lastOfSite ? 65 : 64
                     color: "white"
+                    // The row reads out who and since when; the arrow keys land on it and hand the
+                    // focus on to its "Cerrar" when there is one.
+                    Accessible.role: Accessible.ListItem
+                    Accessible.name: tile.userName + ", " + tile.detail
+                    onActiveFocusChanged: {
+                        if (!tile.activeFocus)
+                            return
+                        groups.currentIndex = tile.index
+                        if (closeButton.visible)
+                            closeButton.forceActiveFocus(Qt.TabFocusReason)
+                    }
+                    FocusRing { shown: tile.activeFocus; inset: 2; baseRadius: 0 }
                     RowLayout {
                         anchors.left: parent.left
                         anchors.right: parent.right
@@ -193,9 +226,12 @@ Rectangle {
                                 color: Theme.textMuted
                             }
                         }
-                        Button {
+                        AppButton {
+                            id: closeButton
                             objectName: "closeRecordButton_" + tile.recordId
                             visible: page.dashboard.canClose
+                            Accessible.name: "Cerrar asistencia de " + tile.userName
+                            onActiveFocusChanged: if (activeFocus) groups.currentIndex = tile.index
                             flat: true
                             text: "Cerrar"
                             font.family: Theme.font
@@ -210,6 +246,8 @@ Rectangle {
                 Text {
                     objectName: "nobodyActive"
                     anchors.horizontalCenter: parent.horizontalCenter
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     y: 120 - groups.contentY + groups.originY
                     visible: groups.count === 0
                     text: "Nadie activo en sitio ahora mismo"
@@ -226,9 +264,13 @@ Rectangle {
         objectName: "closeDialog"
         property var record: null
         title: "Cerrar asistencia"
+        // a closing is final: the dialog opens on "Cancelar"
+        onOpened: closeCancel.forceActiveFocus()
         Text {
             objectName: "closeDialogText"
             width: parent.width
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             wrapMode: Text.Wrap
             text: confirm.record ? "¿Cerrar el check-in de " + confirm.record.userName + "?" : ""
             font.family: Theme.font
@@ -237,13 +279,14 @@ Rectangle {
         }
         footer: DialogButtonBox {
             background: null
-            Button {
+            AppButton {
+                id: closeCancel
                 objectName: "closeDialogCancel"
                 text: "Cancelar"
                 flat: true
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             }
-            Button {
+            AppButton {
                 objectName: "closeDialogConfirm"
                 text: "Cerrar"
                 flat: true

@@ -21,11 +21,16 @@ AppDialog {
     }
     objectName: "assignDialog"
     title: "Asignar supervisores"
+    // it opens on the first supervisor to tick, or on "Cancelar" when there is none
+    property Item firstCandidate: null
+    onOpened: (assignDialog.firstCandidate !== null ? assignDialog.firstCandidate : assignCancel).forceActiveFocus()
     ColumnLayout {
         width: parent.width
         Text {
             objectName: "noCandidates"
             Layout.fillWidth: true
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             visible: assignDialog.team.candidates.count === 0
             wrapMode: Text.Wrap
             text: "No hay supervisores disponibles. Marca usuarios como supervisor primero."
@@ -34,6 +39,7 @@ AppDialog {
         }
         Repeater {
             model: assignDialog.team.candidates
+            onItemAdded: (index, item) => { if (index === 0) assignDialog.firstCandidate = item }
             delegate: CheckDelegate {
                 id: candidate
                 required property string userId
@@ -41,8 +47,15 @@ AppDialog {
                 required property string username
                 objectName: "candidate_" + candidate.userId
                 Layout.fillWidth: true
+                // a delegate takes no focus of its own; in this dialog each one is a check box to reach
+                focusPolicy: Qt.StrongFocus
                 checked: assignDialog.selected.indexOf(candidate.userId) >= 0
                 onToggled: assignDialog.toggle(candidate.userId, checked)
+                // the label is drawn by hand, so the screen reader gets it here
+                Accessible.name: candidate.displayName + ", @" + candidate.username
+                Keys.onReturnPressed: event => { if (!event.isAutoRepeat) { candidate.toggle(); candidate.toggled() } }
+                Keys.onEnterPressed: event => { if (!event.isAutoRepeat) { candidate.toggle(); candidate.toggled() } }
+                FocusRing { shown: candidate.visualFocus; inset: 1; baseRadius: 4 }
                 contentItem: ColumnLayout {
                     spacing: 0
                     Text { text: candidate.displayName; font.family: Theme.font; font.pixelSize: 15; color: Theme.text }
@@ -54,8 +67,8 @@ AppDialog {
     footer: DialogButtonBox {
         background: null
         palette.buttonText: Theme.primary
-        Button { objectName: "assignCancel"; text: "Cancelar"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-        Button { objectName: "assignSave"; text: "Guardar"; flat: true; onClicked: assignDialog.accept() }
+        AppButton { id: assignCancel; objectName: "assignCancel"; text: "Cancelar"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+        AppButton { objectName: "assignSave"; text: "Guardar"; flat: true; onClicked: assignDialog.accept() }
     }
     onAccepted: assignDialog.team.assignSupervisors(assignDialog.crewId, assignDialog.selected)
 }

@@ -20,8 +20,8 @@ AppDialog {
     footer: DialogButtonBox {
         background: null
         palette.buttonText: Theme.primary
-        Button { objectName: "createCrewCancel"; text: "Cancelar"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-        Button {
+        AppButton { objectName: "createCrewCancel"; text: "Cancelar"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+        AppButton {
             objectName: "createCrewConfirm"
             text: "Crear"
             flat: true

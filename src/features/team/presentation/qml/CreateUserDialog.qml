@@ -10,6 +10,7 @@ AppDialog {
     objectName: "createUserDialog"
     title: "Crear usuario"
     onAboutToShow: { nameField.text = ""; usernameField.text = ""; supervisorBox.checked = false }
+    onOpened: nameField.forceActiveFocus()
     ColumnLayout {
         width: parent.width
         spacing: 8
@@ -32,13 +33,16 @@ AppDialog {
             id: supervisorBox
             objectName: "newUserSupervisor"
             text: "Es supervisor"
+            Keys.onReturnPressed: event => { if (!event.isAutoRepeat) { supervisorBox.toggle(); supervisorBox.toggled() } }
+            Keys.onEnterPressed: event => { if (!event.isAutoRepeat) { supervisorBox.toggle(); supervisorBox.toggled() } }
+            FocusRing { shown: supervisorBox.visualFocus; inset: -2; baseRadius: 6 }
         }
     }
     footer: DialogButtonBox {
         background: null
         palette.buttonText: Theme.primary
-        Button { objectName: "createUserCancel"; text: "Cancelar"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-        Button {
+        AppButton { objectName: "createUserCancel"; text: "Cancelar"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+        AppButton {
             objectName: "createUserConfirm"
             text: "Crear"
             flat: true

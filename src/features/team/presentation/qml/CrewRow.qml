@@ -3,9 +3,11 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Brindle
 
-// One crew: its name, its supervisors' line, and "Asignar" to choose them.
+// One crew: its name, its supervisors' line, and "Asignar" to choose them. The row reads out the
+// crew; the arrow keys land on it and hand the focus on to "Asignar".
 Rectangle {
     id: row
+    required property int index
     required property string crewId
     required property string name
     required property var supervisorIds
@@ -14,6 +16,15 @@ Rectangle {
     objectName: "crewRow_" + row.crewId
     height: 64
     color: "white"
+    Accessible.role: Accessible.ListItem
+    Accessible.name: row.name + ", " + row.supervisorsLine
+    onActiveFocusChanged: {
+        if (!row.activeFocus)
+            return
+        if (row.ListView.view)
+            row.ListView.view.currentIndex = row.index
+        assignButton.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     RowLayout {
         anchors.fill: parent
@@ -48,8 +59,11 @@ Rectangle {
                 color: Theme.textMuted
             }
         }
-        Button {
+        AppButton {
+            id: assignButton
             objectName: "assignButton_" + row.crewId
+            Accessible.name: "Asignar supervisores a " + row.name
+            onActiveFocusChanged: if (activeFocus && row.ListView.view) row.ListView.view.currentIndex = row.index
             text: "Asignar"
             flat: true
             palette.buttonText: Theme.primary

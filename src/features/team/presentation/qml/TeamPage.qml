@@ -11,6 +11,12 @@ Rectangle {
     readonly property string kind: team ? team.kind : ""
     objectName: "teamPage"
     color: Theme.pageGrey
+    Accessible.role: Accessible.Pane
+    Accessible.name: "Equipo"
+    Accessible.ignored: !visible
+
+    // a person starts on the tabs
+    StartFocus { screen: page; target: tabs.currentItem }
 
     Component.onCompleted: team.start()
     Component.onDestruction: team.close()
@@ -36,6 +42,7 @@ Rectangle {
 
             BusyIndicator {
                 anchors.centerIn: parent
+                Accessible.ignored: true
                 visible: page.kind === "initial" || page.kind === "loading"
                 running: visible
             }
@@ -58,6 +65,8 @@ Rectangle {
                     id: users
                     objectName: "usersList"
                     model: page.team.users
+                    // a focused row moves to the next with the arrow keys
+                    keyNavigationEnabled: true
                     footer: Item { width: users.width; height: 88 }
                     delegate: TeamUserRow {
                         width: users.width
@@ -66,6 +75,8 @@ Rectangle {
                     Text {
                         anchors.centerIn: parent
                         visible: users.count === 0
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         text: "No hay usuarios"
                         color: Theme.textMuted
                     }
@@ -76,6 +87,7 @@ Rectangle {
                     id: crews
                     objectName: "crewsList"
                     model: page.team.crews
+                    keyNavigationEnabled: true
                     footer: Item { width: crews.width; height: 88 }
                     delegate: CrewRow {
                         width: crews.width
@@ -84,6 +96,8 @@ Rectangle {
                     Text {
                         anchors.centerIn: parent
                         visible: crews.count === 0
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         text: "No hay cuadrillas"
                         color: Theme.textMuted
                     }
@@ -92,7 +106,7 @@ Rectangle {
         }
     }
 
-    RoundButton {
+    AppRoundButton {
         id: addButton
         objectName: "addButton"
         anchors.right: parent.right

@@ -4,9 +4,11 @@ import QtQuick.Layouts
 import Brindle
 
 // One user of the team: the initial, the name with a chip when a supervisor, "@user · Activo",
-// and the switch that turns the user on or off.
+// and the switch that turns the user on or off. The row reads out the user; the arrow keys land
+// on it and hand the focus on to the switch, which Enter toggles as Space does.
 Rectangle {
     id: row
+    required property int index
     required property string userId
     required property string displayName
     required property bool isSupervisor
@@ -17,6 +19,15 @@ Rectangle {
     objectName: "userRow_" + row.userId
     height: 64
     color: "white"
+    Accessible.role: Accessible.ListItem
+    Accessible.name: row.displayName + (row.isSupervisor ? ", Supervisor" : "") + ", " + row.subtitle
+    onActiveFocusChanged: {
+        if (!row.activeFocus)
+            return
+        if (row.ListView.view)
+            row.ListView.view.currentIndex = row.index
+        activeSwitch.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     RowLayout {
         anchors.fill: parent
@@ -80,10 +91,16 @@ Rectangle {
             }
         }
         Switch {
+            id: activeSwitch
             objectName: "activeSwitch_" + row.userId
             palette.highlight: Theme.primary
             checked: row.active
+            Accessible.name: "Activo: " + row.displayName
             onToggled: row.activeToggled(row.userId, checked)
+            onActiveFocusChanged: if (activeFocus && row.ListView.view) row.ListView.view.currentIndex = row.index
+            Keys.onReturnPressed: event => { if (!event.isAutoRepeat) { activeSwitch.toggle(); activeSwitch.toggled() } }
+            Keys.onEnterPressed: event => { if (!event.isAutoRepeat) { activeSwitch.toggle(); activeSwitch.toggled() } }
+            FocusRing { shown: activeSwitch.visualFocus; inset: -2; baseRadius: 8 }
         }
     }
     Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Theme.border }

@@ -9,8 +9,12 @@ Rectangle {
     required property TenantController tenant
     objectName: "tenantEntryPage"
     color: Theme.pageGrey
+    Accessible.role: Accessible.Pane
+    Accessible.name: "ID de acceso Brindle"
+    Accessible.ignored: !visible
 
     Component.onCompleted: tenant.resetForm()
+    StartFocus { screen: page; target: slugField }
 
     Rectangle {
         anchors.centerIn: parent
@@ -30,6 +34,8 @@ Rectangle {
                 Layout.alignment: Qt.AlignHCenter
             }
             Text {
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 text: "ID de acceso Brindle"
                 font.family: Theme.font
                 font.pixelSize: 14
@@ -41,6 +47,7 @@ Rectangle {
                 objectName: "tenantField"
                 Layout.fillWidth: true
                 placeholderText: "ej. norbeck"
+                Accessible.name: "ID de acceso Brindle"
                 hasError: page.tenant.error.length > 0
                 EnterKey.type: Qt.EnterKeyDone
                 onAccepted: page.tenant.continueWith(text)
@@ -49,6 +56,8 @@ Rectangle {
                 objectName: "tenantError"
                 Layout.fillWidth: true
                 visible: text.length > 0
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: text
                 text: page.tenant.error
                 color: Theme.error
                 wrapMode: Text.Wrap

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Brindle
 
-// The sign-in screen's settings: change or clear the access ID.
+// The sign-in screen's settings: change or clear the access ID. It opens with the focus on the
+// field; Escape closes it and the focus goes back to the settings button.
 Drawer {
     id: sheet
     required property TenantController tenant
@@ -12,8 +13,13 @@ Drawer {
     width: parent ? parent.width : 390
     height: content.implicitHeight + 48
     modal: true
+    focus: true // Escape closes it (a drawer's own close policy), which needs the focus
 
-    onOpened: slugField.text = tenant.slug
+    onOpened: {
+        slugField.text = tenant.slug
+        slugField.forceActiveFocus()
+    }
+    ReturnFocus { popup: sheet }
 
     Connections {
         target: sheet.tenant
@@ -31,6 +37,8 @@ Drawer {
         anchors.margins: 24
         spacing: 12
         Text {
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             text: "Configuración"
             font.family: Theme.font
             font.pixelSize: 18
@@ -38,6 +46,8 @@ Drawer {
             color: Theme.text
         }
         Text {
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             text: "ID de acceso (tenant)"
             font.family: Theme.font
             font.pixelSize: 14
@@ -48,6 +58,7 @@ Drawer {
             objectName: "settingsSlugField"
             Layout.fillWidth: true
             placeholderText: "ej. norbeck"
+            Accessible.name: "ID de acceso (tenant)"
             EnterKey.type: Qt.EnterKeyDone
             onAccepted: sheet.tenant.saveSettings(text)
         }

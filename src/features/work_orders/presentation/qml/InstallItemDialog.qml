@@ -16,12 +16,15 @@ AppDialog {
     }
     objectName: "installDialog"
     title: "Instalar ítem"
+    onOpened: notesField.focusField()
     Column {
         width: parent.width
         spacing: 12
         Text {
             width: parent.width
             wrapMode: Text.Wrap
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             text: installDialog.itemDescription
             font.family: Theme.font
             font.pixelSize: 14
@@ -38,8 +41,8 @@ AppDialog {
     footer: DialogButtonBox {
         background: null
         palette.buttonText: Theme.primary
-        Button { objectName: "installCancel"; text: "Cancelar"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-        Button {
+        AppButton { objectName: "installCancel"; text: "Cancelar"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+        AppButton {
             objectName: "installConfirm"
             text: "Instalar"
             flat: true

@@ -20,8 +20,8 @@ AppDialog {
     footer: DialogButtonBox {
         background: null
         palette.buttonText: Theme.primary
-        Button { objectName: "blockageCancel"; text: "Cancelar"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-        Button {
+        AppButton { objectName: "blockageCancel"; text: "Cancelar"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+        AppButton {
             objectName: "blockageConfirm"
             text: "Reportar"
             flat: true

@@ -10,14 +10,42 @@ Rectangle {
     readonly property string kind: detail ? detail.kind : ""
     objectName: "workOrderDetailPage"
     color: Theme.pageGrey
+    Accessible.role: Accessible.Pane
+    Accessible.name: "Orden de servicio"
+    Accessible.ignored: !visible
 
     Component.onCompleted: detail.start()
     Component.onDestruction: detail.close()
+
+    // a person starts on the order's next step: start it, install the first item left, complete it
+    property int itemsRevision: 0 // the rows come and go; the lookup below runs again with them
+    readonly property Item firstInstall: page.itemsRevision >= 0 ? page.findFirstInstall() : null
+    function findFirstInstall() {
+        for (let i = 0; i < itemRepeater.count; ++i) {
+            const row = itemRepeater.itemAt(i)
+            if (row && row.canInstall)
+                return row.installButton
+        }
+        return null
+    }
+    StartFocus {
+        screen: page
+        target: page.kind !== "found" ? header.backButton
+              : startButton.visible ? startButton
+              : page.firstInstall !== null ? page.firstInstall
+              : completeButton.enabled ? completeButton : header.backButton
+    }
+    // Tab moves through the order; the view scrolls to show where the focus went
+    Connections {
+        target: page.Window
+        function onActiveFocusItemChanged() { scroller.reveal(page.Window.activeFocusItem) }
+    }
 
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
         PageHeader {
+            id: header
             Layout.fillWidth: true
             title: "Orden de servicio"
             onBack: page.StackView.view.pop()
@@ -28,12 +56,15 @@ Rectangle {
 
             BusyIndicator {
                 anchors.centerIn: parent
+                Accessible.ignored: true
                 visible: page.kind === "loading"
                 running: visible
             }
             Text {
                 objectName: "orderMissing"
                 anchors.centerIn: parent
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 visible: page.kind === "missing"
                 text: "Orden no encontrada"
                 font.family: Theme.font
@@ -49,6 +80,23 @@ Rectangle {
                 contentHeight: body.implicitHeight + 32
                 clip: true
 
+                function reveal(item) {
+                    if (!item || !scroller.visible)
+                        return
+                    let inside = false
+                    for (let p = item; p && !inside; p = p.parent)
+                        inside = p === body
+                    if (!inside)
+                        return
+                    const top = item.mapToItem(scroller.contentItem, 0, 0).y - 8
+                    const bottom = top + item.height + 16
+                    const most = Math.max(0, scroller.contentHeight - scroller.height)
+                    if (top < scroller.contentY)
+                        scroller.contentY = Math.max(0, top)
+                    else if (bottom > scroller.contentY + scroller.height)
+                        scroller.contentY = Math.min(most, bottom - scroller.height)
+                }
+
                 ColumnLayout {
                     id: body
                     x: 16
@@ -63,6 +111,8 @@ Rectangle {
                         Text {
                             id: titleText
                             objectName: "orderTitle"
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             anchors.left: parent.left
                             anchors.right: chip.left
                             anchors.rightMargin: 8
@@ -85,6 +135,8 @@ Rectangle {
                     }
                     Text {
                         objectName: "progressText"
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         text: page.detail.progressText
                         font.family: Theme.font
                         font.pixelSize: 14
@@ -93,6 +145,8 @@ Rectangle {
                     Text {
                         objectName: "orderNotes"
                         Layout.fillWidth: true
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         visible: page.detail.notes.length > 0
                         text: page.detail.notes
                         wrapMode: Text.Wrap
@@ -101,6 +155,7 @@ Rectangle {
                         color: Theme.textMuted
                     }
                     PrimaryButton {
+                        id: startButton
                         objectName: "startButton"
                         Layout.fillWidth: true
                         visible: page.detail.canStart
@@ -110,6 +165,8 @@ Rectangle {
                     }
                     Text {
                         Layout.topMargin: 4
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         text: "Ítems"
                         font.family: Theme.font
                         font.pixelSize: 15
@@ -126,7 +183,10 @@ Rectangle {
                             id: itemColumn
                             width: parent.width
                             Repeater {
+                                id: itemRepeater
                                 model: page.detail.items
+                                onItemAdded: page.itemsRevision++
+                                onItemRemoved: page.itemsRevision++
                                 delegate: WorkOrderItemRow {
                                     width: itemColumn.width
                                     onInstallRequested: (itemId, description) => installDialog.openFor(itemId, description)
@@ -134,7 +194,7 @@ Rectangle {
                             }
                         }
                     }
-                    Button {
+                    AppButton {
                         id: reportButton
                         objectName: "reportButton"
                         Layout.fillWidth: true
@@ -165,6 +225,7 @@ Rectangle {
                         onClicked: blockageDialog.open()
                     }
                     PrimaryButton {
+                        id: completeButton
                         objectName: "completeButton"
                         Layout.fillWidth: true
                         glyph: Theme.iconCheckCircle
@@ -175,6 +236,8 @@ Rectangle {
                     Text {
                         objectName: "completeHint"
                         Layout.fillWidth: true
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         visible: page.detail.showHint
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap

@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Brindle
 
 // One item of an order: installed or not, its quantity and notes, and "Instalar" while the order
-// is in progress. Every row but the first has a line above it.
+// is in progress. Every row but the first has a line above it. The screen reader hears the row as
+// one line; its "Instalar" says which item it installs.
 Item {
     id: itemRow
     required property string itemId
@@ -16,6 +17,10 @@ Item {
     signal installRequested(string itemId, string description)
     objectName: "itemRow_" + itemRow.itemId
     height: Math.max(60, itemText.implicitHeight + 20)
+    readonly property alias installButton: installButton
+    Accessible.role: Accessible.ListItem
+    Accessible.name: itemRow.description + (itemRow.subtitle.length > 0 ? ", " + itemRow.subtitle : "")
+                     + (itemRow.installed ? ", Instalado" : "")
 
     RowLayout {
         anchors.fill: parent
@@ -49,9 +54,11 @@ Item {
                 color: Theme.textMuted
             }
         }
-        Button {
+        AppButton {
+            id: installButton
             objectName: "installButton_" + itemRow.itemId
             visible: itemRow.canInstall
+            Accessible.name: "Instalar " + itemRow.description
             text: "Instalar"
             flat: true
             font.family: Theme.font

@@ -10,6 +10,16 @@ Rectangle {
     readonly property string kind: orders ? orders.kind : ""
     objectName: "workOrderListPage"
     color: Theme.pageGrey
+    Accessible.role: Accessible.Pane
+    Accessible.name: "Órdenes de servicio"
+    Accessible.ignored: !visible
+
+    // a person starts on the first order; while there is none to show, on retry or on back
+    StartFocus {
+        screen: page
+        target: list.visible && list.count > 0 ? list
+              : workOrdersError.visible ? workOrdersError.retryButton : header.backButton
+    }
 
     Component.onCompleted: if (orders) orders.start()
     Component.onDestruction: if (orders) orders.close()
@@ -18,6 +28,7 @@ Rectangle {
         anchors.fill: parent
         spacing: 0
         PageHeader {
+            id: header
             Layout.fillWidth: true
             title: "Órdenes de servicio"
             onBack: page.StackView.view.pop()
@@ -28,11 +39,13 @@ Rectangle {
 
             BusyIndicator {
                 anchors.centerIn: parent
+                Accessible.ignored: true
                 visible: page.kind !== "loaded" && page.kind !== "error"
                 running: visible
             }
 
             ErrorView {
+                id: workOrdersError
                 objectName: "workOrdersError"
                 anchors.centerIn: parent
                 width: parent.width - 48
@@ -47,6 +60,8 @@ Rectangle {
                 anchors.fill: parent
                 visible: page.kind === "loaded"
                 model: page.orders.orders
+                // a focused card moves to the next with the arrow keys
+                keyNavigationEnabled: true
                 spacing: 10
                 topMargin: 12
                 bottomMargin: 12
@@ -57,6 +72,8 @@ Rectangle {
                 Text {
                     objectName: "noOrders"
                     visible: list.count === 0
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     anchors.horizontalCenter: parent.horizontalCenter
                     y: 120
                     text: "No tienes órdenes asignadas"
@@ -65,8 +82,11 @@ Rectangle {
                     color: Theme.textMuted
                 }
 
+                // The card is one button for the keyboard and the screen reader: Tab or the arrows
+                // reach it, Enter or Space opens the order.
                 delegate: Rectangle {
                     id: card
+                    required property int index
                     required property string orderId
                     required property string title
                     required property string statusLabel
@@ -80,6 +100,21 @@ Rectangle {
                     radius: 12
                     color: "white"
                     border.color: Theme.border
+
+                    function open() {
+                        const detail = page.orders.openOrder(card.orderId)
+                        page.StackView.view.push(detailPage, { detail: detail })
+                    }
+                    activeFocusOnTab: true
+                    onActiveFocusChanged: if (activeFocus) list.currentIndex = card.index
+                    Accessible.role: Accessible.Button
+                    Accessible.name: card.title + ", " + card.statusLabel + ", " + card.itemsText
+                                     + (card.dueText.length > 0 ? ", " + card.dueText : "")
+                    Accessible.focusable: true
+                    Accessible.onPressAction: card.open()
+                    Keys.onReturnPressed: event => { if (!event.isAutoRepeat) card.open() }
+                    Keys.onEnterPressed: event => { if (!event.isAutoRepeat) card.open() }
+                    Keys.onSpacePressed: event => { if (!event.isAutoRepeat) card.open() }
 
                     ColumnLayout {
                         id: cardColumn
@@ -128,11 +163,9 @@ Rectangle {
                     }
                     MouseArea {
                         anchors.fill: parent
-                        onClicked: {
-                            const detail = page.orders.openOrder(card.orderId)
-                            page.StackView.view.push(detailPage, { detail: detail })
-                        }
+                        onClicked: card.open()
                     }
+                    FocusRing { shown: card.activeFocus; baseRadius: 12 }
                 }
             }
         }

@@ -10,8 +10,11 @@ Rectangle {
     implicitHeight: text.implicitHeight + 8
     radius: height / 2
     color: Theme.statusBackground(chip.tone)
+    Accessible.role: Accessible.StaticText
+    Accessible.name: chip.label
     Text {
         id: text
+        Accessible.ignored: true
         anchors.centerIn: parent
         text: chip.label
         font.family: Theme.font

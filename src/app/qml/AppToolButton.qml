@@ -1,0 +1,13 @@
+import QtQuick
+import QtQuick.Controls
+import Brindle
+
+// An icon button of a bar: named for the screen reader by its tooltip, pressed with Enter or
+// Return as with Space, and marked when reached from the keyboard.
+ToolButton {
+    id: control
+    Accessible.name: control.ToolTip.text
+    Keys.onReturnPressed: event => { if (!event.isAutoRepeat) control.clicked() }
+    Keys.onEnterPressed: event => { if (!event.isAutoRepeat) control.clicked() }
+    FocusRing { shown: control.visualFocus; inset: -1; baseRadius: 8 }
+}

@@ -1,0 +1,168 @@
+#include "support/access_audit.h"
+#include "support/app_ui.h"
+
+using namespace brindle;
+
+namespace {
+
+// The app through every screen, each one audited while it shows.
+struct Walk : test::AppUi {
+    QStringList problems;
+
+    // Audits what is shown now once the page has settled.
+    void audit(const char *screen)
+    {
+        if (QQuickItem *stack = item(QStringLiteral("rootStack")))
+            QTRY_VERIFY(!stack->property("busy").toBool());
+        QTest::qWait(50);
+        for (const QString &p : test::accessProblems(runtime->window()))
+            problems << QString::fromLatin1(screen) + QStringLiteral(": ") + p;
+    }
+    void escape() { QTest::keyClick(runtime->window(), Qt::Key_Escape); }
+    void check() const { QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n')))); }
+};
+
+} // namespace
+
+class TstScreenAccess : public QObject {
+    Q_OBJECT
+private slots:
+    void entryScreens()
+    {
+        Walk w;
+        w.store->values.insert(keys::appVersion, QStringLiteral("1.0.0+1"));
+        w.start();
+        QVERIFY(w.waitFor("tenantEntryPage"));
+        w.audit("tenant entry");
+        w.type("tenantField", QStringLiteral("demo"));
+        w.click("continueButton");
+        QVERIFY(w.waitFor("loginPage"));
+        w.audit("sign-in");
+        w.click("settingsButton");
+        QVERIFY(w.waitFor("settingsSlugField"));
+        w.audit("tenant settings");
+        w.check();
+    }
+
+    void lockScreen()
+    {
+        Walk w;
+        w.biometric->canCheck = true;
+        w.biometric->passes = false; // the prompt at the start fails: the lock screen stays
+        for (const auto &[key, value] : {std::pair{keys::tenantSlug, "demo"}, {keys::appVersion, "1.0.0+1"},
+                                         {keys::accessToken, "token"}, {keys::userId, "5"}, {keys::displayName, "Luis"},
+                                         {keys::biometricEnabled, "true"}})
+            w.store->values.insert(key, QString::fromLatin1(value));
+        w.start();
+        QVERIFY(w.waitFor("lockScreen"));
+        w.audit("lock screen");
+        w.check();
+    }
+
+    void workerScreens()
+    {
+        Walk w;
+        w.signIn();
+        w.audit("launcher");
+        w.click("appCard_attendance");
+        QVERIFY(w.waitFor("attendanceHomePage"));
+        w.audit("attendance home");
+        w.click("filterButton");
+        QVERIFY(w.waitFor("pickerCancel"));
+        w.audit("date range picker");
+        w.click("pickerCancel");
+        w.openSiteList();
+        QVERIFY(w.waitFor("siteCard_site-planta-vallejo"));
+        w.audit("site list");
+        w.openCheckIn(QStringLiteral("site-planta-vallejo"));
+        w.audit("check-in");
+        w.click("qrCheckInButton");
+        QVERIFY(w.waitFor("qrScannerPage"));
+        w.audit("QR scanner");
+        w.check();
+    }
+
+    void supervisorScreens()
+    {
+        Walk w;
+        w.geo->position = GeoPosition{19.4899, -99.1583, 5, {}}; // at "Acceso principal"
+        w.signIn(QStringLiteral("supervisor"), QStringLiteral("Supervisa-2026"));
+        w.click("appCard_attendance");
+        QVERIFY(w.waitFor("supervisorDashboardPage"));
+        QTRY_VERIFY(w.item("closeRecordButton_a1"));
+        w.audit("dashboard");
+        w.click("closeRecordButton_a1");
+        QVERIFY(w.waitFor("closeDialogCancel"));
+        w.audit("close dialog");
+        w.click("closeDialogCancel");
+
+        w.click("teamButton");
+        QVERIFY(w.waitFor("teamPage"));
+        QTRY_VERIFY(w.item("userRow_u11"));
+        w.audit("team users");
+        w.click("addButton");
+        QVERIFY(w.waitFor("newUserName"));
+        w.audit("create user dialog");
+        w.escape();
+        QTRY_VERIFY(!w.item("newUserName"));
+        w.click("crewsTab");
+        QTRY_VERIFY(w.item("assignButton_c1"));
+        w.audit("team crews");
+        w.click("addButton");
+        QVERIFY(w.waitFor("newCrewName"));
+        w.audit("create crew dialog");
+        w.escape();
+        QTRY_VERIFY(!w.item("newCrewName"));
+        w.click("assignButton_c1");
+        QVERIFY(w.waitFor("assignSave"));
+        w.audit("assign dialog");
+        w.escape();
+        QTRY_VERIFY(!w.item("assignSave"));
+        w.back();
+
+        QVERIFY(w.waitFor("qrHostButton"));
+        w.click("qrHostButton");
+        QVERIFY(w.waitFor("siteDropdown"));
+        w.audit("QR host setup");
+        w.click("siteDropdown");
+        QVERIFY(w.waitFor("siteOption_0"));
+        w.audit("QR host site drop-down");
+        w.click("siteOption_0");
+        w.click("pointDropdown");
+        QVERIFY(w.waitFor("pointOption_0"));
+        w.click("pointOption_0");
+        w.click("activateButton");
+        QVERIFY(w.waitFor("qrHostPage"));
+        QTRY_VERIFY(w.item("hostQrCode"));
+        w.audit("QR host");
+        w.check();
+    }
+
+    void workOrderScreens()
+    {
+        Walk w;
+        w.workOrdersPreview = true;
+        w.signIn();
+        w.click("appCard_work_orders");
+        QVERIFY(w.waitFor("workOrderListPage"));
+        QTRY_VERIFY(w.item("orderCard_wo1"));
+        w.audit("work orders");
+        w.click("orderCard_wo1");
+        QVERIFY(w.waitFor("workOrderDetailPage"));
+        w.audit("work order");
+        w.click("startButton");
+        QTRY_VERIFY(w.item("installButton_wo1-i1") && w.item("installButton_wo1-i1")->isEnabled());
+        w.click("installButton_wo1-i1");
+        QVERIFY(w.waitFor("notesFieldInput"));
+        w.audit("install dialog");
+        w.escape();
+        QTRY_VERIFY(!w.item("notesFieldInput"));
+        w.click("reportButton");
+        QVERIFY(w.waitFor("reasonFieldInput"));
+        w.audit("blockage dialog");
+        w.check();
+    }
+};
+
+QTEST_MAIN(TstScreenAccess)
+#include "tst_screen_access.moc"

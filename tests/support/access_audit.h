@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QQmlContext>
+#include <QQmlExpression>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStringList>
+
+namespace brindle::test {
+
+// What a screen reader would call an item: its accessible name, or the text a button exposes.
+inline QString accessibleName(QQuickItem *item)
+{
+    QString name;
+    if (QQmlContext *context = qmlContext(item)) {
+        QQmlExpression expression(context, item, QStringLiteral("Accessible.ignored ? \"\" : Accessible.name"));
+        name = expression.evaluate().toString();
+    }
+    if (name.isEmpty() && item->inherits("QQuickAbstractButton"))
+        name = item->property("text").toString();
+    return name.trimmed();
+}
+
+inline bool accessibleIgnored(QQuickItem *item)
+{
+    QQmlContext *context = qmlContext(item);
+    if (!context)
+        return false;
+    QQmlExpression expression(context, item, QStringLiteral("Accessible.ignored"));
+    return expression.evaluate().toBool();
+}
+
+// An item a person can click or tap: a mouse area, a control, a text field, or one with a tap handler.
+inline bool takesClicks(QQuickItem *item)
+{
+    if (item->width() <= 0 || item->height() <= 0)
+        return false;
+    if (item->inherits("QQuickMouseArea"))
+        return item->acceptedMouseButtons() != Qt::NoButton;
+    for (const char *type : {"QQuickAbstractButton", "QQuickComboBox", "QQuickTextInput", "QQuickTextEdit",
+                             "QQuickSlider", "QQuickSpinBox"})
+        if (item->inherits(type))
+            return !(item->inherits("QQuickTextEdit") || item->inherits("QQuickTextInput"))
+                   || !item->property("readOnly").toBool();
+    for (QObject *child : item->children())
+        if (child->inherits("QQuickTapHandler") && child->property("enabled").toBool())
+            return true;
+    return false;
+}
+
+inline QString describe(QQuickItem *item)
+{
+    QStringList path;
+    for (QQuickItem *i = item; i && path.size() < 4; i = i->parentItem())
+        path.prepend(i->objectName().isEmpty() ? QString::fromLatin1(i->metaObject()->className()) : i->objectName());
+    return path.join(QLatin1Char('/'));
+}
+
+// Every shown, enabled item that takes clicks must be reachable with Tab (itself or the card or
+// row it belongs to) and that control must have a name a screen reader can say.
+inline QStringList accessProblems(QQuickWindow *window)
+{
+    QStringList problems;
+    std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+        if (!item->isVisible() || accessibleIgnored(item))
+            return;
+        if (item->isEnabled() && takesClicks(item)) {
+            QQuickItem *control = item;
+            for (int up = 0; control && !control->activeFocusOnTab() && up < 3; ++up)
+                control = control->parentItem();
+            if (!control || !control->activeFocusOnTab())
+                problems << describe(item) + QStringLiteral(": cannot take focus from the keyboard");
+            else if (accessibleName(control).isEmpty())
+                problems << describe(control) + QStringLiteral(": has no accessible name");
+        }
+        for (QQuickItem *child : item->childItems())
+            walk(child);
+    };
+    walk(window->contentItem());
+    problems.removeDuplicates();
+    return problems;
+}
+
+} // namespace brindle::test
