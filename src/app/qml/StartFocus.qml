@@ -40,7 +40,8 @@ Item {
             return
         if (current === start.placed || start.lost(current)) {
             start.placed = start.target
-            start.target.forceActiveFocus()
+            // as if tabbed to, so the starting control shows its focus mark
+            start.target.forceActiveFocus(Qt.TabFocusReason)
         }
     }
 

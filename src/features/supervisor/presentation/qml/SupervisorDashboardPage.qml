@@ -27,6 +27,10 @@ Rectangle {
               : dashboardError.visible ? dashboardError.retryButton : refreshButton
     }
 
+    // "2 activos": the badge of a site's header
+    function siteBadge(site) {
+        return (page.dashboard.siteCounts[site] || 0) + " activos"
+    }
     function confirmClose(record) {
         confirm.record = record
         confirm.open()
@@ -133,8 +137,8 @@ Rectangle {
                     Text {
                         objectName: "groupName"
                         Layout.leftMargin: 16
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
+                        // the site is read with its first row: a header item comes after it in the tree
+                        Accessible.ignored: true
                         Layout.fillWidth: true
                         text: group.section
                         elide: Text.ElideRight
@@ -153,9 +157,8 @@ Rectangle {
                             id: badge
                             objectName: "groupBadge"
                             anchors.centerIn: parent
-                            Accessible.role: Accessible.StaticText
-                            Accessible.name: text
-                            text: (page.dashboard.siteCounts[group.section] || 0) + " activos"
+                            Accessible.ignored: true
+                            text: page.siteBadge(group.section)
                             font.family: Theme.font
                             font.pixelSize: 12
                             font.weight: Font.DemiBold
@@ -178,8 +181,10 @@ Rectangle {
                     color: "white"
                     // The row reads out who and since when; the arrow keys land on it and hand the
                     // focus on to its "Cerrar" when there is one.
+                    readonly property bool firstOfSite: tile.ListView.previousSection !== tile.ListView.section
                     Accessible.role: Accessible.ListItem
-                    Accessible.name: tile.userName + ", " + tile.detail
+                    Accessible.name: (tile.firstOfSite ? tile.ListView.section + ", " + page.siteBadge(tile.ListView.section) + ": " : "")
+                                     + tile.userName + ", " + tile.detail
                     onActiveFocusChanged: {
                         if (!tile.activeFocus)
                             return
