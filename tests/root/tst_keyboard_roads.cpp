@@ -99,6 +99,19 @@ private slots:
         QVERIFY(k.waitFor("attendanceHomePage"));
         k.press("markAttendanceButton");
         QVERIFY(k.waitFor("siteListPage"));
+        // the list starts on its first card; the arrow keys move along the cards
+        const auto focusedCard = [&k]() -> QString {
+            for (QQuickItem *f = k.focused(); f; f = f->parentItem())
+                if (f->objectName().startsWith(QLatin1String("siteCard_")))
+                    return f->objectName();
+            return {};
+        };
+        QTRY_VERIFY(!focusedCard().isEmpty());
+        const QString first = focusedCard();
+        k.key(Qt::Key_Down);
+        QTRY_VERIFY(!focusedCard().isEmpty() && focusedCard() != first);
+        k.key(Qt::Key_Up);
+        QTRY_COMPARE(focusedCard(), first);
         k.press("siteCard_site-oficina-reforma"); // not the first card: reached with Tab
         QVERIFY(k.waitFor("checkInPage"));
         QTRY_COMPARE(k.text("statusTitle"), QStringLiteral("Sin check-in"));
