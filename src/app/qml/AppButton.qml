@@ -9,6 +9,8 @@ Button {
     // the focus mark's corner and offset, for buttons of other shapes
     property alias focusRadius: ring.baseRadius
     property alias focusInset: ring.inset
+    // the orange ring is the one focus mark: the style's own blue frame stays off
+    palette.highlight: "transparent"
     Keys.onReturnPressed: event => { if (!event.isAutoRepeat) control.clicked() }
     Keys.onEnterPressed: event => { if (!event.isAutoRepeat) control.clicked() }
     FocusRing { id: ring; shown: control.visualFocus }
