@@ -154,6 +154,9 @@ private slots:
         QTest::newRow("data null") << 200 << QByteArray(R"({"data": null})") << "none";
         QTest::newRow("data not a list") << 200 << QByteArray(R"({"data": {"id": 1}})") << "No se pudo leer la respuesta del servidor. Intenta de nuevo.";
         QTest::newRow("item not an object") << 200 << QByteArray(R"([1])") << "No se pudo leer la respuesta del servidor. Intenta de nuevo.";
+        QTest::newRow("geofence radius as text")
+            << 200 << QByteArray(R"([{"id": 1, "name": "A", "geofence": {"type": "circle", "center": {"lat": 1, "lng": 2}, "radius_m": "50"}}])")
+            << "No se pudo leer la respuesta del servidor. Intenta de nuevo.";
         QTest::newRow("401") << 401 << QByteArray("{}") << messages::sessionExpired;
         QTest::newRow("404 reads as offline") << 404 << QByteArray("{}") << messages::noConnection;
         QTest::newRow("500") << 500 << QByteArray(R"({"message": "x"})") << messages::serverError;

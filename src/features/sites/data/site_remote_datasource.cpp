@@ -39,8 +39,12 @@ QCoro::Task<QList<Site>> SiteRemoteDatasourceImpl::getSites(QString tenantId)
         throwDataLayerException(e, table);
     }
     QList<Site> sites;
-    for (const QJsonObject &item : listItems(response.body, response.status))
-        sites.append(SiteModel::fromJson(item, tenantId));
+    try {
+        for (const QJsonObject &item : listItems(response.body, response.status))
+            sites.append(SiteModel::fromJson(item, tenantId));
+    } catch (const GeofenceFormatError &) {
+        throw UnreadableAnswerException(response.status);
+    }
     co_return sites;
 }
 
@@ -57,8 +61,12 @@ QCoro::Task<QList<CheckInPoint>> CheckInPointRemoteDatasourceImpl::getBySite(QSt
         throwDataLayerException(e, table);
     }
     QList<CheckInPoint> points;
-    for (const QJsonObject &item : listItems(response.body, response.status))
-        points.append(CheckInPointModel::fromJson(item, tenantId));
+    try {
+        for (const QJsonObject &item : listItems(response.body, response.status))
+            points.append(CheckInPointModel::fromJson(item, tenantId));
+    } catch (const GeofenceFormatError &) {
+        throw UnreadableAnswerException(response.status);
+    }
     co_return points;
 }
 

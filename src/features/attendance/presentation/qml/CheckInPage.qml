@@ -17,7 +17,9 @@ Rectangle {
     // a person starts on CHECK-IN (CHECK-OUT once on site); while the panel loads, on back
     StartFocus {
         screen: page
-        target: page.controller.panel !== "panel" ? header.backButton
+        // while a check-in or check-out runs, nothing: a second Enter must not go back mid-request
+        target: page.controller.busy ? null
+              : page.controller.panel !== "panel" ? header.backButton
               : checkInButton.visible ? checkInButton : outButton
     }
 

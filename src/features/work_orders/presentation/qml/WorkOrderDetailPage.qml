@@ -30,7 +30,9 @@ Rectangle {
     }
     StartFocus {
         screen: page
-        target: page.kind !== "found" ? header.backButton
+        // while an action runs, nothing: a second Enter must not go back mid-request
+        target: page.kind === "loading" ? null
+              : page.kind !== "found" ? header.backButton
               : startButton.visible ? startButton
               : page.firstInstall !== null ? page.firstInstall
               : completeButton.enabled ? completeButton : header.backButton
