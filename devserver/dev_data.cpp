@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace brindle::dev {
@@ -106,6 +107,23 @@ QJsonObject faceJson(const FaceEnrollment &f)
             {QStringLiteral("validation_status"), f.validationStatus}};
 }
 
+QJsonObject userJson(const User &u)
+{
+    return {{QStringLiteral("id"), QString::number(u.id)},
+            {QStringLiteral("display_name"), u.displayName},
+            {QStringLiteral("username"), u.username},
+            {QStringLiteral("active"), u.active},
+            {QStringLiteral("is_supervisor"), u.isSupervisor()}};
+}
+
+QJsonObject crewJson(const Crew &c)
+{
+    return {{QStringLiteral("id"), c.id},
+            {QStringLiteral("name"), c.name},
+            {QStringLiteral("supervisor_ids"), QJsonArray::fromStringList(c.supervisorIds)},
+            {QStringLiteral("supervisor_names"), QJsonArray::fromStringList(c.supervisorNames)}};
+}
+
 DevStore::DevStore(const QString &dbFile)
 {
     seed();
@@ -139,7 +157,7 @@ void DevStore::seed()
         {102, demo, QStringLiteral("supervisor"), QStringLiteral("Luis Supervisor"),
          QStringLiteral("pbkdf2-sha256$20000$c2f05e354cc68006e670e0344ee32d49$47a10d2a7425d5cedfd478bde6dc6034ab03588f3d6f02ab3609cfc351f62d66"),
          {QStringLiteral("attendance.check_in"), QStringLiteral("attendance.read"), QStringLiteral("attendance.close"),
-          QStringLiteral("attendance.check_in_point.qr_host")},
+          QStringLiteral("attendance.check_in_point.qr_host"), QStringLiteral("user.manage")},
          {QStringLiteral("attendance"), QStringLiteral("work_orders")}},
         {103, demo, QStringLiteral("admin"), QStringLiteral("Marta Administradora"),
          QStringLiteral("pbkdf2-sha256$20000$21a2a1848668e99792488dcf577a81d3$4381f42a1f13e314f23bc497dbcf03571b5dca373d980ede794107275e80c644"),
@@ -169,6 +187,12 @@ void DevStore::seed()
         {QStringLiteral("cp-cedis-anden"), demo, sites[1].id, QStringLiteral("Andén 3"), 19.5389, -99.1948, 40},
         {QStringLiteral("cp-reforma-recepcion"), demo, sites[2].id, QStringLiteral("Recepción"), 19.4270, -99.1677, 25},
         {QStringLiteral("cp-apodaca-puerta"), norbeck, sites[3].id, QStringLiteral("Puerta 1"), 25.7812, -100.1878, 60},
+    };
+    crews = {
+        {QStringLiteral("crew-norte"), demo, QStringLiteral("Cuadrilla Norte"), {QStringLiteral("102")},
+         {QStringLiteral("Luis Supervisor")}},
+        {QStringLiteral("crew-sur"), demo, QStringLiteral("Cuadrilla Sur"), {}, {}},
+        {QStringLiteral("crew-apodaca"), norbeck, QStringLiteral("Cuadrilla Apodaca"), {}, {}},
     };
 }
 
@@ -218,6 +242,129 @@ const CheckInPoint *DevStore::point(const QString &tenantId, const QString &poin
         if (p.id == pointId && p.tenantId == tenantId)
             return &p;
     return nullptr;
+}
+
+const User *DevStore::user(const QString &tenantId, qint64 id) const
+{
+    const User *u = userById(id);
+    return u && u->tenantId == tenantId ? u : nullptr;
+}
+
+QList<User> DevStore::usersOf(const QString &tenantId) const
+{
+    QList<User> out;
+    for (const User &u : users)
+        if (u.tenantId == tenantId)
+            out.append(u);
+    return out;
+}
+
+const User &DevStore::addUser(User u)
+{
+    u.id = m_nextUserId++;
+    users.append(u);
+    saveUser(u);
+    return users.last();
+}
+
+void DevStore::saveUser(const User &u)
+{
+    for (User &known : users)
+        if (known.id == u.id)
+            known = u;
+    if (!m_db)
+        return;
+    QJsonObject o = userJson(u);
+    o.insert(QStringLiteral("tenant_id"), u.tenantId);
+    o.insert(QStringLiteral("password_hash"), u.passwordHash);
+    o.insert(QStringLiteral("permissions"), QJsonArray::fromStringList(u.permissions));
+    o.insert(QStringLiteral("apps"), QJsonArray::fromStringList(u.apps));
+    store("INSERT OR REPLACE INTO users (key, json) VALUES (?, ?)", QString::number(u.id), o);
+}
+
+QList<Crew> DevStore::crewsOf(const QString &tenantId) const
+{
+    QList<Crew> out;
+    for (const Crew &c : crews)
+        if (c.tenantId == tenantId)
+            out.append(c);
+    return out;
+}
+
+const Crew *DevStore::crew(const QString &tenantId, const QString &id) const
+{
+    for (const Crew &c : crews)
+        if (c.id == id && c.tenantId == tenantId)
+            return &c;
+    return nullptr;
+}
+
+const Crew &DevStore::addCrew(Crew c)
+{
+    c.id = QStringLiteral("crew-%1").arg(m_nextCrewId++);
+    crews.append(c);
+    saveCrew(c);
+    return crews.last();
+}
+
+void DevStore::saveCrew(const Crew &c)
+{
+    bool known = false;
+    for (Crew &k : crews)
+        if (k.id == c.id) {
+            k = c;
+            known = true;
+        }
+    if (!known)
+        crews.append(c);
+    if (!m_db)
+        return;
+    QJsonObject o = crewJson(c);
+    o.insert(QStringLiteral("tenant_id"), c.tenantId);
+    store("INSERT OR REPLACE INTO crews (key, json) VALUES (?, ?)", c.id, o);
+}
+
+const QrHostSession *DevStore::hostSession(const QString &tenantId, const QString &id) const
+{
+    const auto it = m_hostSessions.find(id);
+    return it != m_hostSessions.end() && it->second.tenantId == tenantId ? &it->second : nullptr;
+}
+
+QList<QrHostSession> DevStore::hostSessionsOf(const QString &tenantId, const QString &pointId) const
+{
+    QList<QrHostSession> out;
+    for (const auto &[id, s] : m_hostSessions)
+        if (s.tenantId == tenantId && s.pointId == pointId)
+            out.append(s);
+    return out;
+}
+
+void DevStore::saveHostSession(const QrHostSession &s)
+{
+    m_hostSessions[s.id] = s;
+    if (!m_db)
+        return;
+    store("INSERT OR REPLACE INTO qr_host_sessions (key, json) VALUES (?, ?)", s.id,
+          {{QStringLiteral("id"), s.id},
+           {QStringLiteral("tenant_id"), s.tenantId},
+           {QStringLiteral("user_id"), s.userId},
+           {QStringLiteral("point_id"), s.pointId},
+           {QStringLiteral("secret"), QString::fromLatin1(s.secret)},
+           {QStringLiteral("started_at"), isoUtc(s.startedAt)},
+           {QStringLiteral("expires_at"), isoUtc(s.expiresAt)},
+           {QStringLiteral("ended_at"), s.endedAt ? QJsonValue(isoUtc(*s.endedAt)) : QJsonValue(QJsonValue::Null)}});
+}
+
+QList<Record> DevStore::openRecords(const QString &tenantId) const
+{
+    QList<Record> out;
+    for (const qint64 id : m_openOf)
+        if (const Record &r = m_records.at(id); r.tenantId == tenantId)
+            out.append(r);
+    std::sort(out.begin(), out.end(), [](const Record &a, const Record &b) {
+        return a.checkInAt != b.checkInAt ? a.checkInAt < b.checkInAt : a.id < b.id;
+    });
+    return out;
 }
 
 const Record *DevStore::recordByClientId(const QString &tenantId, const QString &clientId) const
@@ -333,11 +480,77 @@ void DevStore::openDb(const QString &file)
         throw std::runtime_error("cannot open " + file.toStdString());
     exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
          "CREATE TABLE IF NOT EXISTS records (id INTEGER PRIMARY KEY, json TEXT NOT NULL);"
-         "CREATE TABLE IF NOT EXISTS faces (key TEXT PRIMARY KEY, json TEXT NOT NULL);");
+         "CREATE TABLE IF NOT EXISTS faces (key TEXT PRIMARY KEY, json TEXT NOT NULL);"
+         "CREATE TABLE IF NOT EXISTS users (key TEXT PRIMARY KEY, json TEXT NOT NULL);"
+         "CREATE TABLE IF NOT EXISTS crews (key TEXT PRIMARY KEY, json TEXT NOT NULL);"
+         "CREATE TABLE IF NOT EXISTS qr_host_sessions (key TEXT PRIMARY KEY, json TEXT NOT NULL);");
+}
+
+static QStringList textList(const QJsonValue &v)
+{
+    QStringList out;
+    for (const QJsonValue &item : v.toArray())
+        out << item.toString();
+    return out;
+}
+
+// Every stored JSON row of a keyed table.
+static QList<QJsonObject> rowsOf(sqlite3 *db, const char *sql)
+{
+    QList<QJsonObject> out;
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        out.append(QJsonDocument::fromJson(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)))).object());
+    sqlite3_finalize(st);
+    return out;
 }
 
 void DevStore::load()
 {
+    for (const QJsonObject &o : rowsOf(m_db, "SELECT json FROM users")) {
+        User u;
+        u.id = o.value(QStringLiteral("id")).toString().toLongLong();
+        u.tenantId = o.value(QStringLiteral("tenant_id")).toString();
+        u.username = o.value(QStringLiteral("username")).toString();
+        u.displayName = o.value(QStringLiteral("display_name")).toString();
+        u.passwordHash = o.value(QStringLiteral("password_hash")).toString();
+        u.permissions = textList(o.value(QStringLiteral("permissions")));
+        u.apps = textList(o.value(QStringLiteral("apps")));
+        u.active = o.value(QStringLiteral("active")).toBool(true);
+        auto known = std::find_if(users.begin(), users.end(), [&](const User &k) { return k.id == u.id; });
+        if (known != users.end())
+            known->active = u.active; // a seed account keeps its seed rights; only the switch is kept
+        else
+            users.append(u);
+        m_nextUserId = std::max(m_nextUserId, u.id + 1);
+    }
+    for (const QJsonObject &o : rowsOf(m_db, "SELECT json FROM crews")) {
+        const Crew c{o.value(QStringLiteral("id")).toString(), o.value(QStringLiteral("tenant_id")).toString(),
+                     o.value(QStringLiteral("name")).toString(), textList(o.value(QStringLiteral("supervisor_ids"))),
+                     textList(o.value(QStringLiteral("supervisor_names")))};
+        auto known = std::find_if(crews.begin(), crews.end(), [&](const Crew &k) { return k.id == c.id; });
+        if (known != crews.end())
+            *known = c;
+        else
+            crews.append(c);
+        if (c.id.startsWith(QLatin1String("crew-")))
+            m_nextCrewId = std::max(m_nextCrewId, c.id.mid(5).toInt() + 1);
+    }
+    for (const QJsonObject &o : rowsOf(m_db, "SELECT json FROM qr_host_sessions")) {
+        QrHostSession s;
+        s.id = o.value(QStringLiteral("id")).toString();
+        s.tenantId = o.value(QStringLiteral("tenant_id")).toString();
+        s.userId = qint64(o.value(QStringLiteral("user_id")).toDouble());
+        s.pointId = o.value(QStringLiteral("point_id")).toString();
+        s.secret = o.value(QStringLiteral("secret")).toString().toLatin1();
+        s.startedAt = parseIsoTime(o.value(QStringLiteral("started_at")).toString());
+        s.expiresAt = parseIsoTime(o.value(QStringLiteral("expires_at")).toString());
+        if (o.value(QStringLiteral("ended_at")).isString())
+            s.endedAt = parseIsoTime(o.value(QStringLiteral("ended_at")).toString());
+        m_hostSessions[s.id] = s;
+    }
+
     sqlite3_stmt *st = nullptr;
     sqlite3_prepare_v2(m_db, "SELECT json FROM records", -1, &st, nullptr);
     while (sqlite3_step(st) == SQLITE_ROW) {
@@ -376,6 +589,11 @@ static void upsert(sqlite3 *db, const char *sql, const QByteArray &key, qint64 i
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE)
         throw std::runtime_error(std::string("cannot store: ") + sqlite3_errmsg(db));
+}
+
+void DevStore::store(const char *sql, const QString &key, const QJsonObject &json)
+{
+    upsert(m_db, sql, key.toUtf8(), 0, QJsonDocument(json).toJson(QJsonDocument::Compact));
 }
 
 void DevStore::saveRecord(const Record &r)

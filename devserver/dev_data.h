@@ -29,6 +29,35 @@ struct User {
     QString passwordHash;
     QStringList permissions;
     QStringList apps;
+    bool active = true;
+
+    bool can(const QString &permission) const { return permissions.contains(permission); }
+    bool isSupervisor() const { return can(QStringLiteral("attendance.read")); }
+};
+
+// A work crew; the names are those of its supervisors when they were assigned, in user-list order.
+struct Crew {
+    QString id;
+    QString tenantId;
+    QString name;
+    QStringList supervisorIds;
+    QStringList supervisorNames;
+};
+
+// A device serving as the QR terminal of one point, with a key of its own.
+struct QrHostSession {
+    QString id;
+    QString tenantId;
+    qint64 userId = 0;
+    QString pointId;
+    QByteArray secret;
+    QDateTime startedAt;
+    QDateTime expiresAt; // pushed forward by each heartbeat
+    std::optional<QDateTime> endedAt;
+
+    // The moment from which its codes no longer verify.
+    QDateTime end() const { return endedAt && *endedAt < expiresAt ? *endedAt : expiresAt; }
+    bool activeAt(const QDateTime &t) const { return startedAt <= t && t <= end(); }
 };
 
 struct Geofence {
@@ -89,6 +118,8 @@ QJsonObject recordJson(const Record &r);
 QJsonObject siteJson(const Site &s);
 QJsonObject pointJson(const CheckInPoint &p);
 QJsonObject faceJson(const FaceEnrollment &f);
+QJsonObject userJson(const User &u);
+QJsonObject crewJson(const Crew &c);
 
 // The back end's data: seed tenants, users, sites and points, plus the records and face
 // enrollments written through the API (kept in memory, and in a SQLite file when one is given).
@@ -105,6 +136,7 @@ public:
     QList<User> users;
     QList<Site> sites;
     QList<CheckInPoint> points;
+    QList<Crew> crews;
 
     const Tenant *tenantBySlug(const QString &slug) const;
     const Tenant *tenantById(const QString &id) const;
@@ -113,11 +145,27 @@ public:
     const Site *site(const QString &tenantId, const QString &siteId) const;
     const CheckInPoint *point(const QString &tenantId, const QString &pointId) const;
 
+    // Team: users in list order; a change is kept (and stored) at once.
+    const User *user(const QString &tenantId, qint64 id) const;
+    QList<User> usersOf(const QString &tenantId) const;
+    const User &addUser(User u);
+    void saveUser(const User &u);
+    QList<Crew> crewsOf(const QString &tenantId) const;
+    const Crew *crew(const QString &tenantId, const QString &id) const;
+    const Crew &addCrew(Crew c);
+    void saveCrew(const Crew &c);
+
+    // QR host sessions
+    const QrHostSession *hostSession(const QString &tenantId, const QString &id) const;
+    QList<QrHostSession> hostSessionsOf(const QString &tenantId, const QString &pointId) const;
+    void saveHostSession(const QrHostSession &s);
+
     // Records
     const Record *recordByClientId(const QString &tenantId, const QString &clientId) const;
     const Record *record(const QString &tenantId, qint64 id) const;
     const Record *openRecordOf(const QString &tenantId, qint64 userId) const;
     QList<Record> recordsOf(const QString &tenantId, qint64 userId) const;
+    QList<Record> openRecords(const QString &tenantId) const;
     QList<Record> allRecords() const;
     Record &addRecord(Record r);
     void saveRecord(const Record &r);
@@ -131,13 +179,17 @@ private:
     void load();
     void exec(const char *sql);
     void index(const Record &r);
+    void store(const char *sql, const QString &key, const QJsonObject &json);
 
     std::map<qint64, Record> m_records;
     // Lookups a real back end answers from an index, so a long run does not slow down.
     QHash<QString, qint64> m_byClientId; // "tenant/client id"
     QHash<QString, qint64> m_openOf;     // "tenant/user": the open record
     QHash<QString, FaceEnrollment> m_faces; // "tenant/user"
+    std::map<QString, QrHostSession> m_hostSessions;
     qint64 m_nextRecordId = 1001;
+    qint64 m_nextUserId = 300;
+    int m_nextCrewId = 1;
     sqlite3 *m_db = nullptr;
 };
 

@@ -30,10 +30,6 @@ QByteArray defaultTokenKey()
     return QByteArrayLiteral("brindle-development-token-signing-key-not-for-production");
 }
 
-QByteArray defaultQrSecret()
-{
-    return QByteArrayLiteral("brindle-development-qr-shared-secret-0123456789-abcdefghijklmnop");
-}
 
 using Reply = DevServer::Reply;
 
@@ -135,6 +131,7 @@ QByteArray reasonPhrase(int status)
     case 401: return "Unauthorized";
     case 403: return "Forbidden";
     case 404: return "Not Found";
+    case 410: return "Gone";
     case 405: return "Method Not Allowed";
     case 409: return "Conflict";
     case 422: return "Unprocessable Entity";
@@ -148,7 +145,55 @@ QByteArray reasonPhrase(int status)
 struct Caller {
     const User *user = nullptr;
     QString tenantId;
+
+    bool canAny(std::initializer_list<const char *> keys) const
+    {
+        for (const char *k : keys)
+            if (user->can(QString::fromLatin1(k)))
+                return true;
+        return false;
+    }
 };
+
+Reply forbidden()
+{
+    return error(403, QStringLiteral("ERR_FORBIDDEN"), QStringLiteral("No tienes permiso para esta acción"));
+}
+
+Reply notFound(const QString &message)
+{
+    return error(404, QStringLiteral("ERR_NOT_FOUND"), message);
+}
+
+QString randomHex(int bytes)
+{
+    QByteArray raw(bytes, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(raw.data()), raw.size() / 4);
+    return QString::fromLatin1(raw.toHex());
+}
+
+// How far in the back end's future a claimed time may lie (device clocks drift).
+constexpr qint64 futureSlackSeconds = 5 * 60;
+// A QR check-in whose scan time lies further back than this was queued on the device.
+constexpr qint64 onlineGapSeconds = 2 * 60;
+// The lease of a host session; each heartbeat renews it.
+constexpr qint64 hostLeaseSeconds = 5 * 60;
+
+// Whether `given` is the token of one of the windows from `first` to `last` under `secret`.
+bool tokenMatches(const QByteArray &given, qint64 first, qint64 last, const QByteArray &secret)
+{
+    bool valid = false;
+    for (qint64 w = first; w <= last; ++w) {
+        const QByteArray expected = qrToken(w, secret).toLatin1();
+        if (expected.size() != given.size())
+            continue;
+        unsigned char diff = 0;
+        for (qsizetype i = 0; i < expected.size(); ++i)
+            diff |= static_cast<unsigned char>(expected[i] ^ given[i]);
+        valid = valid || diff == 0;
+    }
+    return valid;
+}
 
 } // namespace
 
@@ -167,7 +212,7 @@ public:
             return error(401, QStringLiteral("ERR_UNAUTHORIZED"), QStringLiteral("Token inválido o vencido"));
         const User *user = s.m_store->userById(claims->value(QStringLiteral("sub")).toString().toLongLong());
         const QString tenantId = claims->value(QStringLiteral("tenant_id")).toString();
-        if (!user || user->tenantId != tenantId)
+        if (!user || user->tenantId != tenantId || !user->active)
             return error(401, QStringLiteral("ERR_UNAUTHORIZED"), QStringLiteral("Token inválido o vencido"));
         // The tenant comes from the token; a tenant header, when sent, must name the same one.
         // (The permission lookup right after sign-in carries none.)
@@ -211,6 +256,9 @@ public:
         const User *user = s.m_store->userByName(body->value(QStringLiteral("username")).toString());
         if (!user || !verifyPassword(body->value(QStringLiteral("password")).toString(), user->passwordHash))
             return error(401, QStringLiteral("ERR_BAD_CREDENTIALS"), QStringLiteral("Usuario o contraseña incorrectos"));
+        if (!user->active)
+            return error(403, QStringLiteral("ERR_USER_INACTIVE"),
+                         QStringLiteral("Esta cuenta está desactivada. Pide a tu supervisor que la active."));
         QByteArray refresh(32, Qt::Uninitialized);
         QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(refresh.data()), refresh.size() / 4);
         return json(200, {{QStringLiteral("access_token"), s.issueToken(*user)},
@@ -280,6 +328,8 @@ public:
 
     Reply checkIn(const Caller &c)
     {
+        if (!c.canAny({"attendance.check_in"}))
+            return forbidden();
         const auto body = bodyObject(req);
         if (!body)
             return invalid(QStringLiteral("El cuerpo debe ser un objeto JSON"));
@@ -304,6 +354,8 @@ public:
         const QDateTime checkInAt = at.isString() ? parseIsoTime(at.toString()) : QDateTime();
         if (!checkInAt.isValid())
             return invalid(QStringLiteral("check_in_at debe ser una fecha ISO-8601"));
+        if (checkInAt > s.now().addSecs(futureSlackSeconds))
+            return invalid(QStringLiteral("check_in_at está en el futuro"));
         std::optional<QString> pointId;
         const QJsonValue pointValue = body->value(QStringLiteral("check_in_point_id"));
         if (!pointValue.isUndefined() && !pointValue.isNull()) {
@@ -324,7 +376,7 @@ public:
             return error(409, QStringLiteral("ERR_OPEN_RECORD"), QStringLiteral("Ya tienes una entrada abierta"));
 
         if (method == QLatin1String("qr_code")) {
-            if (auto refused = verifyQr(*body, pointId, checkInAt))
+            if (auto refused = verifyQr(c, *body, pointId, checkInAt))
                 return *refused;
         } else if (!site->geofences.isEmpty() && (!location || !containing(*site, *location))) {
             return error(422, QStringLiteral("ERR_OUTSIDE_GEOFENCE"), QStringLiteral("Fuera de la geocerca del sitio"));
@@ -354,30 +406,28 @@ public:
         return {201, stored.firstAnswer};
     }
 
-    std::optional<Reply> verifyQr(const QJsonObject &body, const std::optional<QString> &pointId, const QDateTime &claimed)
+    // A check-in sent online is judged when it arrives: its token must belong to the windows from
+    // the scan to now, under a session of the point that is still active. One whose scan lies more
+    // than two minutes back was queued on the device: it is judged at the scan time, under a
+    // session of the point that was active then. The shared secret, when the server has one,
+    // stands for a session that is always active.
+    std::optional<Reply> verifyQr(const Caller &c, const QJsonObject &body, const std::optional<QString> &pointId,
+                                  const QDateTime &claimed)
     {
         const QJsonValue token = body.value(QStringLiteral("qr_token"));
         if (!token.isString() || token.toString().isEmpty() || !pointId)
             return invalid(QStringLiteral("Un check-in con QR necesita qr_token y check_in_point_id"));
         const QDateTime now = s.now();
-        // Offline check-ins arrive late: the token is judged at the claimed time, which may not
-        // lie in the future (small clock skew allowed) nor be older than a day.
-        if (claimed > now.addSecs(30))
-            return error(422, QStringLiteral("ERR_QR_TIME"), QStringLiteral("La hora del registro está en el futuro"));
         if (claimed < now.addSecs(-24 * 3600))
             return error(422, QStringLiteral("ERR_QR_EXPIRED"), QStringLiteral("El código QR ya venció"));
-        const qint64 window = qrWindow(claimed);
+        const bool queued = claimed < now.addSecs(-onlineGapSeconds);
+        const QDateTime judgedAt = queued ? claimed : now;
+        const qint64 first = qrWindow(std::min(claimed, now)) - 1;
+        const qint64 last = qrWindow(queued ? claimed : now) + 1;
         const QByteArray given = token.toString().toLatin1();
-        bool valid = false;
-        for (qint64 w = window - 1; w <= window + 1; ++w) {
-            const QByteArray expected = qrToken(w, s.m_settings.qrSecret).toLatin1();
-            if (expected.size() != given.size())
-                continue;
-            unsigned char diff = 0;
-            for (qsizetype i = 0; i < expected.size(); ++i)
-                diff |= static_cast<unsigned char>(expected[i] ^ given[i]);
-            valid = valid || diff == 0;
-        }
+        bool valid = !s.m_settings.qrSecret.isEmpty() && tokenMatches(given, first, last, s.m_settings.qrSecret);
+        for (const QrHostSession &session : s.m_store->hostSessionsOf(c.tenantId, *pointId))
+            valid = valid || (session.activeAt(judgedAt) && tokenMatches(given, first, last, session.secret));
         if (!valid)
             return error(422, QStringLiteral("ERR_INVALID_QR"), QStringLiteral("Código QR no válido o vencido"));
         return std::nullopt;
@@ -397,6 +447,8 @@ public:
             return invalid(QStringLiteral("record_id es obligatorio"));
         if (!checkOutAt.isValid())
             return invalid(QStringLiteral("check_out_at debe ser una fecha ISO-8601"));
+        if (checkOutAt > s.now().addSecs(futureSlackSeconds))
+            return invalid(QStringLiteral("check_out_at está en el futuro"));
         const Record *found = s.m_store->record(c.tenantId, id);
         if (!found || found->userId != c.user->id)
             return error(404, QStringLiteral("ERR_NOT_FOUND"), QStringLiteral("Registro no encontrado"));
@@ -472,6 +524,221 @@ public:
         return {204, QByteArray(), "application/json", {}};
     }
 
+    // ---- supervision --------------------------------------------------------------------------
+
+    Reply activeRecords(const Caller &c)
+    {
+        if (!c.canAny({"attendance.read"}))
+            return forbidden();
+        QJsonArray out;
+        for (const Record &r : s.m_store->openRecords(c.tenantId)) {
+            const User *worker = s.m_store->user(c.tenantId, r.userId);
+            const Site *site = s.m_store->site(c.tenantId, r.siteId);
+            const CheckInPoint *point = r.checkInPointId ? s.m_store->point(c.tenantId, *r.checkInPointId) : nullptr;
+            out.append(QJsonObject{{QStringLiteral("id"), QString::number(r.id)},
+                                   {QStringLiteral("user_id"), QString::number(r.userId)},
+                                   {QStringLiteral("user_name"), worker ? worker->displayName : QString()},
+                                   {QStringLiteral("site_id"), r.siteId},
+                                   {QStringLiteral("site_name"), site ? site->name : QString()},
+                                   {QStringLiteral("check_in_point_name"), point ? point->name : QString()},
+                                   {QStringLiteral("check_in_at"), isoUtc(r.checkInAt)}});
+        }
+        return json(200, {{QStringLiteral("data"), out}});
+    }
+
+    Reply closeRecord(const Caller &c, const QString &idText)
+    {
+        if (!c.canAny({"attendance.close"}))
+            return forbidden();
+        bool ok = false;
+        const qint64 id = idText.toLongLong(&ok);
+        const Record *found = ok ? s.m_store->record(c.tenantId, id) : nullptr;
+        if (!found)
+            return notFound(QStringLiteral("Registro no encontrado"));
+        Record r = *found;
+        if (r.status == QLatin1String("open")) { // closing a closed record changes nothing
+            r.checkOutAt = std::max(s.now(), r.checkInAt).toUTC();
+            r.status = QStringLiteral("closed");
+            s.m_store->saveRecord(r);
+        }
+        return json(200, {{QStringLiteral("data"), recordJson(r)}});
+    }
+
+    // ---- team ---------------------------------------------------------------------------------
+
+    Reply teamUsers(const Caller &c)
+    {
+        if (!c.canAny({"user.manage", "tenant.admin", "attendance.read"}))
+            return forbidden();
+        QJsonArray out;
+        for (const User &u : s.m_store->usersOf(c.tenantId))
+            out.append(userJson(u));
+        return json(200, {{QStringLiteral("data"), out}});
+    }
+
+    Reply createUser(const Caller &c)
+    {
+        if (!c.canAny({"user.manage", "tenant.admin"}))
+            return forbidden();
+        const auto body = bodyObject(req);
+        if (!body)
+            return invalid(QStringLiteral("El cuerpo debe ser un objeto JSON"));
+        const QString name = body->value(QStringLiteral("display_name")).toString().trimmed();
+        const QString username = body->value(QStringLiteral("username")).toString().trimmed();
+        if (name.isEmpty() || name.size() > 120)
+            return invalid(QStringLiteral("El nombre es obligatorio"));
+        static const QRegularExpression usernameRule(QStringLiteral("^[A-Za-z0-9._-]{1,64}$"));
+        if (!usernameRule.match(username).hasMatch())
+            return invalid(QStringLiteral("El usuario sólo admite letras, números, punto, guion y guion bajo"));
+        if (s.m_store->userByName(username))
+            return error(409, QStringLiteral("ERR_USERNAME_TAKEN"), QStringLiteral("Ese nombre de usuario ya existe"));
+        User u;
+        u.tenantId = c.tenantId;
+        u.username = username;
+        u.displayName = name;
+        u.permissions = {QStringLiteral("attendance.check_in")};
+        if (body->value(QStringLiteral("is_supervisor")).toBool(false))
+            u.permissions << QStringLiteral("attendance.read") << QStringLiteral("attendance.close")
+                          << QStringLiteral("attendance.check_in_point.qr_host");
+        return json(201, {{QStringLiteral("data"), userJson(s.m_store->addUser(u))}});
+    }
+
+    Reply patchUser(const Caller &c, const QString &idText)
+    {
+        if (!c.canAny({"user.manage", "tenant.admin"}))
+            return forbidden();
+        const User *found = s.m_store->user(c.tenantId, idText.toLongLong());
+        if (!found)
+            return notFound(QStringLiteral("Usuario no encontrado"));
+        const auto body = bodyObject(req);
+        if (!body || !body->value(QStringLiteral("active")).isBool())
+            return invalid(QStringLiteral("active debe ser verdadero o falso"));
+        User u = *found;
+        u.active = body->value(QStringLiteral("active")).toBool();
+        s.m_store->saveUser(u);
+        return json(200, {{QStringLiteral("data"), userJson(u)}});
+    }
+
+    Reply teamCrews(const Caller &c)
+    {
+        if (!c.canAny({"user.manage", "tenant.admin", "attendance.read"}))
+            return forbidden();
+        QJsonArray out;
+        for (const Crew &crew : s.m_store->crewsOf(c.tenantId))
+            out.append(crewJson(crew));
+        return json(200, {{QStringLiteral("data"), out}});
+    }
+
+    Reply createCrew(const Caller &c)
+    {
+        if (!c.canAny({"user.manage", "tenant.admin"}))
+            return forbidden();
+        const auto body = bodyObject(req);
+        const QString name = body ? body->value(QStringLiteral("name")).toString().trimmed() : QString();
+        if (name.isEmpty() || name.size() > 120)
+            return invalid(QStringLiteral("El nombre de la cuadrilla es obligatorio"));
+        return json(201, {{QStringLiteral("data"), crewJson(s.m_store->addCrew(Crew{{}, c.tenantId, name, {}, {}}))}});
+    }
+
+    Reply assignSupervisors(const Caller &c, const QString &crewId)
+    {
+        if (!c.canAny({"user.manage", "tenant.admin"}))
+            return forbidden();
+        const Crew *found = s.m_store->crew(c.tenantId, crewId);
+        if (!found)
+            return notFound(QStringLiteral("Cuadrilla no encontrada"));
+        const auto body = bodyObject(req);
+        if (!body || !body->value(QStringLiteral("supervisor_ids")).isArray())
+            return invalid(QStringLiteral("supervisor_ids debe ser una lista"));
+        QStringList given;
+        for (const QJsonValue &v : body->value(QStringLiteral("supervisor_ids")).toArray())
+            if (v.isString() && !given.contains(v.toString()))
+                given << v.toString();
+        // Ids in the order given, names in user-list order; ids of no user of the tenant are left out.
+        Crew crew = *found;
+        crew.supervisorIds.clear();
+        crew.supervisorNames.clear();
+        const QList<User> people = s.m_store->usersOf(c.tenantId);
+        for (const QString &id : given)
+            if (std::any_of(people.begin(), people.end(), [&](const User &u) { return QString::number(u.id) == id; }))
+                crew.supervisorIds << id;
+        for (const User &u : people)
+            if (crew.supervisorIds.contains(QString::number(u.id)))
+                crew.supervisorNames << u.displayName;
+        s.m_store->saveCrew(crew);
+        return json(200, {{QStringLiteral("data"), crewJson(crew)}});
+    }
+
+    // ---- QR host sessions ---------------------------------------------------------------------
+
+    static QJsonObject hostSessionJson(const QrHostSession &session, bool withSecret)
+    {
+        QJsonObject o{{QStringLiteral("id"), session.id},
+                      {QStringLiteral("check_in_point_id"), session.pointId},
+                      {QStringLiteral("expires_at"), isoUtc(session.expiresAt)}};
+        if (withSecret)
+            o.insert(QStringLiteral("secret"), QString::fromLatin1(session.secret));
+        return o;
+    }
+
+    Reply startHostSession(const Caller &c)
+    {
+        if (!c.canAny({"attendance.check_in_point.qr_host"}))
+            return forbidden();
+        const auto body = bodyObject(req);
+        const QJsonValue pointId = body ? body->value(QStringLiteral("check_in_point_id")) : QJsonValue();
+        const CheckInPoint *point = pointId.isString() ? s.m_store->point(c.tenantId, pointId.toString()) : nullptr;
+        if (!point)
+            return invalid(QStringLiteral("Punto de registro desconocido"));
+        QrHostSession session;
+        session.id = QStringLiteral("qrs-") + randomHex(8);
+        session.tenantId = c.tenantId;
+        session.userId = c.user->id;
+        session.pointId = point->id;
+        session.secret = randomHex(32).toLatin1(); // 64 hex characters, used as text
+        session.startedAt = s.now().toUTC();
+        session.expiresAt = session.startedAt.addSecs(hostLeaseSeconds);
+        s.m_store->saveHostSession(session);
+        return json(201, {{QStringLiteral("data"), hostSessionJson(session, true)}});
+    }
+
+    // A session of the caller that has not ended; another's, or one of another tenant, is unknown.
+    std::variant<QrHostSession, Reply> ownHostSession(const Caller &c, const QString &id)
+    {
+        if (!c.canAny({"attendance.check_in_point.qr_host"}))
+            return forbidden();
+        const QrHostSession *found = s.m_store->hostSession(c.tenantId, id);
+        if (!found || found->userId != c.user->id)
+            return notFound(QStringLiteral("Sesión de QR Host no encontrada"));
+        return *found;
+    }
+
+    Reply hostHeartbeat(const Caller &c, const QString &id)
+    {
+        auto found = ownHostSession(c, id);
+        if (auto *refused = std::get_if<Reply>(&found))
+            return *refused;
+        QrHostSession session = std::get<QrHostSession>(found);
+        if (session.endedAt || s.now() > session.expiresAt)
+            return error(410, QStringLiteral("ERR_SESSION_ENDED"), QStringLiteral("La sesión de QR Host ya terminó"));
+        session.expiresAt = s.now().toUTC().addSecs(hostLeaseSeconds);
+        s.m_store->saveHostSession(session);
+        return json(200, {{QStringLiteral("data"), hostSessionJson(session, false)}});
+    }
+
+    Reply endHostSession(const Caller &c, const QString &id)
+    {
+        auto found = ownHostSession(c, id);
+        if (auto *refused = std::get_if<Reply>(&found))
+            return *refused;
+        QrHostSession session = std::get<QrHostSession>(found);
+        if (!session.endedAt) { // ending an ended session changes nothing
+            session.endedAt = s.now().toUTC();
+            s.m_store->saveHostSession(session);
+        }
+        return {204, QByteArray(), "application/json", {}};
+    }
+
     Reply admin(const QString &path, const QHostAddress &peer)
     {
         if (!isLoopback(peer))
@@ -528,8 +795,6 @@ DevServer::DevServer(DevServerSettings settings, QObject *parent)
 {
     if (m_settings.tokenKey.isEmpty())
         m_settings.tokenKey = defaultTokenKey();
-    if (m_settings.qrSecret.isEmpty())
-        m_settings.qrSecret = defaultQrSecret();
 }
 
 DevServer::~DevServer() = default;
@@ -676,6 +941,20 @@ DevServer::Reply DevServer::answer(const DevRequest &request)
         {M::Get, R"(^/api/v1/attendance/face/status$)", [&](auto &c, auto &) { return h.faceStatus(c); }},
         {M::Post, R"(^/api/v1/attendance/face/enroll$)", [&](auto &c, auto &) { return h.faceEnroll(c); }},
         {M::Delete, R"(^/api/v1/attendance/face/enrollment$)", [&](auto &c, auto &) { return h.faceDelete(c); }},
+        {M::Get, R"(^/api/v1/attendance/records/active$)", [&](auto &c, auto &) { return h.activeRecords(c); }},
+        {M::Post, R"(^/api/v1/attendance/records/([^/]+)/close$)", [&](auto &c, auto &m) { return h.closeRecord(c, m.captured(1)); }},
+        {M::Get, R"(^/api/v1/team/users$)", [&](auto &c, auto &) { return h.teamUsers(c); }},
+        {M::Post, R"(^/api/v1/team/users$)", [&](auto &c, auto &) { return h.createUser(c); }},
+        {M::Patch, R"(^/api/v1/team/users/([^/]+)$)", [&](auto &c, auto &m) { return h.patchUser(c, m.captured(1)); }},
+        {M::Get, R"(^/api/v1/team/crews$)", [&](auto &c, auto &) { return h.teamCrews(c); }},
+        {M::Post, R"(^/api/v1/team/crews$)", [&](auto &c, auto &) { return h.createCrew(c); }},
+        {M::Put, R"(^/api/v1/team/crews/([^/]+)/supervisors$)",
+         [&](auto &c, auto &m) { return h.assignSupervisors(c, m.captured(1)); }},
+        {M::Post, R"(^/api/v1/attendance/qr-host/sessions$)", [&](auto &c, auto &) { return h.startHostSession(c); }},
+        {M::Post, R"(^/api/v1/attendance/qr-host/sessions/([^/]+)/heartbeat$)",
+         [&](auto &c, auto &m) { return h.hostHeartbeat(c, m.captured(1)); }},
+        {M::Delete, R"(^/api/v1/attendance/qr-host/sessions/([^/]+)$)",
+         [&](auto &c, auto &m) { return h.endHostSession(c, m.captured(1)); }},
     };
     bool pathKnown = false;
     for (const Route &r : routes) {

@@ -23,13 +23,12 @@ struct DevServerSettings {
     bool allowNonLoopback = false;
     QString dbFile;        // empty: in memory
     QByteArray tokenKey;   // HS256 key of the access tokens
-    QByteArray qrSecret;   // shared secret of the rotating QR tokens
+    QByteArray qrSecret;   // shared secret of the in-app QR host's tokens; empty: such codes are refused
     std::function<QDateTime()> clock = [] { return QDateTime::currentDateTimeUtc(); };
 };
 
-// Development defaults, printed as such when used.
+// The development token key, printed as such when used.
 QByteArray defaultTokenKey();
-QByteArray defaultQrSecret();
 
 // How a dropped request ends: before the server acts on it, or after (the answer is lost).
 enum class DropMode { BeforeProcessing, AfterProcessing };
@@ -79,6 +78,8 @@ public:
     const QList<RequestLogEntry> &requestLog() const { return m_log; }
     int requestCount(const QString &method, const QString &path) const;
     QDateTime now() const { return m_settings.clock(); }
+    // The back end's time from now on (a test moves it to deliver something "later").
+    void setClock(std::function<QDateTime()> clock) { m_settings.clock = std::move(clock); }
     const DevServerSettings &settings() const { return m_settings; }
 
     // A token for a seeded user, as sign-in would issue it.

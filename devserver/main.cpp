@@ -25,7 +25,7 @@ int main(int argc, char *argv[])
     QCommandLineOption tokenKey(QStringLiteral("token-key"), QStringLiteral("HS256 key of access tokens (or BRINDLE_DEV_TOKEN_KEY)."),
                                 QStringLiteral("key"));
     QCommandLineOption qrSecret(QStringLiteral("qr-secret"),
-                                QStringLiteral("Shared secret of QR tokens (or BRINDLE_QR_SHARED_SECRET)."), QStringLiteral("secret"));
+                                QStringLiteral("Also accept QR codes signed with this shared secret (or BRINDLE_QR_SHARED_SECRET)."), QStringLiteral("secret"));
     parser.addOptions({address, port, allow, db, tokenKey, qrSecret});
     parser.process(app);
 
@@ -38,8 +38,8 @@ int main(int argc, char *argv[])
     settings.qrSecret = parser.isSet(qrSecret) ? parser.value(qrSecret).toUtf8() : qgetenv("BRINDLE_QR_SHARED_SECRET");
     if (settings.tokenKey.isEmpty())
         std::printf("brindle-devserver: token signing key: development default\n");
-    if (settings.qrSecret.isEmpty())
-        std::printf("brindle-devserver: QR shared secret: development default\n");
+    std::printf("brindle-devserver: QR codes of the in-app QR host (shared secret): %s\n",
+                settings.qrSecret.isEmpty() ? "refused" : "accepted");
 
     DevServer server(settings);
     try {

@@ -15,10 +15,11 @@ struct Target {
     Method method;
     const char *path;
     bool query; // the input is the query string rather than the body
+    bool supervisor = false; // sent as the seeded supervisor rather than the worker
 };
 
 // Every request the development back end reads a body or a query of.
-const std::array<Target, 8> targets = {{
+const std::array<Target, 13> targets = {{
     {Method::Post, "/api/v1/platform-administration/auth/login", false},
     {Method::Post, "/api/v1/attendance/records/check-in", false},
     {Method::Post, "/api/v1/attendance/records/check-out", false},
@@ -27,16 +28,22 @@ const std::array<Target, 8> targets = {{
     {Method::Get, "/api/v1/attendance/records/mine", true},
     {Method::Get, "/api/v1/attendance/sites/site-planta-vallejo/geofences/status", true},
     {Method::Get, "/api/v1/brand", true},
+    {Method::Post, "/api/v1/team/users", false, true},
+    {Method::Patch, "/api/v1/team/users/101", false, true},
+    {Method::Post, "/api/v1/team/crews", false, true},
+    {Method::Put, "/api/v1/team/crews/crew-sur/supervisors", false, true},
+    {Method::Post, "/api/v1/attendance/qr-host/sessions", false, true},
 }};
 
 } // namespace
 
-// The first byte picks the request; the rest is its body (or query), sent as the seeded worker.
+// The first byte picks the request; the rest is its body (or query), sent as the seeded worker or
+// supervisor.
 // The server is made anew every thousand inputs, so what the inputs store stays small.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static std::unique_ptr<DevServer> server;
-    static QByteArray authorization;
+    static QByteArray authorization, supervisorAuthorization;
     static int served = 0;
     if (size == 0)
         return 0;
@@ -44,6 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         server.reset(); // first: the new one must not see the old one's records
         server = std::make_unique<DevServer>(DevServerSettings{});
         authorization = "Bearer " + server->issueToken(*server->store().userByName(QStringLiteral("trabajador"))).toLatin1();
+        supervisorAuthorization =
+            "Bearer " + server->issueToken(*server->store().userByName(QStringLiteral("supervisor"))).toLatin1();
     }
     const Target &target = targets[data[0] % targets.size()];
     const QByteArray input = brindle::fuzz::bytes(data + 1, size - 1);
@@ -56,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     else
         request.body = input;
     request.peer = QHostAddress::LocalHost;
-    request.authorization = authorization;
+    request.authorization = target.supervisor ? supervisorAuthorization : authorization;
     try {
         server->answer(request);
     } catch (const std::exception &) {

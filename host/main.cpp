@@ -40,7 +40,7 @@ int main(int argc, char *argv[])
     QCommandLineOption apiBase(QStringLiteral("api-base-url"), QStringLiteral("Base URL of the back end."),
                                QStringLiteral("url"), qEnvironmentVariable("BRINDLE_API_BASE_URL"));
     QCommandLineOption qrSecret(QStringLiteral("qr-shared-secret"),
-                                QStringLiteral("Key of the QR host's codes, shared with the verifying back end."),
+                                QStringLiteral("Key of the in-app QR host's codes, for a back end that issues no host sessions (or BRINDLE_QR_SHARED_SECRET)."),
                                 QStringLiteral("secret"), qEnvironmentVariable("BRINDLE_QR_SHARED_SECRET"));
     QCommandLineOption workOrders(QStringLiteral("work-orders-preview"),
                                   QStringLiteral("Open the work-order screens from the launcher (developer preview)."));

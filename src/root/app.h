@@ -23,9 +23,10 @@ namespace brindle {
 
 struct AppSettings {
     QUrl apiBaseUrl = QUrl(QStringLiteral("https://api.brindle-go.app"));
-    // The key of the QR host's codes, shared with the back end that verifies them
-    // (BRINDLE_QR_SHARED_SECRET); the development back end's value unless set.
-    QString qrSharedSecret = QStringLiteral("brindle-development-qr-shared-secret-0123456789-abcdefghijklmnop");
+    // The key of the in-app QR host's codes, shared with the back end that verifies them
+    // (BRINDLE_QR_SHARED_SECRET). Used only when the back end issues no host sessions of its own;
+    // empty: no in-app QR host.
+    QString qrSharedSecret;
     LoggingHook::Sink logSink; // empty: standard output
     // The work-order screens open from the launcher instead of showing "Próximamente".
     bool workOrdersPreview = false;

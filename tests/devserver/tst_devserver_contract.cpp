@@ -9,6 +9,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace brindle;
@@ -51,18 +52,31 @@ struct Client {
     }
     Answer get(const QString &path) { return waitForTask(call("GET", path)); }
     Answer post(const QString &path, const QJsonObject &body) { return waitForTask(call("POST", path, body, true)); }
+    Answer send(const QByteArray &method, const QString &path, const QJsonObject &body = {})
+    {
+        return waitForTask(call(method, path, body, !body.isEmpty()));
+    }
 };
+
+const QString checkInPath = QStringLiteral("/api/v1/attendance/records/check-in");
+const QString hostSessions = QStringLiteral("/api/v1/attendance/qr-host/sessions");
+const QString activePath = QStringLiteral("/api/v1/attendance/records/active");
+const QString checkOutPath = QStringLiteral("/api/v1/attendance/records/check-out");
+
 
 struct Fixture {
     QDateTime clock = QDateTime::fromString(QStringLiteral("2026-12-15T15:00:00Z"), Qt::ISODate);
-    DevServer server{[this] {
-        DevServerSettings s;
-        s.clock = [this] { return clock; };
-        return s;
-    }()};
+    DevServer server;
     Client client;
 
-    Fixture()
+    explicit Fixture(QByteArray sharedQrSecret = {}, QString dbFile = {})
+        : server([this, sharedQrSecret, dbFile] {
+              DevServerSettings s;
+              s.clock = [this] { return clock; };
+              s.qrSecret = sharedQrSecret;
+              s.dbFile = dbFile;
+              return s;
+          }())
     {
         QLoggingCategory::setFilterRules(QStringLiteral("brindle.devserver.info=false"));
         server.start();
@@ -74,15 +88,20 @@ struct Fixture {
         client.token = server.issueToken(*u).toLatin1();
         client.tenant = u->tenantId.toLatin1();
     }
+    // A host session of `point` started by the supervisor at the current clock: its id and key.
+    QPair<QString, QByteArray> startHost(const QString &point)
+    {
+        signIn("supervisor");
+        const auto started = client.post(hostSessions, {{"check_in_point_id", point}});
+        const QJsonObject data = started.body.value("data").toObject();
+        return {data.value("id").toString(), data.value("secret").toString().toLatin1()};
+    }
     QJsonObject gpsCheckIn(const QString &clientId, const QString &site, double lat, double lng)
     {
         return {{"client_id", clientId}, {"site_id", site}, {"method", "gps"},
                 {"check_in_at", isoUtc(clock)}, {"location", QJsonObject{{"lon", lng}, {"lat", lat}}}};
     }
 };
-
-const QString checkInPath = QStringLiteral("/api/v1/attendance/records/check-in");
-const QString checkOutPath = QStringLiteral("/api/v1/attendance/records/check-out");
 
 } // namespace
 
@@ -165,7 +184,8 @@ private slots:
         // a second open record is refused; after check-out a new one is taken
         QCOMPARE(f.client.post(checkInPath, f.gpsCheckIn("uuid-2", "site-oficina-reforma", 19.427, -99.1677)).status, 409);
         const auto id = first.body.value("data").toObject().value("id");
-        const QJsonObject out{{"record_id", QString::number(id.toInteger())}, {"check_out_at", isoUtc(f.clock.addSecs(3600))}};
+        f.clock = f.clock.addSecs(3600);
+        const QJsonObject out{{"record_id", QString::number(id.toInteger())}, {"check_out_at", isoUtc(f.clock)}};
         QCOMPARE(f.client.post(checkOutPath, out).status, 200);
         QCOMPARE(f.client.post(checkOutPath, out).status, 200); // idempotent too
         // the record id may come as a number; one that names no single integer is refused
@@ -224,35 +244,231 @@ private slots:
             QCOMPARE(answer.body.value("code").toString(), QStringLiteral("ERR_OUTSIDE_GEOFENCE"));
     }
 
+    // Who may read and change what: the permission named by each endpoint, and ids of another
+    // tenant are unknown.
+    void permissions_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        const QString norbeckUser = QStringLiteral("/api/v1/team/users/201");
+        QTest::newRow("worker: open records") << "trabajador" << QByteArray("GET") << activePath << 403;
+        QTest::newRow("worker: close") << "trabajador" << QByteArray("POST") << "/api/v1/attendance/records/1/close" << 403;
+        QTest::newRow("worker: users") << "trabajador" << QByteArray("GET") << "/api/v1/team/users" << 403;
+        QTest::newRow("worker: crews") << "trabajador" << QByteArray("GET") << "/api/v1/team/crews" << 403;
+        QTest::newRow("worker: host session") << "trabajador" << QByteArray("POST") << hostSessions << 403;
+        QTest::newRow("admin: check-in") << "admin" << QByteArray("POST") << checkInPath << 403;
+        QTest::newRow("admin: users") << "admin" << QByteArray("GET") << "/api/v1/team/users" << 200;
+        QTest::newRow("admin: open records") << "admin" << QByteArray("GET") << activePath << 403;
+        QTest::newRow("supervisor: open records") << "supervisor" << QByteArray("GET") << activePath << 200;
+        QTest::newRow("supervisor: another tenant's user") << "supervisor" << QByteArray("PATCH") << norbeckUser << 404;
+        QTest::newRow("supervisor: another tenant's crew")
+            << "supervisor" << QByteArray("PUT") << "/api/v1/team/crews/crew-apodaca/supervisors" << 404;
+        QTest::newRow("supervisor: unknown record") << "supervisor" << QByteArray("POST") << "/api/v1/attendance/records/9999/close" << 404;
+    }
+    void permissions()
+    {
+        QFETCH(QString, user);
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        Fixture f;
+        f.signIn(user.toLatin1().constData());
+        const QJsonObject body{{"active", false}, {"supervisor_ids", QJsonArray{}}};
+        const auto answer = f.client.send(method, path, method == "GET" ? QJsonObject() : body);
+        QCOMPARE(answer.status, status);
+        if (status >= 400)
+            QVERIFY(!answer.body.value("message").toString().isEmpty());
+    }
+
+    // The open records of the tenant with names; a close happens at the back end's time, once.
+    void activeRecordsAndClose()
+    {
+        Fixture f;
+        f.signIn("trabajador");
+        QJsonObject in = f.gpsCheckIn("w-1", "site-planta-vallejo", 19.4897, -99.1580);
+        in["check_in_point_id"] = "cp-vallejo-acceso";
+        const auto taken = f.client.post(checkInPath, in);
+        QCOMPARE(taken.status, 201);
+        const QString id = QString::number(taken.body.value("data").toObject().value("id").toInteger());
+        f.signIn("operario"); // another tenant's record stays out of sight
+        QCOMPARE(f.client.post(checkInPath, f.gpsCheckIn("o-1", "site-norbeck-apodaca", 25.7810, -100.1880)).status, 201);
+
+        f.signIn("supervisor");
+        const QJsonArray open = f.client.get(activePath).body.value("data").toArray();
+        QCOMPARE(open.size(), 1);
+        const QJsonObject row = open.first().toObject();
+        QCOMPARE(row.value("id").toString(), id);
+        QCOMPARE(row.value("user_name").toString(), QStringLiteral("Ana Trabajadora"));
+        QCOMPARE(row.value("site_name").toString(), QStringLiteral("Planta Vallejo"));
+        QCOMPARE(row.value("check_in_point_name").toString(), QStringLiteral("Acceso principal"));
+
+        f.clock = f.clock.addSecs(3600);
+        const auto closed = f.client.post("/api/v1/attendance/records/" + id + "/close", {});
+        QCOMPARE(closed.status, 200);
+        QCOMPARE(closed.body.value("data").toObject().value("check_out_at").toString(), isoUtc(f.clock));
+        f.clock = f.clock.addSecs(600);
+        const auto again = f.client.post("/api/v1/attendance/records/" + id + "/close", {});
+        QCOMPARE(again.status, 200); // closing a closed record is no error and changes nothing
+        QCOMPARE(again.body.value("data").toObject().value("check_out_at").toString(), isoUtc(f.clock.addSecs(-600)));
+        QVERIFY(f.client.get(activePath).body.value("data").toArray().isEmpty());
+
+        f.signIn("trabajador");
+        const QJsonObject mine = f.client.get("/api/v1/attendance/records/mine").body.value("data").toArray().first().toObject();
+        QCOMPARE(mine.value("status").toString(), QStringLiteral("closed"));
+    }
+
+    // Claimed times: at most five minutes ahead of the back end; a check-out not before its check-in.
+    void claimedTimes()
+    {
+        Fixture f;
+        f.signIn("trabajador");
+        QJsonObject in = f.gpsCheckIn("t-1", "site-oficina-reforma", 19.427, -99.1677);
+        in["check_in_at"] = isoUtc(f.clock.addSecs(6 * 60));
+        QCOMPARE(f.client.post(checkInPath, in).status, 422);
+        in["check_in_at"] = isoUtc(f.clock.addSecs(4 * 60));
+        const auto taken = f.client.post(checkInPath, in);
+        QCOMPARE(taken.status, 201);
+        const QString id = QString::number(taken.body.value("data").toObject().value("id").toInteger());
+        QCOMPARE(f.client.post(checkOutPath, {{"record_id", id}, {"check_out_at", isoUtc(f.clock.addSecs(6 * 60))}}).status, 422);
+        QCOMPARE(f.client.post(checkOutPath, {{"record_id", id}, {"check_out_at", isoUtc(f.clock)}}).status, 422);
+        QCOMPARE(f.client.post(checkOutPath, {{"record_id", id}, {"check_out_at", isoUtc(f.clock.addSecs(5 * 60))}}).status, 200);
+    }
+
+    // Users and crews of the tenant: creation rules, the active switch (which also closes the door
+    // to sign-in), supervisor names in user-list order; everything kept in the back end's file.
+    void team()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("dev.sqlite");
+        {
+            Fixture f({}, file);
+            f.signIn("supervisor");
+            const QString users = QStringLiteral("/api/v1/team/users");
+            QCOMPARE(f.client.post(users, {{"display_name", "  "}, {"username", "rosa"}}).status, 422);
+            QCOMPARE(f.client.post(users, {{"display_name", "Rosa"}, {"username", "no válido"}}).status, 422);
+            QCOMPARE(f.client.post(users, {{"display_name", "Otra Ana"}, {"username", "trabajador"}}).status, 409);
+            const auto rosa = f.client.post(users, {{"display_name", "Rosa Cruz"}, {"username", "rcruz"}, {"is_supervisor", true}});
+            QCOMPARE(rosa.status, 201);
+            QCOMPARE(rosa.body.value("data").toObject().value("is_supervisor").toBool(), true);
+            const QString rosaId = rosa.body.value("data").toObject().value("id").toString();
+
+            const QString workerToken = QString::fromLatin1(f.server.issueToken(*f.server.store().userByName("trabajador")).toLatin1());
+            QCOMPARE(f.client.send("PATCH", users + "/101", {{"active", false}}).status, 200);
+            QCOMPARE(f.client.send("PUT", "/api/v1/team/crews/crew-sur/supervisors",
+                                   {{"supervisor_ids", QJsonArray{rosaId, "102", "201", "999"}}}).status, 200);
+            const auto crew = f.client.post("/api/v1/team/crews", {{"name", "Cuadrilla Este"}});
+            QCOMPARE(crew.status, 201);
+
+            // the deactivated worker cannot sign in, and the token she holds stops working
+            f.client.token.clear();
+            const auto login = f.client.post("/api/v1/platform-administration/auth/login",
+                                             {{"username", "trabajador"}, {"password", "Trabajo-2026"}});
+            QCOMPARE(login.status, 403);
+            QCOMPARE(login.body.value("code").toString(), QStringLiteral("ERR_USER_INACTIVE"));
+            f.client.token = workerToken.toLatin1();
+            QCOMPARE(f.client.get("/api/v1/attendance/sites/mine").status, 401);
+        }
+        Fixture reopened({}, file);
+        reopened.signIn("supervisor");
+        const QJsonArray users = reopened.client.get("/api/v1/team/users").body.value("data").toArray();
+        QStringList listed;
+        for (const QJsonValue &u : users)
+            listed << QStringLiteral("%1:%2").arg(u["username"].toString(), u["active"].toBool() ? "on" : "off");
+        QCOMPARE(listed, (QStringList{"trabajador:off", "supervisor:on", "admin:on", "rcruz:on"}));
+        QJsonObject sur, este;
+        for (const QJsonValue &c : reopened.client.get("/api/v1/team/crews").body.value("data").toArray()) {
+            if (c["id"] == "crew-sur")
+                sur = c.toObject();
+            if (c["name"] == "Cuadrilla Este")
+                este = c.toObject();
+        }
+        // ids as given (those of no user of the tenant left out), names in user-list order
+        QCOMPARE(sur.value("supervisor_ids").toArray(), (QJsonArray{users[3]["id"], "102"}));
+        QCOMPARE(sur.value("supervisor_names").toArray(), (QJsonArray{"Luis Supervisor", "Rosa Cruz"}));
+        QVERIFY(!este.isEmpty());
+    }
+
+    // A QR check-in is judged against the host sessions of its point: online at the time it
+    // arrives, queued (a scan more than two minutes back) at its scan time. The shared secret
+    // counts only when the server was started with one.
     void qrTokens_data()
     {
-        QTest::addColumn<int>("claimedOffset"); // seconds from now of the claimed check-in time
-        QTest::addColumn<int>("tokenOffset");   // seconds from the claimed time of the token's window
-        QTest::addColumn<bool>("forged");
+        QTest::addColumn<QString>("point");
+        QTest::addColumn<QString>("key"); // "acceso", "ended" (a session of "almacen" ended 200 s ago), "shared", "forged"
+        QTest::addColumn<int>("scanOffset");  // seconds from now of the claimed scan time
+        QTest::addColumn<int>("tokenOffset"); // seconds from the scan of the token's window
+        QTest::addColumn<bool>("sharedConfigured");
         QTest::addColumn<int>("status");
-        QTest::newRow("current") << 0 << 0 << false << 201;
-        QTest::newRow("previous window") << 0 << -10 << false << 201;
-        QTest::newRow("late replay of an offline check-in") << -5 * 3600 << 0 << false << 201;
-        QTest::newRow("token far from the claimed time") << 0 << -60 << false << 422;
-        QTest::newRow("forged") << 0 << 0 << true << 422;
-        QTest::newRow("claimed in the future") << 600 << 0 << false << 422;
-        QTest::newRow("older than a day") << -25 * 3600 << 0 << false << 422;
+        const QString acceso = QStringLiteral("cp-vallejo-acceso"), almacen = QStringLiteral("cp-vallejo-almacen");
+        QTest::newRow("session code, online") << acceso << "acceso" << 0 << 0 << false << 201;
+        QTest::newRow("previous window") << acceso << "acceso" << 0 << -10 << false << 201;
+        QTest::newRow("two minutes old, sent online") << acceso << "acceso" << 0 << -120 << false << 422;
+        QTest::newRow("another point's code") << almacen << "acceso" << 0 << 0 << false << 422;
+        QTest::newRow("queued, scanned inside the session") << acceso << "acceso" << -180 << 0 << false << 201;
+        QTest::newRow("queued, scanned before the session") << acceso << "acceso" << -300 << 0 << false << 422;
+        QTest::newRow("ended session, online") << almacen << "ended" << 0 << 0 << false << 422;
+        QTest::newRow("ended session, queued while it ran") << almacen << "ended" << -220 << 0 << false << 201;
+        QTest::newRow("forged") << acceso << "forged" << 0 << 0 << false << 422;
+        QTest::newRow("shared secret, none configured") << acceso << "shared" << 0 << 0 << false << 422;
+        QTest::newRow("shared secret, configured") << almacen << "shared" << 0 << 0 << true << 201;
+        QTest::newRow("claimed in the future") << acceso << "acceso" << 600 << 0 << false << 422;
+        QTest::newRow("older than a day") << acceso << "shared" << -25 * 3600 << 0 << true << 422;
     }
     void qrTokens()
     {
-        QFETCH(int, claimedOffset);
+        QFETCH(QString, point);
+        QFETCH(QString, key);
+        QFETCH(int, scanOffset);
         QFETCH(int, tokenOffset);
-        QFETCH(bool, forged);
+        QFETCH(bool, sharedConfigured);
         QFETCH(int, status);
-        Fixture f;
+        const QByteArray shared("test-shared-secret");
+        Fixture f(sharedConfigured ? shared : QByteArray());
+        const QDateTime now = f.clock;
+        f.clock = now.addSecs(-240);
+        const auto acceso = f.startHost("cp-vallejo-acceso");
+        const auto ended = f.startHost("cp-vallejo-almacen");
+        f.clock = now.addSecs(-200);
+        QCOMPARE(f.client.send("DELETE", hostSessions + "/" + ended.first).status, 204);
+        f.clock = now;
+
+        const QByteArray secret = key == "acceso" ? acceso.second
+                                  : key == "ended" ? ended.second
+                                  : key == "shared" ? shared
+                                                    : QByteArray("guess");
+        const QDateTime scanned = now.addSecs(scanOffset);
         f.signIn("trabajador");
-        const QDateTime claimed = f.clock.addSecs(claimedOffset);
-        const QByteArray secret = forged ? QByteArray("guess") : f.server.settings().qrSecret;
-        const QString token = qrToken(qrWindow(claimed.addSecs(tokenOffset)), secret);
-        const auto answer = f.client.post(checkInPath, {{"client_id", "qr-1"}, {"site_id", "site-cedis-tlalnepantla"},
-                                                        {"check_in_point_id", "cp-cedis-anden"}, {"method", "qr_code"},
-                                                        {"check_in_at", isoUtc(claimed)}, {"qr_token", token}});
+        const auto answer = f.client.post(checkInPath, {{"client_id", "qr-1"}, {"site_id", "site-planta-vallejo"},
+                                                        {"check_in_point_id", point}, {"method", "qr_code"},
+                                                        {"check_in_at", isoUtc(scanned)},
+                                                        {"qr_token", qrToken(qrWindow(scanned.addSecs(tokenOffset)), secret)}});
         QCOMPARE(answer.status, status);
+    }
+
+    // A host session: a secret of its own, a heartbeat that renews the lease, an end after which
+    // no heartbeat revives it; without the host permission nobody ends it.
+    void hostSessionLifecycle()
+    {
+        Fixture f;
+        const auto [id, secret] = f.startHost("cp-vallejo-acceso");
+        const auto [otherId, otherSecret] = f.startHost("cp-vallejo-acceso");
+        QCOMPARE(secret.size(), 64);
+        QVERIFY(secret != otherSecret);
+        QCOMPARE(f.client.post(hostSessions, {{"check_in_point_id", "cp-apodaca-puerta"}}).status, 422);
+        f.clock = f.clock.addSecs(60);
+        const auto beat = f.client.post(hostSessions + "/" + id + "/heartbeat", {});
+        QCOMPARE(beat.status, 200);
+        QCOMPARE(beat.body.value("data").toObject().value("expires_at").toString(), isoUtc(f.clock.addSecs(300)));
+        QVERIFY(!beat.body.value("data").toObject().contains("secret"));
+        f.signIn("admin");
+        QCOMPARE(f.client.send("DELETE", hostSessions + "/" + id).status, 403);
+        f.signIn("supervisor");
+        QCOMPARE(f.client.send("DELETE", hostSessions + "/" + id).status, 204);
+        QCOMPARE(f.client.send("DELETE", hostSessions + "/" + id).status, 204);
+        QCOMPARE(f.client.post(hostSessions + "/" + id + "/heartbeat", {}).status, 410);
+        QCOMPARE(f.client.post(hostSessions + "/" + otherId + "/heartbeat", {}).status, 200);
     }
 
     void recordsRangeAndOrder()
@@ -265,8 +481,9 @@ private slots:
             f.signIn("trabajador"); // a token lives 8 hours
             const auto in = f.client.post(checkInPath, f.gpsCheckIn(QStringLiteral("d%1").arg(day), "site-oficina-reforma", 0, 0));
             QCOMPARE(in.status, 201);
-            f.client.post(checkOutPath, {{"record_id", in.body.value("data").toObject().value("id")},
-                                         {"check_out_at", isoUtc(f.clock.addSecs(8 * 3600))}});
+            f.clock = f.clock.addSecs(7 * 3600);
+            QCOMPARE(f.client.post(checkOutPath, {{"record_id", in.body.value("data").toObject().value("id")},
+                                                  {"check_out_at", isoUtc(f.clock)}}).status, 200);
         }
         const auto all = f.client.get(QStringLiteral("/api/v1/attendance/records/mine?limit=200"));
         const QJsonArray data = all.body.value("data").toArray();

@@ -1,3 +1,4 @@
+#include "core/network/api_paths.h"
 #include "support/access_audit.h"
 #include "support/app_ui.h"
 
@@ -86,6 +87,9 @@ private slots:
     {
         Walk w;
         w.geo->position = GeoPosition{19.4899, -99.1583, 5, {}}; // at "Acceso principal"
+        // the in-app back ends' people fill every kind of row
+        w.server.forceStatus(ApiPaths::activeRecords, 404, 1);
+        w.server.forceStatus(ApiPaths::teamUsers, 404, 1);
         w.signIn(QStringLiteral("supervisor"), QStringLiteral("Supervisa-2026"));
         w.click("appCard_attendance");
         QVERIFY(w.waitFor("supervisorDashboardPage"));

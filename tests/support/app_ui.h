@@ -3,6 +3,7 @@
 #include "core/async/wait_for.h"
 #include "core/platform/secure_keys.h"
 #include "dev_server.h"
+#include "support/dev_settings.h"
 #include "features/attendance/presentation/check_in_controller.h"
 #include "root/app.h"
 #include "root/app_runtime.h"
@@ -19,7 +20,7 @@ namespace brindle::test {
 
 // The app through its real screens, against the development back end in-process.
 struct AppUi : UiDriver {
-    dev::DevServer server{dev::DevServerSettings{}};
+    dev::DevServer server{devSettings()};
     std::shared_ptr<InMemorySecureStore> store = std::make_shared<InMemorySecureStore>();
     std::shared_ptr<FakeGeolocation> geo = std::make_shared<FakeGeolocation>();
     std::shared_ptr<TempAppDataDirectory> dir = std::make_shared<TempAppDataDirectory>();
@@ -76,6 +77,19 @@ struct AppUi : UiDriver {
         type("passwordField", password);
         click("loginButton");
         QVERIFY(waitFor("appLauncherPage"));
+    }
+    // Signs the session out and another in on the same device; `between` runs at the sign-in screen.
+    bool signOutAndIn(const QString &user, const QString &password, const std::function<void()> &between = {})
+    {
+        runtime->app()->auth()->logout();
+        if (!waitFor("loginPage", 15000))
+            return false;
+        if (between)
+            between();
+        type("usernameField", user);
+        type("passwordField", password);
+        click("loginButton");
+        return waitFor("appLauncherPage");
     }
     QString bar() const { return item("messageBar") ? text("messageBarText") : QString(); }
     CheckInController *controller() const

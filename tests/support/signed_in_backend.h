@@ -5,6 +5,7 @@
 #include "core/network/api_hooks.h"
 #include "core/platform/secure_keys.h"
 #include "dev_server.h"
+#include "support/dev_settings.h"
 #include "support/fakes.h"
 
 namespace brindle::test {
@@ -12,7 +13,7 @@ namespace brindle::test {
 // The development back end in-process, a real SQLite file and the API client, signed in as the
 // demo worker. Fixtures build their stacks on it.
 struct SignedInBackend {
-    dev::DevServer server{dev::DevServerSettings{}};
+    dev::DevServer server{devSettings()};
     std::shared_ptr<InMemorySecureStore> store = std::make_shared<InMemorySecureStore>();
     TempAppDataDirectory dir;
     std::shared_ptr<AppDatabase> db;

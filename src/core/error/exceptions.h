@@ -57,6 +57,14 @@ public:
         : ServerException(QStringLiteral("No se pudo leer la respuesta del servidor. Intenta de nuevo."), statusCode) {}
 };
 
+// The back end has no such service (it answered that the route does not exist): the caller may
+// turn to the in-app back end instead.
+class ServiceNotOfferedException : public ServerException {
+public:
+    explicit ServiceNotOfferedException(std::optional<int> statusCode)
+        : ServerException(QStringLiteral("Este servidor no ofrece este servicio."), statusCode) {}
+};
+
 class NetworkException : public AppException {
 public:
     explicit NetworkException(QString message) : AppException(std::move(message)) {}

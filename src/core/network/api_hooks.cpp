@@ -68,9 +68,9 @@ QString RequestErrorHook::errorText(const HttpError &error)
     return error.path() + QStringLiteral(" → ") + status;
 }
 
-void RequestErrorHook::onError(const HttpRequest &, const HttpError &error)
+void RequestErrorHook::onError(const HttpRequest &request, const HttpError &error)
 {
-    if (error.status() == 401)
+    if (error.status() == 401 || (error.status() && request.quietStatuses.contains(*error.status())))
         return;
     if (auto sink = m_sink.lock())
         sink->showRequestError(errorText(error));
@@ -86,11 +86,15 @@ LoggingHook::LoggingHook(QUrl baseUrl, Sink sink) : m_baseUrl(std::move(baseUrl)
         };
 }
 
-// Credentials, and the face photos: biometric data never reaches the log.
-static constexpr const char *secretKeys[] = {"password", "access_token", "refresh_token", "photos_base64", "selfie_base64"};
+// Credentials, QR tokens and shared secrets, and the face photos: biometric data never reaches the log.
+static constexpr const char *secretKeys[] = {"password", "access_token", "refresh_token", "qr_token", "secret",
+                                             "photos_base64", "selfie_base64"};
 
 static bool isSecretKey(const QString &key)
 {
+    // "client_secret", "qr_secret", …: any key named as a secret is one.
+    if (key.endsWith(QLatin1String("_secret")))
+        return true;
     return std::any_of(std::begin(secretKeys), std::end(secretKeys), [&key](const char *k) { return key == QLatin1String(k); });
 }
 

@@ -14,6 +14,10 @@ inline const QString faceStatus = QStringLiteral("/api/v1/attendance/face/status
 inline const QString faceEnroll = QStringLiteral("/api/v1/attendance/face/enroll");
 inline const QString faceEnrollment = QStringLiteral("/api/v1/attendance/face/enrollment");
 inline const QString brand = QStringLiteral("/api/v1/brand");
+inline const QString activeRecords = QStringLiteral("/api/v1/attendance/records/active");
+inline const QString teamUsers = QStringLiteral("/api/v1/team/users");
+inline const QString teamCrews = QStringLiteral("/api/v1/team/crews");
+inline const QString qrHostSessions = QStringLiteral("/api/v1/attendance/qr-host/sessions");
 
 // An id from an answer stays one path segment ("/", "?", ".." and the like are escaped).
 inline QString pathSegment(const QString &id)
@@ -28,5 +32,21 @@ inline QString checkInPoints(const QString &siteId)
 inline QString geofenceStatus(const QString &siteId)
 {
     return QStringLiteral("/api/v1/attendance/sites/") + pathSegment(siteId) + QStringLiteral("/geofences/status");
+}
+inline QString closeRecord(const QString &recordId)
+{
+    return QStringLiteral("/api/v1/attendance/records/") + pathSegment(recordId) + QStringLiteral("/close");
+}
+inline QString teamUser(const QString &userId)
+{
+    return teamUsers + QLatin1Char('/') + pathSegment(userId);
+}
+inline QString crewSupervisors(const QString &crewId)
+{
+    return teamCrews + QLatin1Char('/') + pathSegment(crewId) + QStringLiteral("/supervisors");
+}
+inline QString qrHostSession(const QString &sessionId)
+{
+    return qrHostSessions + QLatin1Char('/') + pathSegment(sessionId);
 }
 } // namespace brindle::ApiPaths

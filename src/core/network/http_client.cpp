@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace brindle {
 
 QByteArray HttpRequest::header(const QByteArray &name) const
@@ -151,7 +153,8 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     QNetworkRequest netRequest(urlFor(request));
     for (const auto &[k, v] : request.headers)
         netRequest.setRawHeader(k, v);
-    netRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // The headers travel with a redirect: one to another host would hand it the token.
+    netRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     QByteArray payload;
     if (request.body) {
         const QJsonValue &b = *request.body;
@@ -185,20 +188,40 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
             receiveTimer.start(*receiveTimeout);
     };
     QObject::connect(raw, &QNetworkReply::requestSent, raw, startReceiving);
-    QObject::connect(raw, &QNetworkReply::downloadProgress, raw, [&receiveTimer, receiveTimeout](qint64, qint64) {
-        if (receiveTimeout && receiveTimer.isActive())
-            receiveTimer.start(*receiveTimeout);
+
+    // An oversized answer is cut off as soon as it is known: from its declared length, or from
+    // the bytes received when it declares none.
+    bool tooLarge = false;
+    auto refuseIfTooLarge = [&tooLarge, raw](qint64 size) {
+        if (size > maxResponseBytes && !tooLarge) {
+            tooLarge = true;
+            raw->abort();
+        }
+    };
+    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, [raw, refuseIfTooLarge] {
+        const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid())
+            refuseIfTooLarge(length.toLongLong());
     });
+    QObject::connect(raw, &QNetworkReply::downloadProgress, raw,
+                     [&receiveTimer, receiveTimeout, refuseIfTooLarge](qint64 received, qint64 total) {
+                         if (receiveTimeout && receiveTimer.isActive())
+                             receiveTimer.start(*receiveTimeout);
+                         refuseIfTooLarge(std::max(received, total));
+                     });
 
     co_await raw;
     connectTimer.stop();
     receiveTimer.stop();
 
     const QVariant statusAttr = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QJsonValue body = decodeBody(raw->readAll());
+    const QJsonValue body = tooLarge ? QJsonValue() : decodeBody(raw->readAll());
     const QString path = request.path;
     std::optional<HttpError> error;
-    if (statusAttr.isValid()) {
+    if (tooLarge) {
+        error.emplace(HttpError::Kind::BadResponse, path, QStringLiteral("La respuesta del servidor es demasiado grande."),
+                      statusAttr.isValid() ? std::optional<int>(statusAttr.toInt()) : std::nullopt);
+    } else if (statusAttr.isValid()) {
         const int status = statusAttr.toInt();
         if (status >= 200 && status < 300) {
             HttpResponse response{status, body, path};

@@ -27,6 +27,9 @@ struct HttpRequest {
     std::optional<QJsonValue> body;
     Headers headers;
     std::optional<std::chrono::milliseconds> receiveTimeout;
+    // Statuses the caller reads as an answer of its own (a service the back end does not offer):
+    // they still raise an HttpError, but no hook reports them to the user.
+    QList<int> quietStatuses;
 
     QByteArray header(const QByteArray &name) const;
     void setHeader(const QByteArray &name, const QByteArray &value);
@@ -72,6 +75,9 @@ public:
     virtual void onError(const HttpRequest &, const HttpError &) {}
 };
 
+// The largest answer the client reads; a larger one is refused before it fills memory.
+inline constexpr qint64 maxResponseBytes = 8LL * 1024 * 1024;
+
 struct HttpClientOptions {
     QUrl baseUrl; // empty: requests carry absolute URLs
     Headers defaultHeaders;
@@ -80,7 +86,8 @@ struct HttpClientOptions {
 };
 
 // QNetworkAccessManager with a base URL, default headers, timeouts and an ordered hook chain.
-// TLS verification is always on.
+// TLS verification is always on; redirects are followed only within the same origin, so the
+// headers (the bearer token) never reach another host.
 class HttpClient : public std::enable_shared_from_this<HttpClient> {
 public:
     explicit HttpClient(HttpClientOptions options);

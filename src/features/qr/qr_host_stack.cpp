@@ -10,8 +10,9 @@ QrHostStack makeQrHostStack(const SessionContext &c, QString sharedSecret)
 {
     QrHostStack s;
     s.context = c;
-    s.host = std::make_shared<QrHostBloc>(std::make_shared<QrHostUseCases>(std::make_shared<QrHostRepositoryImpl>(
-        std::make_shared<QrHostRemoteDatasourceMock>(std::move(sharedSecret)))));
+    auto remote = std::make_shared<QrHostRemoteDatasourceChoice>(std::make_shared<QrHostRemoteDatasourceImpl>(c.api),
+                                                                 std::make_shared<QrHostRemoteDatasourceMock>(std::move(sharedSecret)));
+    s.host = std::make_shared<QrHostBloc>(std::make_shared<QrHostUseCases>(std::make_shared<QrHostRepositoryImpl>(remote)));
     s.host->setErrorSink(c.errors);
     return s;
 }
@@ -36,8 +37,10 @@ QObject *QrHostStack::openHost(const CheckInPoint &point) const
 QCoro::Task<> QrHostStack::close() const
 {
     auto h = host;
-    if (h)
-        co_await h->close();
+    if (!h)
+        co_return;
+    co_await h->release();
+    co_await h->close();
 }
 
 } // namespace brindle

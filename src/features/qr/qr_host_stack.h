@@ -6,7 +6,8 @@
 
 namespace brindle {
 
-// The supervisor's QR host: the in-app back end hands every session the shared secret.
+// The supervisor's QR host: sessions of the tenant's back end, each with its own secret; against
+// a back end that issues none, the in-app one hands every session the configured shared secret.
 struct QrHostStack {
     std::shared_ptr<QrHostBloc> host;
     SessionContext context;

@@ -9,8 +9,10 @@ SupervisorStack makeSupervisorStack(const SessionContext &c)
 {
     SupervisorStack s;
     s.context = c;
-    s.dashboard = std::make_shared<SupervisorDashboardBloc>(std::make_shared<SupervisorUseCases>(
-        std::make_shared<SupervisorRepositoryImpl>(std::make_shared<SupervisorRemoteDatasourceMock>())));
+    auto remote = std::make_shared<SupervisorRemoteDatasourceChoice>(std::make_shared<SupervisorRemoteDatasourceImpl>(c.api),
+                                                                     std::make_shared<SupervisorRemoteDatasourceMock>());
+    s.dashboard = std::make_shared<SupervisorDashboardBloc>(
+        std::make_shared<SupervisorUseCases>(std::make_shared<SupervisorRepositoryImpl>(remote)));
     s.dashboard->setErrorSink(c.errors);
     if (c.warmUp && c.supervisor)
         s.dashboard->add(SupervisorLoadRequested{});

@@ -5,8 +5,9 @@
 
 namespace brindle {
 
-// Who is on site now; a supervisor's dashboard starts loading at once. The in-app back end
-// remembers closed records for this session only.
+// Who is on site now, from the tenant's back end (or, when it offers no supervision, the in-app
+// one, which remembers closed records for this session only); a supervisor's dashboard starts
+// loading at once.
 struct SupervisorStack {
     std::shared_ptr<SupervisorDashboardBloc> dashboard;
     SessionContext context;

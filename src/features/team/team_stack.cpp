@@ -9,8 +9,9 @@ TeamStack makeTeamStack(const SessionContext &c)
 {
     TeamStack s;
     s.context = c;
-    s.team = std::make_shared<TeamBloc>(
-        std::make_shared<TeamUseCases>(std::make_shared<TeamRepositoryImpl>(std::make_shared<TeamRemoteDatasourceMock>())));
+    auto remote = std::make_shared<TeamRemoteDatasourceChoice>(std::make_shared<TeamRemoteDatasourceImpl>(c.api),
+                                                               std::make_shared<TeamRemoteDatasourceMock>());
+    s.team = std::make_shared<TeamBloc>(std::make_shared<TeamUseCases>(std::make_shared<TeamRepositoryImpl>(remote)));
     s.team->setErrorSink(c.errors);
     return s;
 }

@@ -5,7 +5,8 @@
 
 namespace brindle {
 
-// Users and crews; the in-app back end keeps its changes for this session only.
+// Users and crews of the tenant's back end; when it offers no team management, the in-app back
+// end's, which keeps its changes for this session only.
 struct TeamStack {
     std::shared_ptr<TeamBloc> team;
     SessionContext context;

@@ -9,7 +9,12 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
+
+#include <functional>
+#include <memory>
 
 using namespace brindle;
 
@@ -86,6 +91,65 @@ QByteArray header(const Headers &headers, const QByteArray &name)
         if (k == name)
             return v;
     return {};
+}
+
+// One HTTP/1.1 answer that closes its connection; the length is declared unless told otherwise.
+QByteArray rawAnswer(const QByteArray &statusLine, const QByteArray &extraHeaders, const QByteArray &body,
+                     bool declareLength = true)
+{
+    QByteArray out = "HTTP/1.1 " + statusLine + "\r\n" + extraHeaders + "Connection: close\r\n";
+    if (declareLength)
+        out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    return out + "\r\n" + body;
+}
+
+// A bare loopback listener for what the development back end does not send (redirects,
+// oversized answers): it notes each request's head and answers it with `answer`.
+struct RawServer {
+    std::function<QByteArray(const QByteArray &head)> answer = [](const QByteArray &) {
+        return rawAnswer("200 OK", "Content-Type: application/json\r\n", "{}");
+    };
+    QList<QByteArray> heads;
+    struct Connection {
+        QByteArray received;
+        bool answered = false;
+    };
+    QTcpServer tcp;
+
+    RawServer()
+    {
+        QObject::connect(&tcp, &QTcpServer::newConnection, &tcp, [this] {
+            while (QTcpSocket *socket = tcp.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                auto connection = std::make_shared<Connection>();
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, connection] {
+                    connection->received += socket->readAll();
+                    const qsizetype end = connection->received.indexOf("\r\n\r\n");
+                    if (end < 0 || connection->answered)
+                        return;
+                    connection->answered = true; // one request per connection
+                    heads << connection->received.left(end);
+                    socket->write(answer(heads.last()));
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+        if (!tcp.listen(QHostAddress::LocalHost))
+            qFatal("no free loopback port");
+    }
+    QUrl url(const QString &path = {}) const
+    {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(QString::number(tcp.serverPort()), path));
+    }
+};
+
+// A client that signs every request, as the API client does.
+std::shared_ptr<HttpClient> signedClient(const QUrl &baseUrl)
+{
+    HttpClientOptions options;
+    options.baseUrl = baseUrl;
+    options.defaultHeaders = {{"Authorization", "Bearer s3cret"}};
+    return std::make_shared<HttpClient>(options);
 }
 
 } // namespace
@@ -226,6 +290,69 @@ private slots:
         QCOMPARE(f.presenter->text(), QStringLiteral("Error copiado al portapapeles"));
     }
 
+    // A redirect is followed within the same origin only: the headers, the token among them, go
+    // along with it.
+    void redirectsStayOnTheOrigin_data()
+    {
+        QTest::addColumn<bool>("sameOrigin");
+        QTest::newRow("same origin") << true;
+        QTest::newRow("another port") << false;
+    }
+    void redirectsStayOnTheOrigin()
+    {
+        QFETCH(bool, sameOrigin);
+        RawServer origin;
+        RawServer other;
+        const QByteArray location = (sameOrigin ? origin : other).url(QStringLiteral("/landing")).toEncoded();
+        origin.answer = [location](const QByteArray &head) {
+            if (head.startsWith("GET /landing "))
+                return rawAnswer("200 OK", "Content-Type: application/json\r\n", "{}");
+            return rawAnswer("302 Found", "Location: " + location + "\r\n", QByteArray());
+        };
+        auto client = signedClient(origin.url());
+        std::optional<HttpError> error;
+        try {
+            waitForTask(client->get(QStringLiteral("/start")));
+        } catch (const HttpError &e) {
+            error = e;
+        }
+        QCOMPARE(error.has_value(), !sameOrigin);
+        QCOMPARE(origin.heads.size(), sameOrigin ? 2 : 1);
+        QVERIFY(other.heads.isEmpty());
+    }
+
+    // An answer past the cap is refused, whether it declares its length or only keeps coming.
+    void oversizedAnswersAreRefused_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("declared");
+        QTest::addColumn<bool>("refused");
+        const qint64 mebibyte = 1024 * 1024;
+        QTest::newRow("declared, over") << maxResponseBytes + mebibyte << true << true;
+        QTest::newRow("undeclared, over") << maxResponseBytes + mebibyte << false << true;
+        QTest::newRow("undeclared, at the cap") << maxResponseBytes << false << false;
+    }
+    void oversizedAnswersAreRefused()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, declared);
+        QFETCH(bool, refused);
+        RawServer server;
+        server.answer = [size, declared](const QByteArray &) {
+            return rawAnswer("200 OK", "Content-Type: text/plain\r\n", QByteArray(size, 'a'), declared);
+        };
+        auto client = signedClient(server.url());
+        try {
+            const HttpResponse response = waitForTask(client->get(QStringLiteral("/big")));
+            QVERIFY(!refused);
+            QCOMPARE(qint64(response.body.toString().size()), size);
+        } catch (const HttpError &e) {
+            QVERIFY(refused);
+            QCOMPARE(e.kind(), HttpError::Kind::BadResponse);
+            QCOMPARE(e.message(), QStringLiteral("La respuesta del servidor es demasiado grande."));
+        }
+    }
+
     // What the log writes of a body: secrets and face photos masked wherever they sit; a raw text
     // that may hold one is not written at all.
     void logMasksSecrets_data()
@@ -242,7 +369,13 @@ private slots:
                                      << "{consent: true, photos_base64: ***}";
         QTest::newRow("selfie in a record") << QJsonValue(QJsonObject{{"data", QJsonArray{QJsonObject{{"selfie_base64", "s3cret"}, {"site_id", "s1"}}}}})
                                             << "{data: [{selfie_base64: ***, site_id: s1}]}";
+        QTest::newRow("qr token") << QJsonValue(QJsonObject{{"qr_token", "s3cret"}, {"site_id", "s1"}})
+                                  << "{qr_token: ***, site_id: s1}";
+        QTest::newRow("secrets deep down") << QJsonValue(QJsonObject{{"data", QJsonArray{QJsonObject{{"session", QJsonObject{
+                                                  {"secret", "s3cret"}, {"client_secret", "s3cret"}, {"secretary", "ana"}}}}}}})
+                                           << "{data: [{session: {client_secret: ***, secret: ***, secretary: ana}}]}";
         QTest::newRow("raw text with a secret") << QJsonValue(QStringLiteral("password=s3cret&user=ana")) << "***";
+        QTest::newRow("raw text with a qr token") << QJsonValue(QStringLiteral("qr_token=s3cret")) << "***";
         QTest::newRow("raw text with a selfie") << QJsonValue(QStringLiteral("selfie_base64=s3cret")) << "***";
         QTest::newRow("raw text without one") << QJsonValue(QStringLiteral("Bad Gateway")) << "Bad Gateway";
     }

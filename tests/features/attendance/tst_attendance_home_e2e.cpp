@@ -80,18 +80,6 @@ struct Home : test::AppUi {
         QTRY_VERIFY(bar().startsWith(QStringLiteral("Check-out registrado")));
     }
     // Signs the current user out and `user` in; `between` runs on the sign-in screen.
-    bool signOutAndIn(const QString &user, const QString &password, const std::function<void()> &between = {})
-    {
-        runtime->app()->auth()->logout();
-        if (!waitFor("loginPage", 15000))
-            return false;
-        if (between)
-            between();
-        type("usernameField", user);
-        type("passwordField", password);
-        click("loginButton");
-        return waitFor("appLauncherPage");
-    }
     size_t outboxSize() const { return waitForTask(runtime->app()->database()->outboxTable().select({})).size(); }
     QString outboxStatus() const
     {

@@ -1,10 +1,12 @@
 #include "core/async/wait_for.h"
 #include "features/qr/data/qr_host_repository_impl.h"
+#include "features/qr/data/qr_host_session_model.h"
 #include "features/qr/presentation/qr_host_bloc.h"
 #include "features/qr/presentation/qr_host_controller.h"
 #include "features/qr/presentation/qr_host_setup_controller.h"
 #include "support/fakes.h"
 
+#include <QJsonDocument>
 #include <QtTest>
 
 #include <map>
@@ -22,6 +24,8 @@ public:
     std::map<QString, test::Latch> pointGates; // a point held here waits at its own gate
     int activations = 0;
     int heartbeats = 0;
+    QStringList beaten; // the session ids the heartbeats named
+    QStringList ended;
     QDateTime nextExpiry = QDateTime(QDate(2030, 1, 1), QTime(12, 0), Qt::UTC);
 
     GatedHost()
@@ -37,11 +41,17 @@ public:
         co_return Result<QrHostSession>::value(
             QrHostSession{QStringLiteral("s-") + checkInPointId, checkInPointId, "key", nextExpiry});
     }
-    QCoro::Task<Result<QDateTime>> heartbeat() override
+    QCoro::Task<Result<QDateTime>> heartbeat(QString sessionId) override
     {
         ++heartbeats;
+        beaten << sessionId;
         co_await beat.wait();
         co_return Result<QDateTime>::value(nextExpiry.addSecs(60));
+    }
+    QCoro::Task<Result<Unit>> end(QString sessionId) override
+    {
+        ended << sessionId;
+        co_return Result<Unit>::value(Unit{});
     }
 };
 
@@ -82,6 +92,31 @@ private slots:
         QVERIFY(!toString(QrHostState{QrHostActive{session}}).contains(QStringLiteral("brindle-development")));
     }
 
+    // A session start of the back end needs an id, a lease end and a secret that is neither empty
+    // nor of an unreasonable size.
+    void readsSessionStarts_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("start") << QByteArray(R"({"id":"qrs-1","expires_at":"2026-12-16T15:05:00Z","secret":"ab12"})") << true;
+        QTest::newRow("no secret") << QByteArray(R"({"id":"qrs-1","expires_at":"2026-12-16T15:05:00Z"})") << false;
+        QTest::newRow("empty secret") << QByteArray(R"({"id":"qrs-1","expires_at":"2026-12-16T15:05:00Z","secret":""})") << false;
+        QTest::newRow("huge secret") << QByteArray(R"({"id":"qrs-1","expires_at":"2026-12-16T15:05:00Z","secret":")" +
+                                                   QByteArray(2000, 'a') + R"("})")
+                                     << false;
+        QTest::newRow("no lease end") << QByteArray(R"({"id":"qrs-1","secret":"ab12"})") << false;
+        QTest::newRow("no id") << QByteArray(R"({"expires_at":"2026-12-16T15:05:00Z","secret":"ab12"})") << false;
+    }
+    void readsSessionStarts()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, read);
+        const auto start = QrHostSessionModel::startFromJson(QJsonDocument::fromJson(json).object());
+        QCOMPARE(start.has_value(), read);
+        if (start)
+            QCOMPARE(start->secret, QStringLiteral("ab12"));
+    }
+
     // Activation publishes loading, then active with a running heartbeat; a stop ends it and
     // its timer; activating twice keeps one timer that beats once per interval.
     void activateAndStop()
@@ -93,9 +128,13 @@ private slots:
         f.handle(QrHostActivateRequested{QStringLiteral("p1")});
         QVERIFY(f.bloc->heartbeatRunning());
         QTRY_VERIFY(f.host->heartbeats >= 1);
+        QCOMPARE(f.host->beaten.first(), QStringLiteral("s-p1"));
         f.handle(QrHostStopRequested{});
         QVERIFY(std::holds_alternative<QrHostInitial>(f.bloc->state()));
         QVERIFY(!f.bloc->heartbeatRunning());
+        QCOMPARE(f.host->ended, QStringList{QStringLiteral("s-p1")}); // the back end stops accepting its codes
+        f.handle(QrHostStopRequested{});
+        QCOMPARE(f.host->ended.size(), 1); // nothing to end twice
         const int beats = f.host->heartbeats;
         QTest::qWait(120); // three intervals: nothing beats after a stop
         QCOMPARE(f.host->heartbeats, beats);

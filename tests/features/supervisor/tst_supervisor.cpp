@@ -1,8 +1,10 @@
 #include "core/async/wait_for.h"
 #include "core/util/duration_text.h"
+#include "features/supervisor/data/active_attendance_model.h"
 #include "features/supervisor/data/supervisor_repository_impl.h"
 #include "features/supervisor/presentation/supervisor_dashboard_bloc.h"
 
+#include <QJsonDocument>
 #include <QtTest>
 
 using namespace brindle;
@@ -76,6 +78,44 @@ private slots:
     }
 
     // Two sites of one name share a group; groups keep the order of first appearance.
+    // An open record of the back end: ids as text or numbers, no point for a check-in by position;
+    // a record without a name, a site or a readable time is refused rather than shown made up.
+    void readsOpenRecords_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("read"); // "" when refused
+        const QByteArray full = R"({"id":1001,"user_id":"101","user_name":"Ana","site_id":"s1","site_name":"Planta",)"
+                                R"("check_in_point_name":"Acceso","check_in_at":"2026-12-16T15:00:00Z"})";
+        QTest::newRow("full") << full << "1001 101 Ana s1 Planta Acceso";
+        QByteArray noPoint = full;
+        noPoint.replace(R"("Acceso")", "null");
+        QTest::newRow("no point") << noPoint << "1001 101 Ana s1 Planta ";
+        QByteArray noName = full;
+        noName.replace(R"("user_name":"Ana",)", "");
+        QTest::newRow("no name") << noName << "";
+        QByteArray numberName = full;
+        numberName.replace(R"("Ana")", "7");
+        QTest::newRow("name not a text") << numberName << "";
+        QByteArray badTime = full;
+        badTime.replace("2026-12-16T15:00:00Z", "ayer");
+        QTest::newRow("time unreadable") << badTime << "";
+        QByteArray noId = full;
+        noId.replace("1001", R"("")");
+        QTest::newRow("empty id") << noId << "";
+    }
+    void readsOpenRecords()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, read);
+        const auto record = ActiveAttendanceModel::fromJson(QJsonDocument::fromJson(json).object());
+        QCOMPARE(record.has_value(), !read.isEmpty());
+        if (record) {
+            QCOMPARE(QStringList({record->id, record->userId, record->userName, record->siteId, record->siteName,
+                                  record->checkInPointName}).join(' '), read);
+            QCOMPARE(record->checkInAt, QDateTime(QDate(2026, 12, 16), QTime(15, 0), Qt::UTC));
+        }
+    }
+
     void groupingBySiteName()
     {
         const QDateTime t = QDateTime::currentDateTime();

@@ -1,10 +1,14 @@
+#include "core/crypto/totp.h"
 #include "core/network/api_hooks.h"
+#include "core/network/api_paths.h"
 #include "core/qr/qr_check_in_payload.h"
 #include "features/attendance/data/attendance_repository_impl.h"
+#include "features/auth/data/auth_remote_datasource.h"
 #include "features/qr/data/qr_image_decoder.h"
 #include "features/supervisor/data/supervisor_repository_impl.h"
 #include "features/supervisor/presentation/supervisor_dashboard_controller.h"
 #include "support/app_ui.h"
+#include "support/attendance_engine.h"
 #include "support/page_window.h"
 
 
@@ -77,6 +81,24 @@ struct Supervisor : test::AppUi {
         flush();
         return out;
     }
+    // A part of a team row; null while the list reloads.
+    QQuickItem *inRow(const QString &row, const char *name) const
+    {
+        QQuickItem *r = item(row);
+        return r ? test::findItem(r, QString::fromLatin1(name)) : nullptr;
+    }
+    QString rowText(const QString &row, const char *name) const
+    {
+        QQuickItem *i = inRow(row, name);
+        return i ? i->property("text").toString() : QString();
+    }
+    void openTeam()
+    {
+        click("appCard_attendance");
+        QVERIFY(waitFor("supervisorDashboardPage"));
+        click("teamButton");
+        QVERIFY(waitFor("teamPage"));
+    }
     // The code the host screen shows, read from a grab of the window as a camera would.
     QString shownLink() const
     {
@@ -84,6 +106,61 @@ struct Supervisor : test::AppUi {
         return firstRawValue(decodeQrCodes(frame)).value_or(QString());
     }
 };
+
+// The worker's own device beside the supervisor's, against the same back end: its database,
+// client and attendance stack with a sync engine.
+struct WorkerDevice {
+    test::TempAppDataDirectory dir;
+    std::shared_ptr<AppDatabase> db;
+    std::shared_ptr<test::InMemorySecureStore> store = std::make_shared<test::InMemorySecureStore>();
+    std::shared_ptr<HttpClient> client;
+    std::shared_ptr<test::FakeConnectivity> connectivity = std::make_shared<test::FakeConnectivity>();
+    test::AttendanceSession session;
+
+    explicit WorkerDevice(dev::DevServer &server)
+    {
+        const QString path = dir.documentsPath();
+        db = std::make_shared<AppDatabase>(openConnection([path] { return path; }));
+        const dev::User *worker = server.store().userByName(QStringLiteral("trabajador"));
+        store->values.insert(keys::accessToken, server.issueToken(*worker));
+        store->values.insert(keys::tenantId, worker->tenantId);
+        client = createApiClient(server.baseUrl(), store, [](const QString &) {});
+        session = test::attendanceSession(db, std::make_shared<AttendanceRemoteDatasourceImpl>(client), connectivity);
+    }
+    ~WorkerDevice()
+    {
+        waitForTask(session.engine->dispose());
+        waitForTask(db->close());
+    }
+    Result<AttendanceRecord> checkInWithQr(const QString &point, const QString &token)
+    {
+        CheckInRequest request;
+        request.checkInPointId = point;
+        request.method = CheckInMethod::Qr;
+        request.siteId = QStringLiteral("site-planta-vallejo");
+        request.tenantId = QStringLiteral("t-demo-001");
+        request.userId = QStringLiteral("101");
+        request.qrToken = token;
+        return waitForTask(session.stack.repository->checkIn(request));
+    }
+    QList<AttendanceRecord> history()
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        return waitForTask(session.stack.repository->getHistory(now.addDays(-1), 50, now.addDays(1), QStringLiteral("101")))
+            .valueOrThrow();
+    }
+};
+
+// Closes the worker's open record at the back end, as a supervisor would, so she can check in again.
+void closeOpenRecord(dev::DevServer &server)
+{
+    const dev::Record *open = server.store().openRecordOf(QStringLiteral("t-demo-001"), 101);
+    QVERIFY(open);
+    dev::Record closed = *open;
+    closed.status = QStringLiteral("closed");
+    closed.checkOutAt = server.now();
+    server.store().saveRecord(closed);
+}
 
 const QStringList seedGroups{"Sitio Centro Comercial Norte (2 activos): Bruno Salcedo / Nuria Valcárcel",
                              "Residencial Las Palmas (1 activos): Ovidio Zamarro"};
@@ -93,11 +170,13 @@ const QStringList seedGroups{"Sitio Centro Comercial Norte (2 activos): Bruno Sa
 class TstSupervisorE2E : public QObject {
     Q_OBJECT
 private slots:
-    // The first load's groups; a cancelled close sends nothing; a confirmed one leaves one record
-    // in the first group.
-    void dashboardShowsAndCloses()
+    // Against a back end that offers no supervision, the in-app one serves the dashboard: the first
+    // load's groups; a cancelled close sends nothing; a confirmed one leaves one record in the first
+    // group. Learning that the service is missing shows no error.
+    void dashboardShowsAndClosesInApp()
     {
         Supervisor h;
+        h.server.forceStatus(ApiPaths::activeRecords, 404, 1);
         h.openDashboard();
         QCOMPARE(h.text("pageTitle"), QStringLiteral("Supervisión"));
         QCOMPARE(h.text("pageSubtitle"), QStringLiteral("Luis Supervisor"));
@@ -118,26 +197,71 @@ private slots:
         h.click("closeDialogConfirm");
         QTRY_COMPARE(h.groups(), (QStringList{"Sitio Centro Comercial Norte (1 activos): Nuria Valcárcel",
                                               "Residencial Las Palmas (1 activos): Ovidio Zamarro"}));
+        QCOMPARE(h.server.requestCount("GET", ApiPaths::activeRecords), 1); // asked once, then in-app
+        QCOMPARE(h.bar(), QString());
     }
 
-    // The team screen from the dashboard: the seed users with their chips and switches, the
-    // crews and their supervisors, the assign dialog's candidates, and the ids of what is created.
-    void teamScreens()
+    // Two people, one back end: the worker checks in by position on her device; the supervisor's
+    // dashboard shows her at the site and closes the record; her history shows it closed after a
+    // reload. Her token opens none of the supervisor's doors.
+    void workerAndSupervisorShareTheBackEnd()
     {
         Supervisor h;
+        WorkerDevice ana(h.server);
+        CheckInRequest request;
+        request.checkInPointId = QStringLiteral("cp-vallejo-acceso");
+        request.method = CheckInMethod::Gps;
+        request.siteId = QStringLiteral("site-planta-vallejo");
+        request.tenantId = QStringLiteral("t-demo-001");
+        request.userId = QStringLiteral("101");
+        request.lat = 19.4897;
+        request.lng = -99.1580;
+        QVERIFY(waitForTask(ana.session.stack.repository->checkIn(request)).isValue());
+        const QString id = QString::number(h.server.store().openRecordOf(QStringLiteral("t-demo-001"), 101)->id);
+
+        h.openDashboard();
+        QTRY_COMPARE(h.groups(), QStringList{"Planta Vallejo (1 activos): Ana Trabajadora"});
+        QVERIFY(h.text("recordDetail").startsWith(QStringLiteral("Acceso principal · ")));
+        h.click("closeRecordButton_" + id);
+        QVERIFY(h.waitFor("closeDialogConfirm"));
+        QCOMPARE(h.text("closeDialogText"), QStringLiteral("¿Cerrar el check-in de Ana Trabajadora?"));
+        h.click("closeDialogConfirm");
+        QTRY_VERIFY(h.item("nobodyActive") && h.item("nobodyActive")->isVisible());
+        QCOMPARE(h.server.store().openRecordOf(QStringLiteral("t-demo-001"), 101), nullptr);
+
+        const QList<AttendanceRecord> history = ana.history();
+        QCOMPARE(history.size(), 1);
+        QVERIFY(history.first().checkOutAt.has_value());
+
+        for (const QString &path : {ApiPaths::activeRecords, ApiPaths::teamUsers, ApiPaths::teamCrews}) {
+            try {
+                waitForTask(ana.client->get(path));
+                QFAIL(qPrintable(path + " answered a worker"));
+            } catch (const HttpError &e) {
+                QCOMPARE(e.status(), std::optional<int>(403));
+            }
+        }
+        try {
+            waitForTask(ana.client->post(ApiPaths::closeRecord(id), QJsonObject()));
+            QFAIL("a worker closed a record");
+        } catch (const HttpError &e) {
+            QCOMPARE(e.status(), std::optional<int>(403));
+        }
+    }
+
+    // Against a back end that offers no team management, the team screen runs on the in-app one:
+    // the seed users with their chips and switches, the crews and their supervisors, the assign
+    // dialog's candidates, and the ids of what is created.
+    void teamScreensInApp()
+    {
+        Supervisor h;
+        h.server.forceStatus(ApiPaths::teamUsers, 404, 1);
         h.openDashboard();
         h.click("teamButton");
         QVERIFY(h.waitFor("teamPage"));
         QTRY_VERIFY(h.item("userRow_u13"));
-        // a row's part; null while the list reloads
-        auto inRow = [&](const QString &row, const char *name) -> QQuickItem * {
-            QQuickItem *r = h.item(row);
-            return r ? test::findItem(r, QString::fromLatin1(name)) : nullptr;
-        };
-        auto rowText = [&](const QString &row, const char *name) {
-            QQuickItem *i = inRow(row, name);
-            return i ? i->property("text").toString() : QString();
-        };
+        auto inRow = [&h](const QString &row, const char *name) { return h.inRow(row, name); };
+        auto rowText = [&h](const QString &row, const char *name) { return h.rowText(row, name); };
         QVERIFY(!inRow("userRow_u10", "supervisorChip")->isVisible());
         QVERIFY(inRow("userRow_u11", "supervisorChip")->isVisible());
         QVERIFY(inRow("userRow_u13", "supervisorChip")->isVisible());
@@ -174,6 +298,42 @@ private slots:
         h.click("candidate_u13");
         h.click("assignSave");
         QTRY_COMPARE(rowText("crewRow_c1", "crewSupervisors"), QStringLiteral("Supervisores: Nuria Valcárcel, Lidia Quesnel"));
+    }
+
+    // Team changes made on the screens are the back end's: they are there after signing out and in
+    // again, and the deactivated worker can no longer sign in.
+    void teamChangesStay()
+    {
+        Supervisor h;
+        h.signIn(QStringLiteral("supervisor"), QStringLiteral("Supervisa-2026"));
+        h.openTeam();
+        QTRY_VERIFY(h.item("userRow_101"));
+        QCOMPARE(h.rowText("userRow_101", "userSubtitle"), QStringLiteral("@trabajador · Activo"));
+        h.click("addButton");
+        QVERIFY(h.waitFor("newUserName"));
+        h.type("newUserName", QStringLiteral("Rosa Cruz"));
+        h.type("newUserUsername", QStringLiteral("rcruz"));
+        h.click("createUserConfirm");
+        QTRY_VERIFY(h.item("userRow_300"));
+        h.click("activeSwitch_101");
+        QTRY_COMPARE(h.rowText("userRow_101", "userSubtitle"), QStringLiteral("@trabajador · Inactivo"));
+        h.click("crewsTab");
+        QTRY_COMPARE(h.text("addButton"), QStringLiteral("Crear cuadrilla"));
+        h.click("addButton");
+        QVERIFY(h.waitFor("newCrewName"));
+        h.type("newCrewName", QStringLiteral("Cuadrilla Este"));
+        h.click("createCrewConfirm");
+        QTRY_VERIFY(h.item("crewRow_crew-1"));
+
+        QVERIFY(h.signOutAndIn(QStringLiteral("supervisor"), QStringLiteral("Supervisa-2026")));
+        h.openTeam();
+        QTRY_VERIFY(h.item("userRow_300"));
+        QCOMPARE(h.rowText("userRow_101", "userSubtitle"), QStringLiteral("@trabajador · Inactivo"));
+        h.click("crewsTab");
+        QTRY_VERIFY(h.item("crewRow_crew-1"));
+
+        QVERIFY(!h.signOutAndIn(QStringLiteral("trabajador"), QStringLiteral("Trabajo-2026")));
+        QTRY_COMPARE(h.text("loginError"), inactiveAccountMessage());
     }
 
     // Without the close permission no tile offers "Cerrar"; without the host permission there is
@@ -216,8 +376,10 @@ private slots:
         QVERIFY(std::holds_alternative<QrHostInitial>(h.runtime->app()->authenticatedApp()->qrHost().host->state()));
     }
 
-    // The host shows a code for a point it stands at; a worker's check-in with the code read from
-    // the screen is accepted by the back end; once the countdown wraps the code is another.
+    // The host asks the back end for a session of its point and shows codes made with that
+    // session's own key. The code grabbed from the screen checks a worker in; the same code for the
+    // other point of the site, a code two minutes old, or one made after "Detener" is refused; a
+    // check-in queued offline with its scan inside the session is accepted when it arrives later.
     void qrHostRoundTrip()
     {
         Supervisor h;
@@ -228,44 +390,62 @@ private slots:
         QVERIFY(h.waitFor("qrHostPage"));
         QTRY_VERIFY(h.item("hostQrCode"));
         QTRY_COMPARE(h.text("pageTitle"), QStringLiteral("Acceso principal"));
+        const QString tenant = QStringLiteral("t-demo-001"), acceso = QStringLiteral("cp-vallejo-acceso");
+        QCOMPARE(h.server.store().hostSessionsOf(tenant, acceso).size(), 1);
+        const QrHostSession session = std::get<QrHostActive>(h.runtime->app()->authenticatedApp()->qrHost().host->state()).session;
+        QCOMPARE(session.secret, h.server.store().hostSessionsOf(tenant, acceso).first().secret);
+        QVERIFY(session.secret != h.server.settings().qrSecret);
 
-        QString link;
-        QTRY_VERIFY(!(link = h.shownLink()).isEmpty());
-        const auto scanned = QrCheckInPayload::tryParse(link);
-        QVERIFY(scanned);
-        QCOMPARE(scanned->checkInPointId, QStringLiteral("cp-vallejo-acceso"));
+        // what a camera reads off the screen
+        auto shownToken = [&h]() -> QString {
+            const auto scanned = QrCheckInPayload::tryParse(h.shownLink());
+            if (!scanned || scanned->checkInPointId != QLatin1String("cp-vallejo-acceso"))
+                return QString();
+            return scanned->token;
+        };
+        QString token;
+        QTRY_VERIFY(!(token = shownToken()).isEmpty());
 
-        // a worker, on another device, checks in with what it read
-        test::TempAppDataDirectory dir;
-        const QString path = dir.documentsPath();
-        auto db = std::make_shared<AppDatabase>(openConnection([path] { return path; }));
-        auto store = std::make_shared<test::InMemorySecureStore>();
-        const dev::User *worker = h.server.store().userByName(QStringLiteral("trabajador"));
-        store->values.insert(keys::accessToken, h.server.issueToken(*worker));
-        store->values.insert(keys::tenantId, worker->tenantId);
-        auto client = createApiClient(h.server.baseUrl(), store, [](const QString &) {});
-        AttendanceRepositoryImpl repository(std::make_shared<AttendanceLocalDatasource>(db),
-                                            std::make_shared<AttendanceRemoteDatasourceImpl>(client), worker->tenantId,
-                                            AttendanceRepositoryImpl::uuidV4());
-        CheckInRequest request;
-        request.checkInPointId = scanned->checkInPointId;
-        request.method = CheckInMethod::Qr;
-        request.siteId = QStringLiteral("site-planta-vallejo");
-        request.tenantId = worker->tenantId;
-        request.userId = QStringLiteral("101");
-        request.qrToken = scanned->token;
-        const auto accepted = waitForTask(repository.checkIn(request));
-        QVERIFY2(accepted.isValue(), qPrintable(accepted.isFailure() ? accepted.failureValue().message() : QString()));
-        QCOMPARE(h.server.store().allRecords().size(), 1);
-        QCOMPARE(h.server.store().allRecords().first().method, QStringLiteral("qr_code"));
-        waitForTask(db->close());
+        WorkerDevice ana(h.server);
+        const auto elsewhere = ana.checkInWithQr(QStringLiteral("cp-vallejo-almacen"), token);
+        QVERIFY(elsewhere.isFailure());
+        QCOMPARE(elsewhere.failureValue().message(), QStringLiteral("Código QR no válido o vencido"));
+        const QString stale = Totp::generate(QDateTime::currentDateTime().addSecs(-120), session.secret);
+        QVERIFY(ana.checkInWithQr(acceso, stale).isFailure());
+        QVERIFY(!(token = shownToken()).isEmpty());
+        const auto accepted = ana.checkInWithQr(acceso, token);
+        QVERIFY2(accepted.isValue() && accepted.valueOrThrow().isSynced,
+                 qPrintable(accepted.isFailure() ? accepted.failureValue().message() : QString()));
+        QCOMPARE(h.server.store().openRecordOf(tenant, 101)->method, QStringLiteral("qr_code"));
+        closeOpenRecord(h.server);
 
         // the next window: the countdown goes from 1 back to 10 and the code changes with it
         QTRY_COMPARE_WITH_TIMEOUT(h.text("renewalText"), QStringLiteral("Se renueva en 1 s"), 12000);
         QTRY_COMPARE_WITH_TIMEOUT(h.text("renewalText"), QStringLiteral("Se renueva en 10 s"), 3000);
-        const auto next = QrCheckInPayload::tryParse(h.shownLink());
-        QVERIFY(next);
-        QVERIFY(next->token != scanned->token);
+        const QString next = shownToken();
+        QVERIFY(!next.isEmpty() && next != token);
+
+        // scanned with the network down: kept on the device and queued
+        h.server.setOffline(true);
+        const auto queued = ana.checkInWithQr(acceso, next);
+        QVERIFY(queued.isValue() && !queued.valueOrThrow().isSynced);
+        h.server.setOffline(false);
+
+        h.click("stopButton");
+        QTRY_VERIFY(h.server.store().hostSessionsOf(tenant, acceso).first().endedAt.has_value());
+        const QString afterStop = Totp::generate(QDateTime::currentDateTime(), session.secret);
+
+        // delivered ten minutes later: judged at its scan, while the session ran
+        const QDateTime later = QDateTime::currentDateTimeUtc().addSecs(600);
+        h.server.setClock([later] { return later; });
+        QCOMPARE(waitForTask(ana.session.engine->flush()), 0); // nothing left: it was taken
+        QVERIFY(h.server.store().openRecordOf(tenant, 101));
+        closeOpenRecord(h.server);
+        h.server.setClock([] { return QDateTime::currentDateTimeUtc(); });
+
+        const auto refused = ana.checkInWithQr(acceso, afterStop);
+        QVERIFY(refused.isFailure());
+        QCOMPARE(refused.failureValue().message(), QStringLiteral("Código QR no válido o vencido"));
     }
 };
 

@@ -1,8 +1,10 @@
+#include "features/team/data/team_models.h"
 #include "features/team/data/team_repository_impl.h"
 #include "features/team/presentation/team_bloc.h"
 #include "features/team/presentation/team_controller.h"
 
 #include <QSignalSpy>
+#include <QJsonDocument>
 #include <QtTest>
 
 using namespace brindle;
@@ -83,6 +85,39 @@ private slots:
 
     // What the screen reads: chips, subtitles, avatars, crew lines, the assign candidates, and the
     // create dialogs' checks.
+    // The back end's users and crews: absent flags take their usual values; a wrong type or a
+    // missing name refuses the item.
+    void readsUsersAndCrews_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("read"); // "" when refused
+        QTest::newRow("user") << QByteArray(R"({"id":101,"display_name":"Ana","username":"ana","active":false,"is_supervisor":true})")
+                              << "user 101 Ana ana off supervisor";
+        QTest::newRow("user, flags absent") << QByteArray(R"({"id":"7","display_name":"Ana","username":"ana"})")
+                                            << "user 7 Ana ana on worker";
+        QTest::newRow("user, active as text") << QByteArray(R"({"id":"7","display_name":"Ana","username":"ana","active":"sí"})") << "";
+        QTest::newRow("crew") << QByteArray(R"({"id":"c1","name":"Norte","supervisor_ids":[102,"103"],"supervisor_names":["Luis"]})")
+                              << "crew c1 Norte 102,103 Luis";
+        QTest::newRow("crew, no supervisors") << QByteArray(R"({"id":"c2","name":"Sur","supervisor_ids":null})") << "crew c2 Sur  ";
+        QTest::newRow("crew, ids not a list") << QByteArray(R"({"id":"c2","name":"Sur","supervisor_ids":"102"})") << "";
+        QTest::newRow("no name") << QByteArray(R"({"id":"c3"})") << "";
+    }
+    void readsUsersAndCrews()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, read);
+        const QJsonObject o = QJsonDocument::fromJson(json).object();
+        QString got;
+        if (o.contains("username")) {
+            if (const auto u = AppUserModel::fromJson(o))
+                got = QStringLiteral("user %1 %2 %3 %4 %5").arg(u->id, u->displayName, u->username, u->active ? "on" : "off",
+                                                                 u->isSupervisor ? "supervisor" : "worker");
+        } else if (const auto c = CrewModel::fromJson(o)) {
+            got = QStringLiteral("crew %1 %2 %3 %4").arg(c->id, c->name, c->supervisorIds.join(','), c->supervisorNames.join(','));
+        }
+        QCOMPARE(got, read);
+    }
+
     void screenRows()
     {
         Fixture f;

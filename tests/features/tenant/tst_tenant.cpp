@@ -8,6 +8,7 @@
 #include "features/tenant/presentation/tenant_controller.h"
 #include "support/fakes.h"
 
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
 
@@ -108,6 +109,35 @@ private slots:
         QVERIFY(f.store->values.isEmpty());
         QVERIFY(waitForTask(f.service->refreshLogo(QStringLiteral("demo"))).isValue());
         QCOMPARE(f.store->values.value(keys::tenantName), QStringLiteral("Constructora Demo"));
+    }
+
+    // A logo is loaded like any request: over https, or plain http on loopback only. Any other is
+    // no logo, for a tenant that is still known.
+    void logoOnlyOverASafeConnection_data()
+    {
+        QTest::addColumn<QString>("logo");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("http elsewhere") << "http://cdn.example.test/logo.png" << false;
+        QTest::newRow("https") << "https://cdn.example.test/logo.png" << true;
+        QTest::newRow("http on loopback") << "http://127.0.0.1:8787/logo.png" << true;
+    }
+    void logoOnlyOverASafeConnection()
+    {
+        QFETCH(QString, logo);
+        QFETCH(bool, kept);
+        Fixture f;
+        const QJsonObject brand{{"data", QJsonObject{{"tenant_logo_url", logo}, {"tenant_name", "Norte"}}}};
+        f.server.forceAnswer(QStringLiteral("/api/v1/brand"), 200, QJsonDocument(brand).toJson(), "application/json");
+        QVERIFY(waitForTask(f.service->refreshLogo(QStringLiteral("norte"))).isValue());
+        TenantController controller(f.service, f.presenter);
+        waitForTask(controller.loadAssetsTask());
+        QCOMPARE(controller.logoUrl(), kept ? logo : QString());
+        QCOMPARE(controller.tenantName(), QStringLiteral("Norte"));
+
+        // nor is one stored earlier
+        f.store->values.insert(keys::tenantLogoUrl, logo);
+        waitForTask(controller.loadAssetsTask());
+        QCOMPARE(controller.logoUrl(), kept ? logo : QString());
     }
 
     void entryContinue_data()

@@ -11,12 +11,13 @@ namespace brindle {
 
 namespace {
 
-// Sign-in errors: 401 is the given message; no answer or any status below 500 reads as no
-// connection; 500 and above as a server error.
+// Sign-in errors: 401 is the given message, a deactivated account says so; no answer or any other
+// status below 500 reads as no connection; 500 and above as a server error.
 [[noreturn]] void rethrowMapped(const HttpError &e, const QString &unauthorized)
 {
     HttpErrorTable table;
     table.unauthorized = unauthorized;
+    table.rules = {{403, QStringLiteral("ERR_USER_INACTIVE"), inactiveAccountMessage(), HttpErrorTable::Rule::Raise::Auth}};
     table.clientErrorsAsOffline = true;
     table.serverMessage = false;
     throwDataLayerException(e, table);

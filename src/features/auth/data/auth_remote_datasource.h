@@ -12,6 +12,11 @@ inline QString badCredentialsMessage()
     return QStringLiteral("Usuario o contraseña incorrectos");
 }
 
+inline QString inactiveAccountMessage()
+{
+    return QStringLiteral("Esta cuenta está desactivada. Pide a un administrador que la active.");
+}
+
 struct AppsAndPermissions {
     QStringList apps;
     QStringList permissions;

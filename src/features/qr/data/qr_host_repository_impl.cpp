@@ -14,11 +14,18 @@ QCoro::Task<Result<QrHostSession>> QrHostRepositoryImpl::activate(QString checkI
     co_return co_await guard(start);
 }
 
-QCoro::Task<Result<QDateTime>> QrHostRepositoryImpl::heartbeat()
+QCoro::Task<Result<QDateTime>> QrHostRepositoryImpl::heartbeat(QString sessionId)
 {
     auto remote = m_remote;
-    auto beat = [remote]() -> QCoro::Task<QDateTime> { co_return co_await remote->heartbeat(); };
+    auto beat = [remote, sessionId]() -> QCoro::Task<QDateTime> { co_return co_await remote->heartbeat(sessionId); };
     co_return co_await guard(beat);
+}
+
+QCoro::Task<Result<Unit>> QrHostRepositoryImpl::end(QString sessionId)
+{
+    auto remote = m_remote;
+    auto stop = [remote, sessionId]() -> QCoro::Task<> { co_await remote->endSession(sessionId); };
+    co_return co_await guard(stop);
 }
 
 } // namespace brindle

@@ -12,7 +12,8 @@ public:
     explicit QrHostRepositoryImpl(std::shared_ptr<QrHostRemoteDatasource> remote) : m_remote(std::move(remote)) {}
 
     QCoro::Task<Result<QrHostSession>> activate(QString checkInPointId) override;
-    QCoro::Task<Result<QDateTime>> heartbeat() override;
+    QCoro::Task<Result<QDateTime>> heartbeat(QString sessionId) override;
+    QCoro::Task<Result<Unit>> end(QString sessionId) override;
 
     // The key is the secret text's own UTF-8 bytes, not a hex decoding of it.
     static QByteArray decodeSecret(const QString &secret) { return secret.toUtf8(); }

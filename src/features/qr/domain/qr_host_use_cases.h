@@ -10,7 +10,8 @@ class QrHostUseCases {
 public:
     explicit QrHostUseCases(std::shared_ptr<QrHostRepository> repository) : m_repo(std::move(repository)) {}
     QCoro::Task<Result<QrHostSession>> activate(QString checkInPointId) { return m_repo->activate(std::move(checkInPointId)); }
-    QCoro::Task<Result<QDateTime>> heartbeat() { return m_repo->heartbeat(); }
+    QCoro::Task<Result<QDateTime>> heartbeat(QString sessionId) { return m_repo->heartbeat(std::move(sessionId)); }
+    QCoro::Task<Result<Unit>> end(QString sessionId) { return m_repo->end(std::move(sessionId)); }
 
 private:
     std::shared_ptr<QrHostRepository> m_repo;

@@ -16,7 +16,7 @@ QCoro::Task<> QrHostBloc::onEvent(QrHostEvent event)
     else if (std::holds_alternative<QrHostHeartbeatTick>(event))
         co_await heartbeat();
     else
-        stop();
+        co_await stop();
 }
 
 QCoro::Task<> QrHostBloc::activate(QString checkInPointId)
@@ -48,7 +48,7 @@ QCoro::Task<> QrHostBloc::heartbeat()
     const QString sessionId = active->session.sessionId;
     const quint64 generation = m_generation;
     auto useCases = m_useCases;
-    const Result<QDateTime> result = co_await useCases->heartbeat();
+    const Result<QDateTime> result = co_await useCases->heartbeat(sessionId);
     if (result.isFailure())
         co_return; // the code keeps rotating with the same secret
     const auto *now = std::get_if<QrHostActive>(&state());
@@ -57,11 +57,33 @@ QCoro::Task<> QrHostBloc::heartbeat()
     publish(QrHostActive{now->session.withExpiresAt(result.valueOrThrow())});
 }
 
-void QrHostBloc::stop()
+QCoro::Task<> QrHostBloc::stop()
 {
+    const auto *active = std::get_if<QrHostActive>(&state());
+    const QString sessionId = active ? active->session.sessionId : QString();
     ++m_generation;
     m_heartbeat.stop();
     publish(QrHostInitial{});
+    if (!sessionId.isEmpty())
+        co_await end(sessionId);
+}
+
+QCoro::Task<> QrHostBloc::end(QString sessionId)
+{
+    // Not ended (no network): the back end lets the session lapse when its lease runs out.
+    auto useCases = m_useCases;
+    co_await useCases->end(sessionId);
+}
+
+QCoro::Task<> QrHostBloc::release()
+{
+    const auto *active = std::get_if<QrHostActive>(&state());
+    if (!active)
+        co_return;
+    const QString sessionId = active->session.sessionId;
+    ++m_generation;
+    m_heartbeat.stop();
+    co_await end(sessionId);
 }
 
 } // namespace brindle

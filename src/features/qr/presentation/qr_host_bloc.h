@@ -55,13 +55,15 @@ struct QrHostError {
 using QrHostState = std::variant<QrHostInitial, QrHostLoading, QrHostActive, QrHostError>;
 
 // The device's host session: activation, a heartbeat that renews the lease every minute while
-// active, and a local stop. One heartbeat timer at most, and none once the state machine is closed.
+// active, and a stop that also ends the session at the back end. One heartbeat timer at most, and none once the state machine is closed.
 class QrHostBloc final : public Bloc<QrHostState, QrHostEvent> {
 public:
     explicit QrHostBloc(std::shared_ptr<QrHostUseCases> useCases,
                         std::chrono::milliseconds heartbeatEvery = std::chrono::seconds(60));
 
     bool heartbeatRunning() const { return m_heartbeat.isActive(); }
+    // Ends the active session at the back end, as the signed-in session ends.
+    QCoro::Task<> release();
 
 protected:
     QCoro::Task<> onEvent(QrHostEvent event) override;
@@ -70,7 +72,8 @@ protected:
 private:
     QCoro::Task<> activate(QString checkInPointId);
     QCoro::Task<> heartbeat();
-    void stop();
+    QCoro::Task<> stop();
+    QCoro::Task<> end(QString sessionId);
 
     std::shared_ptr<QrHostUseCases> m_useCases;
     QTimer m_heartbeat;

@@ -3,30 +3,12 @@
 #include "core/error/exceptions.h"
 #include "core/network/api_paths.h"
 #include "core/network/http_error_mapping.h"
+#include "core/network/json_answer.h"
 #include "features/sites/data/site_model.h"
 
 #include <QJsonArray>
 
 namespace brindle {
-
-QList<QJsonObject> listItems(const QJsonValue &body, std::optional<int> status)
-{
-    QJsonValue list = body;
-    if (body.isObject()) {
-        list = body.toObject().value(QStringLiteral("data"));
-        if (list.isUndefined() || list.isNull())
-            return {};
-    }
-    if (!list.isArray())
-        throw UnreadableAnswerException(status);
-    QList<QJsonObject> out;
-    for (const QJsonValue &item : list.toArray()) {
-        if (!item.isObject())
-            throw UnreadableAnswerException(status);
-        out.append(item.toObject());
-    }
-    return out;
-}
 
 QCoro::Task<QList<Site>> SiteRemoteDatasourceImpl::getSites(QString tenantId)
 {

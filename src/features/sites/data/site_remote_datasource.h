@@ -41,8 +41,4 @@ private:
     std::shared_ptr<HttpClient> m_client;
 };
 
-// The items of a list answer: the body's "data" (absent or null: none) or the bare list. An answer
-// of another shape, or an item that is not an object, cannot be read.
-QList<QJsonObject> listItems(const QJsonValue &body, std::optional<int> status);
-
 } // namespace brindle

@@ -1,8 +1,56 @@
 #include "features/supervisor/data/supervisor_remote_datasource.h"
 
 #include "core/async/pause.h"
+#include "core/network/api_paths.h"
+#include "core/network/http_error_mapping.h"
+#include "core/network/json_answer.h"
+#include "features/supervisor/data/active_attendance_model.h"
 
 namespace brindle {
+
+QCoro::Task<QList<ActiveAttendance>> SupervisorRemoteDatasourceImpl::getRecords()
+{
+    auto client = m_client;
+    HttpRequest request;
+    request.path = ApiPaths::activeRecords;
+    request.quietStatuses = notOfferedStatuses;
+    HttpResponse response;
+    try {
+        response = co_await client->send(request);
+    } catch (const HttpError &e) {
+        if (isNotOffered(e))
+            throw ServiceNotOfferedException(e.status());
+        throwDataLayerException(e, HttpErrorTable{});
+    }
+    QList<ActiveAttendance> records;
+    for (const QJsonObject &item : listItems(response.body, response.status)) {
+        const auto record = ActiveAttendanceModel::fromJson(item);
+        if (!record)
+            throw UnreadableAnswerException(response.status);
+        records.append(*record);
+    }
+    co_return records;
+}
+
+QCoro::Task<> SupervisorRemoteDatasourceImpl::closeRecord(QString recordId)
+{
+    auto client = m_client;
+    try {
+        co_await client->post(ApiPaths::closeRecord(recordId), QJsonObject());
+    } catch (const HttpError &e) {
+        throwDataLayerException(e, HttpErrorTable{});
+    }
+}
+
+QCoro::Task<QList<ActiveAttendance>> SupervisorRemoteDatasourceChoice::getRecords()
+{
+    return m_choice.run<QList<ActiveAttendance>>([](SupervisorRemoteDatasource &d) { return d.getRecords(); });
+}
+
+QCoro::Task<> SupervisorRemoteDatasourceChoice::closeRecord(QString recordId)
+{
+    return m_choice.run<void>([recordId](SupervisorRemoteDatasource &d) { return d.closeRecord(recordId); });
+}
 
 QList<ActiveAttendance> SupervisorRemoteDatasourceMock::seed(const QDateTime &now)
 {

@@ -1,8 +1,125 @@
 #include "features/team/data/team_remote_datasource.h"
 
 #include "core/async/pause.h"
+#include "core/network/api_paths.h"
+#include "core/network/http_error_mapping.h"
+#include "core/network/json_answer.h"
+#include "features/team/data/team_models.h"
 
 namespace brindle {
+
+QCoro::Task<QList<QJsonObject>> TeamRemoteDatasourceImpl::readList(QString path)
+{
+    auto client = m_client;
+    HttpRequest request;
+    request.path = path;
+    request.quietStatuses = notOfferedStatuses;
+    HttpResponse response;
+    try {
+        response = co_await client->send(request);
+    } catch (const HttpError &e) {
+        if (isNotOffered(e))
+            throw ServiceNotOfferedException(e.status());
+        throwDataLayerException(e, HttpErrorTable{});
+    }
+    co_return listItems(response.body, response.status);
+}
+
+// Every item read by `read`, or none of them: an item that cannot be read makes the answer unreadable.
+template <typename T, typename Read>
+static QList<T> readAll(const QList<QJsonObject> &items, Read read)
+{
+    QList<T> out;
+    for (const QJsonObject &item : items) {
+        const std::optional<T> value = read(item);
+        if (!value)
+            throw UnreadableAnswerException(200);
+        out.append(*value);
+    }
+    return out;
+}
+
+QCoro::Task<QList<AppUser>> TeamRemoteDatasourceImpl::getUsers()
+{
+    const QList<QJsonObject> items = co_await readList(ApiPaths::teamUsers);
+    co_return readAll<AppUser>(items, AppUserModel::fromJson);
+}
+
+QCoro::Task<QList<Crew>> TeamRemoteDatasourceImpl::getCrews()
+{
+    const QList<QJsonObject> items = co_await readList(ApiPaths::teamCrews);
+    co_return readAll<Crew>(items, CrewModel::fromJson);
+}
+
+QCoro::Task<> TeamRemoteDatasourceImpl::change(QByteArray method, QString path, QJsonObject body)
+{
+    auto client = m_client;
+    HttpRequest request;
+    request.method = method;
+    request.path = path;
+    request.body = body;
+    try {
+        co_await client->send(request);
+    } catch (const HttpError &e) {
+        throwDataLayerException(e, HttpErrorTable{});
+    }
+}
+
+QCoro::Task<> TeamRemoteDatasourceImpl::createUser(QString displayName, bool isSupervisor, QString username)
+{
+    QJsonObject body{{QStringLiteral("display_name"), displayName},
+                     {QStringLiteral("username"), username},
+                     {QStringLiteral("is_supervisor"), isSupervisor}};
+    co_await change("POST", ApiPaths::teamUsers, body);
+}
+
+QCoro::Task<> TeamRemoteDatasourceImpl::createCrew(QString name)
+{
+    QJsonObject body{{QStringLiteral("name"), name}};
+    co_await change("POST", ApiPaths::teamCrews, body);
+}
+
+QCoro::Task<> TeamRemoteDatasourceImpl::setUserActive(QString userId, bool active)
+{
+    QJsonObject body{{QStringLiteral("active"), active}};
+    co_await change("PATCH", ApiPaths::teamUser(userId), body);
+}
+
+QCoro::Task<> TeamRemoteDatasourceImpl::assignSupervisors(QString crewId, QStringList supervisorIds)
+{
+    QJsonObject body{{QStringLiteral("supervisor_ids"), QJsonArray::fromStringList(supervisorIds)}};
+    co_await change("PUT", ApiPaths::crewSupervisors(crewId), body);
+}
+
+QCoro::Task<QList<AppUser>> TeamRemoteDatasourceChoice::getUsers()
+{
+    return m_choice.run<QList<AppUser>>([](TeamRemoteDatasource &d) { return d.getUsers(); });
+}
+
+QCoro::Task<QList<Crew>> TeamRemoteDatasourceChoice::getCrews()
+{
+    return m_choice.run<QList<Crew>>([](TeamRemoteDatasource &d) { return d.getCrews(); });
+}
+
+QCoro::Task<> TeamRemoteDatasourceChoice::createUser(QString displayName, bool isSupervisor, QString username)
+{
+    return m_choice.run<void>([=](TeamRemoteDatasource &d) { return d.createUser(displayName, isSupervisor, username); });
+}
+
+QCoro::Task<> TeamRemoteDatasourceChoice::createCrew(QString name)
+{
+    return m_choice.run<void>([=](TeamRemoteDatasource &d) { return d.createCrew(name); });
+}
+
+QCoro::Task<> TeamRemoteDatasourceChoice::setUserActive(QString userId, bool active)
+{
+    return m_choice.run<void>([=](TeamRemoteDatasource &d) { return d.setUserActive(userId, active); });
+}
+
+QCoro::Task<> TeamRemoteDatasourceChoice::assignSupervisors(QString crewId, QStringList supervisorIds)
+{
+    return m_choice.run<void>([=](TeamRemoteDatasource &d) { return d.assignSupervisors(crewId, supervisorIds); });
+}
 
 TeamRemoteDatasourceMock::TeamRemoteDatasourceMock(std::chrono::milliseconds readDelay, std::chrono::milliseconds writeDelay)
     : m_users{{QStringLiteral("u10"), QStringLiteral("Bruno Salcedo"), QStringLiteral("bsalcedo"), true, false},

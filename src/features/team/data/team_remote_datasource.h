@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/network/http_client.h"
+#include "core/network/offered_or_in_app.h"
 #include "features/team/domain/team.h"
 
 #include <QCoro/QCoroTask>
@@ -19,7 +21,46 @@ public:
     virtual QCoro::Task<> assignSupervisors(QString crewId, QStringList supervisorIds) = 0;
 };
 
-// The in-app back end this release ships: seed users and crews, changed in memory for the life
+// The tenant's back end: its real accounts and crews. A list read that meets no such route throws
+// ServiceNotOfferedException.
+class TeamRemoteDatasourceImpl final : public TeamRemoteDatasource {
+public:
+    explicit TeamRemoteDatasourceImpl(std::shared_ptr<HttpClient> client) : m_client(std::move(client)) {}
+
+    QCoro::Task<QList<AppUser>> getUsers() override;
+    QCoro::Task<QList<Crew>> getCrews() override;
+    QCoro::Task<> createUser(QString displayName, bool isSupervisor, QString username) override;
+    QCoro::Task<> createCrew(QString name) override;
+    QCoro::Task<> setUserActive(QString userId, bool active) override;
+    QCoro::Task<> assignSupervisors(QString crewId, QStringList supervisorIds) override;
+
+private:
+    QCoro::Task<QList<QJsonObject>> readList(QString path);
+    QCoro::Task<> change(QByteArray method, QString path, QJsonObject body);
+
+    std::shared_ptr<HttpClient> m_client;
+};
+
+// The tenant's back end when it offers team management, else the in-app one.
+class TeamRemoteDatasourceChoice final : public TeamRemoteDatasource {
+public:
+    TeamRemoteDatasourceChoice(std::shared_ptr<TeamRemoteDatasource> offered, std::shared_ptr<TeamRemoteDatasource> inApp)
+        : m_choice(std::move(offered), std::move(inApp))
+    {
+    }
+
+    QCoro::Task<QList<AppUser>> getUsers() override;
+    QCoro::Task<QList<Crew>> getCrews() override;
+    QCoro::Task<> createUser(QString displayName, bool isSupervisor, QString username) override;
+    QCoro::Task<> createCrew(QString name) override;
+    QCoro::Task<> setUserActive(QString userId, bool active) override;
+    QCoro::Task<> assignSupervisors(QString crewId, QStringList supervisorIds) override;
+
+private:
+    OfferedOrInApp<TeamRemoteDatasource> m_choice;
+};
+
+// The in-app back end: seed users and crews, changed in memory for the life
 // of the signed-in session, one id counter for users and crews. It never fails.
 class TeamRemoteDatasourceMock final : public TeamRemoteDatasource {
 public:

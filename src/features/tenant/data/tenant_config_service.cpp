@@ -20,7 +20,12 @@ QCoro::Task<Result<Unit>> TenantConfigService::refreshLogo(QString slug)
     // A tenant without any logo counts as unknown.
     if (info.logoUrl.isEmpty())
         co_return Result<Unit>::failure(Failure::tenantNotFound(tenantNotFoundMessage()));
-    co_await store->write(keys::tenantLogoUrl, info.logoUrl);
+    // The logo is fetched like any request: over https, or plain http on loopback only. Any other
+    // is no logo; the tenant is still known.
+    if (isAcceptableBaseUrl(QUrl(info.logoUrl)))
+        co_await store->write(keys::tenantLogoUrl, info.logoUrl);
+    else
+        co_await store->remove(keys::tenantLogoUrl);
     co_await store->write(keys::tenantName, info.tenantName);
     co_return Result<Unit>::value(unit);
 }
@@ -45,7 +50,12 @@ QCoro::Task<std::optional<QString>> TenantConfigService::getSlug()
 
 QCoro::Task<std::optional<QString>> TenantConfigService::getLogoUrl()
 {
-    return m_store->read(keys::tenantLogoUrl);
+    auto store = m_store;
+    const std::optional<QString> url = co_await store->read(keys::tenantLogoUrl);
+    // One stored before the check above existed is not loaded either.
+    if (url && !isAcceptableBaseUrl(QUrl(*url)))
+        co_return std::nullopt;
+    co_return url;
 }
 
 QCoro::Task<std::optional<QString>> TenantConfigService::getTenantName()

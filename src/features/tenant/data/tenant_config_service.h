@@ -15,10 +15,11 @@ public:
     QCoro::Task<bool> hasTenant();
     QCoro::Task<> saveSlug(QString slug);
     QCoro::Task<std::optional<QString>> getSlug();
+    // None unless it is https, or plain http on loopback.
     QCoro::Task<std::optional<QString>> getLogoUrl();
     QCoro::Task<std::optional<QString>> getTenantName();
     QCoro::Task<> clear();
-    // Looks the brand up and stores its logo URL and name.
+    // Looks the brand up and stores its name, and its logo URL when it may be loaded.
     QCoro::Task<Result<Unit>> refreshLogo(QString slug);
 
 private:

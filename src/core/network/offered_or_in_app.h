@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/error/exceptions.h"
+#include "core/network/http_client.h"
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+
+namespace brindle {
+
+// Whether a status answers that the back end has no such route at all.
+inline bool isNotOffered(const HttpError &error)
+{
+    const auto status = error.status();
+    return status == 404 || status == 405 || status == 501;
+}
+
+// The statuses a first ask reads as "not offered" rather than as a failure to report.
+inline const QList<int> notOfferedStatuses{404, 405, 501};
+
+// One feature's back end for a signed-in session: the tenant's own, until its first ask is
+// answered with "no such service" (ServiceNotOfferedException); from then on the in-app back end
+// serves the rest of the session. Only asks that name no id may throw that exception, so an
+// unknown record is never mistaken for a missing service.
+template <typename Datasource>
+class OfferedOrInApp {
+public:
+    OfferedOrInApp(std::shared_ptr<Datasource> offered, std::shared_ptr<Datasource> inApp)
+        : m_state(std::make_shared<State>(State{std::move(offered), std::move(inApp), false}))
+    {
+    }
+
+    bool usesInApp() const { return m_state->usesInApp; }
+
+    // `call` takes a data source and returns its task.
+    template <typename T, typename Call>
+    QCoro::Task<T> run(Call call) const
+    {
+        auto state = m_state; // the data source may go while this waits
+        if (!state->usesInApp) {
+            bool notOffered = false;
+            try {
+                co_return co_await call(*state->offered);
+            } catch (const ServiceNotOfferedException &) {
+                notOffered = true;
+            }
+            state->usesInApp = notOffered;
+        }
+        co_return co_await call(*state->inApp);
+    }
+
+private:
+    struct State {
+        std::shared_ptr<Datasource> offered;
+        std::shared_ptr<Datasource> inApp;
+        bool usesInApp;
+    };
+    std::shared_ptr<State> m_state;
+};
+
+} // namespace brindle
