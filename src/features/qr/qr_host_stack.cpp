@@ -1,5 +1,6 @@
 #include "features/qr/qr_host_stack.h"
 
+#include "core/async/detached.h"
 #include "features/qr/data/qr_host_repository_impl.h"
 #include "features/qr/presentation/qr_host_controller.h"
 #include "features/qr/presentation/qr_host_setup_controller.h"
@@ -39,7 +40,9 @@ QCoro::Task<> QrHostStack::close() const
     auto h = host;
     if (!h)
         co_return;
-    co_await h->release();
+    // A sign-out does not wait for the network: a session that could not be ended lapses with
+    // its lease.
+    runDetached(h->release(), h.get(), context.errors);
     co_await h->close();
 }
 

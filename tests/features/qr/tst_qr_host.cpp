@@ -135,6 +135,11 @@ private slots:
         QCOMPARE(f.host->ended, QStringList{QStringLiteral("s-p1")}); // the back end stops accepting its codes
         f.handle(QrHostStopRequested{});
         QCOMPARE(f.host->ended.size(), 1); // nothing to end twice
+        // the signed-in session ends with a host session active: it is ended at the back end too
+        f.handle(QrHostActivateRequested{QStringLiteral("p2")});
+        waitForTask(f.bloc->release());
+        QCOMPARE(f.host->ended, (QStringList{QStringLiteral("s-p1"), QStringLiteral("s-p2")}));
+        QVERIFY(!f.bloc->heartbeatRunning());
         const int beats = f.host->heartbeats;
         QTest::qWait(120); // three intervals: nothing beats after a stop
         QCOMPARE(f.host->heartbeats, beats);
