@@ -124,6 +124,26 @@ QJsonObject crewJson(const Crew &c)
             {QStringLiteral("supervisor_names"), QJsonArray::fromStringList(c.supervisorNames)}};
 }
 
+QJsonObject workOrderJson(const WorkOrder &o)
+{
+    QJsonArray items;
+    for (const WorkOrderItem &i : o.items)
+        items.append(QJsonObject{{QStringLiteral("id"), i.id},
+                                 {QStringLiteral("work_order_id"), o.id},
+                                 {QStringLiteral("description"), i.description},
+                                 {QStringLiteral("quantity"), i.quantity},
+                                 {QStringLiteral("status"), i.installed ? QStringLiteral("installed") : QStringLiteral("pending")},
+                                 {QStringLiteral("notes"), optText(i.notes)}});
+    return {{QStringLiteral("id"), o.id},
+            {QStringLiteral("title"), o.title},
+            {QStringLiteral("site_id"), o.siteId},
+            {QStringLiteral("assigned_to_id"), QString::number(o.assigneeId)},
+            {QStringLiteral("status"), o.status},
+            {QStringLiteral("due_date"), isoUtc(o.dueAt)},
+            {QStringLiteral("notes"), optText(o.blockageReason)},
+            {QStringLiteral("items"), items}};
+}
+
 DevStore::DevStore(const QString &dbFile)
 {
     seed();
@@ -188,6 +208,27 @@ void DevStore::seed()
         {QStringLiteral("cp-reforma-recepcion"), demo, sites[2].id, QStringLiteral("Recepción"), 19.4270, -99.1677, 25},
         {QStringLiteral("cp-apodaca-puerta"), norbeck, sites[3].id, QStringLiteral("Puerta 1"), 25.7812, -100.1878, 60},
     };
+    // Orders of each tenant's installer, due a few days after the back end first started.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const auto order = [&](const char *id, const QString &tenant, qint64 assignee, const char *title, const QString &site,
+                           const char *status, int days, QList<WorkOrderItem> items) {
+        const WorkOrder o{QString::fromLatin1(id), tenant, assignee, QString::fromUtf8(title), site, QString::fromLatin1(status),
+                          now.addDays(days), std::nullopt, std::move(items)};
+        m_workOrders[o.tenantId + u'/' + o.id] = o;
+    };
+    const auto item = [](const char *id, const char *description, qint64 quantity, bool installed = false) {
+        return WorkOrderItem{QString::fromLatin1(id), QString::fromUtf8(description), quantity, installed, std::nullopt};
+    };
+    order("ot-1001", demo, 101, "Instalación closet alcoba principal", sites[0].id, "pending", 1,
+          {item("ot-1001-1", "Closet melamina blanco 2.4m", 1), item("ot-1001-2", "Puertas corredizas (par)", 2),
+           item("ot-1001-3", "Cajonera interna", 1)});
+    order("ot-1002", demo, 101, "Cocina integral apto 302", sites[1].id, "in_progress", 2,
+          {item("ot-1002-1", "Mueble inferior 3.0m", 1, true), item("ot-1002-2", "Mueble superior 3.0m", 1),
+           item("ot-1002-3", "Mesón cuarzo", 1)});
+    order("ot-1003", demo, 101, "Vestier residencia Las Palmas", sites[2].id, "pending", 4,
+          {item("ot-1003-1", "Módulo vestier en L", 1), item("ot-1003-2", "Espejo de cuerpo entero", 1)});
+    order("ot-2001", norbeck, 201, "Anaqueles bodega Apodaca", sites[3].id, "pending", 3,
+          {item("ot-2001-1", "Anaquel metálico 2m", 4)});
     crews = {
         {QStringLiteral("crew-norte"), demo, QStringLiteral("Cuadrilla Norte"), {QStringLiteral("102")},
          {QStringLiteral("Luis Supervisor")}},
@@ -355,6 +396,50 @@ void DevStore::saveHostSession(const QrHostSession &s)
            {QStringLiteral("ended_at"), s.endedAt ? QJsonValue(isoUtc(*s.endedAt)) : QJsonValue(QJsonValue::Null)}});
 }
 
+QList<WorkOrder> DevStore::workOrdersOf(const QString &tenantId, qint64 assigneeId) const
+{
+    QList<WorkOrder> out;
+    for (const auto &[key, o] : m_workOrders)
+        if (o.tenantId == tenantId && o.assigneeId == assigneeId)
+            out.append(o);
+    std::sort(out.begin(), out.end(), [](const WorkOrder &a, const WorkOrder &b) { return a.dueAt < b.dueAt; });
+    return out;
+}
+
+const WorkOrder *DevStore::workOrder(const QString &tenantId, const QString &id) const
+{
+    const auto it = m_workOrders.find(tenantId + u'/' + id);
+    return it == m_workOrders.end() ? nullptr : &it->second;
+}
+
+void DevStore::saveWorkOrder(const WorkOrder &o)
+{
+    m_workOrders[o.tenantId + u'/' + o.id] = o;
+    if (!m_db)
+        return;
+    QJsonObject json = workOrderJson(o);
+    json.insert(QStringLiteral("tenant_id"), o.tenantId);
+    json.insert(QStringLiteral("assigned_to_id"), o.assigneeId);
+    store("INSERT OR REPLACE INTO work_orders (key, json) VALUES (?, ?)", o.tenantId + u'/' + o.id, json);
+}
+
+std::optional<ChangeAnswer> DevStore::changeAnswer(const QString &tenantId, const QString &changeId) const
+{
+    const auto it = m_changeAnswers.constFind(tenantId + u'/' + changeId);
+    return it == m_changeAnswers.constEnd() ? std::nullopt : std::optional<ChangeAnswer>(*it);
+}
+
+void DevStore::saveChangeAnswer(const QString &tenantId, const QString &changeId, const ChangeAnswer &a)
+{
+    const QString key = tenantId + u'/' + changeId;
+    m_changeAnswers.insert(key, a);
+    if (m_db)
+        store("INSERT OR REPLACE INTO change_answers (key, json) VALUES (?, ?)", key,
+              {{QStringLiteral("user_id"), a.userId},
+               {QStringLiteral("status"), a.status},
+               {QStringLiteral("body"), QString::fromLatin1(a.body.toBase64())}});
+}
+
 QList<Record> DevStore::openRecords(const QString &tenantId) const
 {
     QList<Record> out;
@@ -483,7 +568,9 @@ void DevStore::openDb(const QString &file)
          "CREATE TABLE IF NOT EXISTS faces (key TEXT PRIMARY KEY, json TEXT NOT NULL);"
          "CREATE TABLE IF NOT EXISTS users (key TEXT PRIMARY KEY, json TEXT NOT NULL);"
          "CREATE TABLE IF NOT EXISTS crews (key TEXT PRIMARY KEY, json TEXT NOT NULL);"
-         "CREATE TABLE IF NOT EXISTS qr_host_sessions (key TEXT PRIMARY KEY, json TEXT NOT NULL);");
+         "CREATE TABLE IF NOT EXISTS qr_host_sessions (key TEXT PRIMARY KEY, json TEXT NOT NULL);"
+         "CREATE TABLE IF NOT EXISTS work_orders (key TEXT PRIMARY KEY, json TEXT NOT NULL);"
+         "CREATE TABLE IF NOT EXISTS change_answers (key TEXT PRIMARY KEY, json TEXT NOT NULL);");
 }
 
 static QStringList textList(const QJsonValue &v)
@@ -536,6 +623,40 @@ void DevStore::load()
             crews.append(c);
         if (c.id.startsWith(QLatin1String("crew-")))
             m_nextCrewId = std::max(m_nextCrewId, c.id.mid(5).toInt() + 1);
+    }
+    for (const QJsonObject &o : rowsOf(m_db, "SELECT json FROM work_orders")) {
+        WorkOrder w;
+        w.id = o.value(QStringLiteral("id")).toString();
+        w.tenantId = o.value(QStringLiteral("tenant_id")).toString();
+        w.assigneeId = qint64(o.value(QStringLiteral("assigned_to_id")).toDouble());
+        w.title = o.value(QStringLiteral("title")).toString();
+        w.siteId = o.value(QStringLiteral("site_id")).toString();
+        w.status = o.value(QStringLiteral("status")).toString();
+        w.dueAt = parseIsoTime(o.value(QStringLiteral("due_date")).toString());
+        if (o.value(QStringLiteral("notes")).isString())
+            w.blockageReason = o.value(QStringLiteral("notes")).toString();
+        for (const QJsonValue &i : o.value(QStringLiteral("items")).toArray()) {
+            WorkOrderItem item{i[QStringLiteral("id")].toString(), i[QStringLiteral("description")].toString(),
+                               qint64(i[QStringLiteral("quantity")].toDouble()),
+                               i[QStringLiteral("status")].toString() == QLatin1String("installed"), std::nullopt};
+            if (i[QStringLiteral("notes")].isString())
+                item.notes = i[QStringLiteral("notes")].toString();
+            w.items.append(item);
+        }
+        m_workOrders[w.tenantId + u'/' + w.id] = w;
+    }
+    {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(m_db, "SELECT key, json FROM change_answers", -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const QString key = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+            const QJsonObject o =
+                QJsonDocument::fromJson(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)))).object();
+            m_changeAnswers.insert(key, ChangeAnswer{qint64(o.value(QStringLiteral("user_id")).toDouble()),
+                                                     o.value(QStringLiteral("status")).toInt(),
+                                                     QByteArray::fromBase64(o.value(QStringLiteral("body")).toString().toLatin1())});
+        }
+        sqlite3_finalize(st);
     }
     for (const QJsonObject &o : rowsOf(m_db, "SELECT json FROM qr_host_sessions")) {
         QrHostSession s;

@@ -106,6 +106,34 @@ struct Record {
     QByteArray firstAnswer;                  // the body of the first check-in answer, for replays
 };
 
+struct WorkOrderItem {
+    QString id;
+    QString description;
+    qint64 quantity = 1;
+    bool installed = false;
+    std::optional<QString> notes;
+};
+
+// An order assigned to one installer; status "pending", "in_progress", "completed" or "blocked".
+struct WorkOrder {
+    QString id;
+    QString tenantId;
+    qint64 assigneeId = 0;
+    QString title;
+    QString siteId;
+    QString status = QStringLiteral("pending");
+    QDateTime dueAt;
+    std::optional<QString> blockageReason;
+    QList<WorkOrderItem> items;
+};
+
+// The first answer to a client's change, replayed when the same change comes again.
+struct ChangeAnswer {
+    qint64 userId = 0;
+    int status = 200;
+    QByteArray body;
+};
+
 struct FaceEnrollment {
     bool enrolled = false;
     QString model;
@@ -120,6 +148,7 @@ QJsonObject pointJson(const CheckInPoint &p);
 QJsonObject faceJson(const FaceEnrollment &f);
 QJsonObject userJson(const User &u);
 QJsonObject crewJson(const Crew &c);
+QJsonObject workOrderJson(const WorkOrder &o);
 
 // The back end's data: seed tenants, users, sites and points, plus the records and face
 // enrollments written through the API (kept in memory, and in a SQLite file when one is given).
@@ -155,6 +184,13 @@ public:
     const Crew &addCrew(Crew c);
     void saveCrew(const Crew &c);
 
+    // Work orders, and the answers to the changes made to them
+    QList<WorkOrder> workOrdersOf(const QString &tenantId, qint64 assigneeId) const;
+    const WorkOrder *workOrder(const QString &tenantId, const QString &id) const;
+    void saveWorkOrder(const WorkOrder &o);
+    std::optional<ChangeAnswer> changeAnswer(const QString &tenantId, const QString &changeId) const;
+    void saveChangeAnswer(const QString &tenantId, const QString &changeId, const ChangeAnswer &a);
+
     // QR host sessions
     const QrHostSession *hostSession(const QString &tenantId, const QString &id) const;
     QList<QrHostSession> hostSessionsOf(const QString &tenantId, const QString &pointId) const;
@@ -187,6 +223,8 @@ private:
     QHash<QString, qint64> m_openOf;     // "tenant/user": the open record
     QHash<QString, FaceEnrollment> m_faces; // "tenant/user"
     std::map<QString, QrHostSession> m_hostSessions;
+    std::map<QString, WorkOrder> m_workOrders;       // "tenant/id"
+    QHash<QString, ChangeAnswer> m_changeAnswers;    // "tenant/change id"
     qint64 m_nextRecordId = 1001;
     qint64 m_nextUserId = 300;
     int m_nextCrewId = 1;

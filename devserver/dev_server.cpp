@@ -669,6 +669,100 @@ public:
         return json(200, {{QStringLiteral("data"), crewJson(crew)}});
     }
 
+    // ---- work orders --------------------------------------------------------------------------
+
+    Reply myWorkOrders(const Caller &c)
+    {
+        QJsonArray out;
+        for (const WorkOrder &o : s.m_store->workOrdersOf(c.tenantId, c.user->id))
+            out.append(workOrderJson(o));
+        return json(200, {{QStringLiteral("data"), out}});
+    }
+
+    // A change of one of the caller's orders, made once per client change id: a change id seen
+    // before answers what it answered then (a refusal included) and changes nothing.
+    Reply workOrderChange(const Caller &c, const QString &orderId,
+                          const std::function<Reply(WorkOrder &, const QJsonObject &)> &apply)
+    {
+        const auto body = bodyObject(req);
+        if (!body)
+            return invalid(QStringLiteral("El cuerpo debe ser un objeto JSON"));
+        const QJsonValue changeId = body->value(QStringLiteral("change_id"));
+        if (!changeId.isString() || changeId.toString().trimmed().isEmpty() || changeId.toString().size() > 100)
+            return invalid(QStringLiteral("change_id es obligatorio"));
+        if (const auto seen = s.m_store->changeAnswer(c.tenantId, changeId.toString())) {
+            if (seen->userId != c.user->id)
+                return invalid(QStringLiteral("change_id ya usado"));
+            return {seen->status, seen->body, "application/json", {{"Idempotent-Replay", "true"}}};
+        }
+        const WorkOrder *found = s.m_store->workOrder(c.tenantId, orderId);
+        if (!found || found->assigneeId != c.user->id)
+            return notFound(QStringLiteral("Orden no encontrada"));
+        WorkOrder order = *found;
+        const Reply reply = apply(order, *body);
+        if (reply.status < 300)
+            s.m_store->saveWorkOrder(order);
+        if (reply.status < 300 || reply.status == 422)
+            s.m_store->saveChangeAnswer(c.tenantId, changeId.toString(), ChangeAnswer{c.user->id, reply.status, reply.body});
+        return reply;
+    }
+
+    static Reply orderAnswer(const WorkOrder &o) { return json(200, {{QStringLiteral("data"), workOrderJson(o)}}); }
+
+    Reply startWorkOrder(const Caller &c, const QString &orderId)
+    {
+        return workOrderChange(c, orderId, [](WorkOrder &o, const QJsonObject &) {
+            if (o.status == QLatin1String("completed"))
+                return invalid(QStringLiteral("La orden ya está completada"));
+            o.status = QStringLiteral("in_progress");
+            o.blockageReason.reset();
+            return orderAnswer(o);
+        });
+    }
+
+    Reply completeWorkOrderItem(const Caller &c, const QString &orderId, const QString &itemId)
+    {
+        return workOrderChange(c, orderId, [itemId](WorkOrder &o, const QJsonObject &body) {
+            const QJsonValue notes = body.value(QStringLiteral("notes"));
+            if (!notes.isUndefined() && !notes.isNull() && (!notes.isString() || notes.toString().size() > 2000))
+                return invalid(QStringLiteral("notes debe ser un texto de hasta 2000 caracteres"));
+            auto item = std::find_if(o.items.begin(), o.items.end(), [&](const WorkOrderItem &i) { return i.id == itemId; });
+            if (item == o.items.end())
+                return notFound(QStringLiteral("Ítem no encontrado"));
+            item->installed = true;
+            item->notes = notes.isString() ? std::optional<QString>(notes.toString()) : std::nullopt;
+            return orderAnswer(o);
+        });
+    }
+
+    Reply completeWorkOrder(const Caller &c, const QString &orderId)
+    {
+        return workOrderChange(c, orderId, [](WorkOrder &o, const QJsonObject &) {
+            const bool all = !o.items.isEmpty() &&
+                             std::all_of(o.items.begin(), o.items.end(), [](const WorkOrderItem &i) { return i.installed; });
+            if (!all)
+                return invalid(QStringLiteral("Instala todos los ítems antes de completar la orden"));
+            o.status = QStringLiteral("completed");
+            return orderAnswer(o);
+        });
+    }
+
+    Reply reportWorkOrderBlockage(const Caller &c, const QString &orderId)
+    {
+        return workOrderChange(c, orderId, [](WorkOrder &o, const QJsonObject &body) {
+            const QString reason = body.value(QStringLiteral("reason")).toString().trimmed();
+            if (reason.isEmpty())
+                return invalid(QStringLiteral("El motivo del bloqueo es obligatorio"));
+            if (reason.size() > 2000)
+                return invalid(QStringLiteral("El motivo del bloqueo admite hasta 2000 caracteres"));
+            if (o.status == QLatin1String("completed"))
+                return invalid(QStringLiteral("La orden ya está completada"));
+            o.status = QStringLiteral("blocked");
+            o.blockageReason = reason;
+            return orderAnswer(o);
+        });
+    }
+
     // ---- QR host sessions ---------------------------------------------------------------------
 
     static QJsonObject hostSessionJson(const QrHostSession &session, bool withSecret)
@@ -950,6 +1044,13 @@ DevServer::Reply DevServer::answer(const DevRequest &request)
         {M::Post, R"(^/api/v1/team/crews$)", [&](auto &c, auto &) { return h.createCrew(c); }},
         {M::Put, R"(^/api/v1/team/crews/([^/]+)/supervisors$)",
          [&](auto &c, auto &m) { return h.assignSupervisors(c, m.captured(1)); }},
+        {M::Get, R"(^/api/v1/work-orders/mine$)", [&](auto &c, auto &) { return h.myWorkOrders(c); }},
+        {M::Post, R"(^/api/v1/work-orders/([^/]+)/start$)", [&](auto &c, auto &m) { return h.startWorkOrder(c, m.captured(1)); }},
+        {M::Post, R"(^/api/v1/work-orders/([^/]+)/items/([^/]+)/complete$)",
+         [&](auto &c, auto &m) { return h.completeWorkOrderItem(c, m.captured(1), m.captured(2)); }},
+        {M::Post, R"(^/api/v1/work-orders/([^/]+)/complete$)", [&](auto &c, auto &m) { return h.completeWorkOrder(c, m.captured(1)); }},
+        {M::Post, R"(^/api/v1/work-orders/([^/]+)/blockage$)",
+         [&](auto &c, auto &m) { return h.reportWorkOrderBlockage(c, m.captured(1)); }},
         {M::Post, R"(^/api/v1/attendance/qr-host/sessions$)", [&](auto &c, auto &) { return h.startHostSession(c); }},
         {M::Post, R"(^/api/v1/attendance/qr-host/sessions/([^/]+)/heartbeat$)",
          [&](auto &c, auto &m) { return h.hostHeartbeat(c, m.captured(1)); }},

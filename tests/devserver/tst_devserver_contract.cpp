@@ -471,6 +471,58 @@ private slots:
         QCOMPARE(f.client.post(hostSessions + "/" + otherId + "/heartbeat", {}).status, 200);
     }
 
+    // The installer's own orders; each change is made once per client change id (a resend answers
+    // what the first answered, a refusal included), and the order rules hold at the back end too.
+    void workOrders()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("dev.sqlite");
+        const QString orders = QStringLiteral("/api/v1/work-orders/");
+        QByteArray noted;
+        {
+            Fixture f({}, file);
+            f.signIn("operario"); // another tenant's installer sees only hers and reaches no other
+            const QJsonArray theirs = f.client.get(orders + "mine").body.value("data").toArray();
+            QCOMPARE(theirs.size(), 1);
+            QCOMPARE(f.client.post(orders + "ot-1001/start", {{"change_id", "n-0"}}).status, 404);
+
+            f.signIn("trabajador");
+            QStringList ids;
+            for (const QJsonValue &o : f.client.get(orders + "mine").body.value("data").toArray())
+                ids << o["id"].toString();
+            QCOMPARE(ids, (QStringList{"ot-1001", "ot-1002", "ot-1003"})); // by due date
+            QCOMPARE(f.client.post(orders + "ot-1001/start", {}).status, 422); // no change id
+            const auto started = f.client.post(orders + "ot-1001/start", {{"change_id", "c-1"}});
+            QCOMPARE(started.status, 200);
+            QCOMPARE(started.body.value("data").toObject().value("status").toString(), QStringLiteral("in_progress"));
+            const auto early = f.client.post(orders + "ot-1001/complete", {{"change_id", "c-2"}});
+            QCOMPARE(early.status, 422);
+            QCOMPARE(early.body.value("message").toString(), QStringLiteral("Instala todos los ítems antes de completar la orden"));
+            const auto item = f.client.post(orders + "ot-1001/items/ot-1001-1/complete", {{"change_id", "c-3"}, {"notes", "Pared irregular"}});
+            QCOMPARE(item.status, 200);
+            noted = item.raw;
+            const auto resent = f.client.post(orders + "ot-1001/items/ot-1001-1/complete", {{"change_id", "c-3"}, {"notes", "otra"}});
+            QCOMPARE(resent.raw, noted); // the first answer, and the notes stay
+            QCOMPARE(f.client.post(orders + "ot-1001/items/nada/complete", {{"change_id", "c-4"}}).status, 404);
+            QCOMPARE(f.client.post(orders + "ot-1001/items/ot-1001-2/complete", {{"change_id", "c-5"}, {"notes", QJsonValue()}}).status, 200);
+            QCOMPARE(f.client.post(orders + "ot-1001/items/ot-1001-3/complete", {{"change_id", "c-6"}}).status, 200);
+            QCOMPARE(f.client.post(orders + "ot-1001/complete", {{"change_id", "c-2"}}).status, 422); // a refusal is kept
+            const auto done = f.client.post(orders + "ot-1001/complete", {{"change_id", "c-7"}});
+            QCOMPARE(done.body.value("data").toObject().value("status").toString(), QStringLiteral("completed"));
+
+            QCOMPARE(f.client.post(orders + "ot-1003/blockage", {{"change_id", "c-8"}, {"reason", "   "}}).status, 422);
+            const auto blocked = f.client.post(orders + "ot-1003/blockage", {{"change_id", "c-9"}, {"reason", " Falta material "}});
+            QCOMPARE(blocked.body.value("data").toObject().value("notes").toString(), QStringLiteral("Falta material"));
+        }
+        Fixture reopened({}, file);
+        reopened.signIn("trabajador");
+        QStringList statuses;
+        for (const QJsonValue &o : reopened.client.get(orders + "mine").body.value("data").toArray())
+            statuses << o["status"].toString();
+        QCOMPARE(statuses, (QStringList{"completed", "in_progress", "blocked"}));
+        QCOMPARE(reopened.client.post(orders + "ot-1001/items/ot-1001-1/complete", {{"change_id", "c-3"}}).raw, noted);
+    }
+
     void recordsRangeAndOrder()
     {
         Fixture f;

@@ -123,7 +123,7 @@ private slots:
         k.settle();
         k.key(Qt::Key_Escape);
         QVERIFY(k.waitFor("attendanceHomePage"));
-        QTRY_COMPARE(k.item("historyList")->property("count").toInt(), 1);
+        QTRY_COMPARE(k.item("historyList") ? k.item("historyList")->property("count").toInt() : -1, 1); // the list is built once loaded
     }
 
     // From the sign-in to the QR host's code.

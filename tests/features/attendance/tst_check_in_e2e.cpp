@@ -146,6 +146,11 @@ private slots:
         h.click("qrCheckInButton");
         QVERIFY(h.waitFor("qrScannerPage"));
         QVERIFY(h.item("aimingFrame"));
+        // the picker of an image file opens and closes without taking the app down
+        h.click("readImageButton");
+        QTest::qWait(300);
+        QTest::keyClick(h.runtime->window(), Qt::Key_Escape);
+        QVERIFY(h.waitFor("qrScannerPage"));
         h.back();
         QVERIFY(h.waitFor("checkInPage"));
 

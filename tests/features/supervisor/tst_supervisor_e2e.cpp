@@ -203,7 +203,7 @@ private slots:
 
     // Two people, one back end: the worker checks in by position on her device; the supervisor's
     // dashboard shows her at the site and closes the record; her history shows it closed after a
-    // reload. Her token opens none of the supervisor's doors.
+    // reload, and her device no longer has it open. Her token opens none of the supervisor's doors.
     void workerAndSupervisorShareTheBackEnd()
     {
         Supervisor h;
@@ -232,6 +232,10 @@ private slots:
         const QList<AttendanceRecord> history = ana.history();
         QCOMPARE(history.size(), 1);
         QVERIFY(history.first().checkOutAt.has_value());
+        // and her device takes the close: its check-in screen no longer offers a check-out
+        const auto open = waitForTask(ana.session.stack.repository->getActiveRecord(QStringLiteral("site-planta-vallejo"),
+                                                                                  QStringLiteral("101")));
+        QVERIFY(open.isValue() && !open.valueOrThrow().has_value());
 
         for (const QString &path : {ApiPaths::activeRecords, ApiPaths::teamUsers, ApiPaths::teamCrews}) {
             try {

@@ -150,6 +150,28 @@ QCoro::Task<AttendanceRecordsTableData> AttendanceLocalDatasource::markCheckInAc
     co_return co_await db->transaction(work);
 }
 
+QCoro::Task<> AttendanceLocalDatasource::takeClosesFromBackEnd(QList<QPair<QString, QDateTime>> closed, EntryOwner owner)
+{
+    if (closed.isEmpty())
+        co_return;
+    auto db = m_db;
+    std::function<int(Transaction &)> work = [closed, owner](Transaction &tx) {
+        for (const auto &[remoteId, checkOutAt] : closed) {
+            AttendanceRecordsTableCompanion change;
+            change.checkOutAt = std::optional<QDateTime>(checkOutAt);
+            tx.update<AttendanceRecordsTable>(Where()
+                                                  .eq("remote_id", remoteId)
+                                                  .eq("tenant_id", owner.tenantId)
+                                                  .eq("user_id", owner.userId)
+                                                  .eq("is_synced", true)
+                                                  .isNull("check_out_at"),
+                                              change);
+        }
+        return 0;
+    };
+    co_await db->transaction(work);
+}
+
 QCoro::Task<bool> AttendanceLocalDatasource::hasQueuedChanges(EntryOwner owner, QString exceptClientId)
 {
     auto db = m_db;

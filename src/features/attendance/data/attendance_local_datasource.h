@@ -47,6 +47,9 @@ public:
     // The back end refused a check-in that was written ahead: the row and its entry go, together.
     QCoro::Task<> dropRefusedCheckIn(QString clientId);
     QCoro::Task<AttendanceRecordsTableData> updateCheckOut(QDateTime checkOutAt, QString recordId);
+    // Records the back end closed without this device (a supervisor's close), by back-end id: an
+    // owner's synced row still open here takes the back end's check-out. One transaction.
+    QCoro::Task<> takeClosesFromBackEnd(QList<QPair<QString, QDateTime>> closed, EntryOwner owner);
     // Whether pending attendance changes of `owner` other than `exceptClientId`'s check-in still
     // wait in the outbox.
     QCoro::Task<bool> hasQueuedChanges(EntryOwner owner, QString exceptClientId);

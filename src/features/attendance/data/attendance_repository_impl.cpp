@@ -233,6 +233,16 @@ QCoro::Task<Result<QList<AttendanceRecord>>> AttendanceRepositoryImpl::getHistor
     const Result<QList<AttendanceRecord>> theirs = co_await guard(readRemote, Origin::Remote);
     if (theirs.isFailure())
         co_return own; // offline: the device's own
+    // Closed at the back end while open here (a supervisor closed it): the device takes the close,
+    // so its check-in screen no longer offers a check-out of a closed record.
+    QList<QPair<QString, QDateTime>> closedThere;
+    for (const auto &r : theirs.valueOrThrow())
+        if (r.checkOutAt)
+            for (const auto &mine : localRecords)
+                if (mine.isSynced && mine.remoteId == r.id && !mine.checkOutAt)
+                    closedThere.append({r.id, *r.checkOutAt});
+    auto takeCloses = [local, closedThere, owner] { return local->takeClosesFromBackEnd(closedThere, owner); };
+    co_await guard(takeCloses, Origin::Device); // not taken: the list still shows the back end's copy
     // A record whose check-out still waits on the device is the device's copy, not both.
     QSet<QString> pendingRemote;
     for (const auto &r : localRecords)
