@@ -11,6 +11,11 @@ ComboBox {
     property string placeholder
     // the label shown above it, for the screen reader
     property string label
+    // The chosen entry, or -1. The box falls on its first entry by itself when its list arrives;
+    // what it shows follows the choice, not that.
+    property int selection: -1
+    currentIndex: selection
+    onCountChanged: Qt.callLater(() => { box.currentIndex = Qt.binding(() => box.selection) })
     Accessible.name: label.length > 0 ? label + ": " + displayText : displayText
     // Enter on a closed box opens it; on release, or the release would close it again
     Keys.onReleased: event => {
@@ -25,7 +30,7 @@ ComboBox {
     palette.highlight: Theme.primary
     font.family: Theme.font
     font.pixelSize: 15
-    displayText: currentIndex < 0 ? placeholder : currentText
+    displayText: selection < 0 || selection >= count ? placeholder : textAt(selection)
     background: Rectangle {
         radius: Theme.radius
         color: "white"

@@ -35,9 +35,18 @@ private slots:
         h.openCheckIn("site-planta-vallejo");
         QTRY_COMPARE(h.text("geofenceBannerText"), QStringLiteral("Estás dentro de: Perímetro planta"));
         QTRY_COMPARE(h.text("statusTitle"), QStringLiteral("Sin check-in"));
+        // the points arrive with none chosen, and the box says so rather than show the first
+        QTRY_VERIFY(h.item("pointSelector") && h.item("pointSelector")->property("count").toInt() == 2);
+        QTest::qWait(50);
+        QCOMPARE(h.item("pointSelector")->property("displayText").toString(), QStringLiteral("Punto de control"));
+        h.click("pointSelector");
+        QVERIFY(h.waitFor("pointOption_1"));
+        h.click("pointOption_1");
+        QTRY_COMPARE(h.item("pointSelector")->property("displayText").toString(), QStringLiteral("Almacén"));
         h.click("checkInButton");
         QTRY_COMPARE(h.bar(), QStringLiteral("Check-in registrado"));
         QTRY_COMPARE(h.text("statusTitle"), QStringLiteral("En sitio"));
+        QCOMPARE(h.server.store().allRecords().first().checkInPointId, QStringLiteral("cp-vallejo-almacen"));
         QVERIFY(QRegularExpression(QStringLiteral("^Desde \\d\\d:\\d\\d$")).match(h.text("statusSince")).hasMatch());
         h.click("checkOutButton");
         QTRY_COMPARE(h.bar(), QStringLiteral("Check-out registrado"));

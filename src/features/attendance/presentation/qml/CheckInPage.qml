@@ -189,32 +189,16 @@ Rectangle {
                         font.pixelSize: 13
                         color: Theme.textMuted
                     }
-                    ComboBox {
+                    AppComboBox {
                         id: pointBox
                         objectName: "pointSelector"
                         Layout.fillWidth: true
-                        implicitHeight: 48
-                        background: Rectangle {
-                            radius: Theme.radius
-                            color: "white"
-                            border.color: pointBox.activeFocus ? Theme.primary : Theme.border
-                            border.width: pointBox.visualFocus ? 2 : 1
-                        }
-                        Accessible.name: "Punto de control: " + displayText
-                        // Enter on the closed box opens it, as on the app's other drop-downs
-                        Keys.onReleased: event => {
-                            if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && !pointBox.popup.visible) {
-                                pointBox.popup.open()
-                                event.accepted = true
-                            } else {
-                                event.accepted = false
-                            }
-                        }
+                        label: "Punto de control"
+                        placeholder: "Punto de control"
+                        optionPrefix: "pointOption_"
                         visible: page.controller.picker.pointsKind === "list"
                         model: page.controller.picker.pointNames
-                        currentIndex: page.controller.picker.selectedPoint
-                        displayText: currentIndex < 0 ? "Punto de control" : currentText
-                        font.family: Theme.font
+                        selection: page.controller.picker.selectedPoint
                         onActivated: index => page.controller.picker.selectPoint(index)
                     }
                 }

@@ -72,7 +72,7 @@ Rectangle {
                     label: "Sitio"
                     Layout.fillWidth: true
                     model: page.picker.siteNames
-                    currentIndex: page.picker.selectedSite
+                    selection: page.picker.selectedSite
                     placeholder: "Elige un sitio"
                     optionPrefix: "siteOption_"
                     onActivated: index => page.picker.selectSite(index)
@@ -119,7 +119,7 @@ Rectangle {
                     label: "Punto de control"
                     Layout.fillWidth: true
                     model: page.picker.pointNames
-                    currentIndex: page.picker.selectedPoint
+                    selection: page.picker.selectedPoint
                     placeholder: "Elige un punto"
                     optionPrefix: "pointOption_"
                     onActivated: index => page.picker.selectPoint(index)
