@@ -51,8 +51,9 @@ std::optional<QJsonObject> verifyJwt(const QString &token, const QByteArray &key
     if (!doc.isObject())
         return std::nullopt;
     const QJsonObject claims = doc.object();
+    // compared as a real: a forged expiry beyond the integers must not be converted to one
     if (!claims.value(QStringLiteral("exp")).isDouble() ||
-        qint64(claims.value(QStringLiteral("exp")).toDouble()) <= now.toSecsSinceEpoch())
+        !(claims.value(QStringLiteral("exp")).toDouble() > double(now.toSecsSinceEpoch())))
         return std::nullopt;
     return claims;
 }

@@ -1,15 +1,35 @@
+#include "core/network/json_answer.h"
 #include "features/sites/data/site_model.h"
 #include "fuzz_common.h"
 
-// One site of the back end's list, then the row it is cached as and back.
+namespace {
+
+void readSite(const QJsonObject &item)
+{
+    const brindle::Site site = brindle::SiteModel::fromJson(item, QStringLiteral("t1"));
+    brindle::SiteModel::toCompanion(site);
+}
+
+} // namespace
+
+// The sites answer: its list shape, then each site and the row it is cached as. An object is also
+// read as one site, so a seed can aim at a single item.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const auto doc = brindle::fuzz::json(data, size);
-    if (!doc || !doc->isObject())
+    if (!doc)
+        return 0;
+    const QJsonValue body = doc->isObject() ? QJsonValue(doc->object()) : QJsonValue(doc->array());
+    try {
+        for (const QJsonObject &item : brindle::listItems(body, 200))
+            readSite(item);
+    } catch (const brindle::GeofenceFormatError &) {
+    } catch (const brindle::UnreadableAnswerException &) {
+    }
+    if (!doc->isObject())
         return 0;
     try {
-        const brindle::Site site = brindle::SiteModel::fromJson(doc->object(), QStringLiteral("t1"));
-        brindle::SiteModel::toCompanion(site);
+        readSite(doc->object());
     } catch (const brindle::GeofenceFormatError &) {
     }
     return 0;

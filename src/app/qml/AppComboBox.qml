@@ -31,6 +31,16 @@ ComboBox {
     font.family: Theme.font
     font.pixelSize: 15
     displayText: selection < 0 || selection >= count ? placeholder : textAt(selection)
+    // the choice in the app's text colour; the placeholder muted, as in the app's text fields
+    contentItem: Text {
+        // 16 from the border, as the text of the app's text fields
+        leftPadding: Math.max(0, 16 - box.leftPadding)
+        text: box.displayText
+        font: box.font
+        color: box.selection < 0 ? Theme.textMuted : Theme.text
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+    }
     background: Rectangle {
         radius: Theme.radius
         color: "white"

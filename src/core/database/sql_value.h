@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <cmath>
 #include <optional>
 #include <stdexcept>
 #include <variant>
@@ -47,7 +48,8 @@ inline void fromSql(const SqlValue &v, QString &out)
 inline void fromSql(const SqlValue &v, qint64 &out)
 {
     if (auto i = std::get_if<qint64>(&v)) out = *i;
-    else if (auto d = std::get_if<double>(&v)) out = qint64(*d);
+    // a real beyond the integers (or NaN) names none: converting it would be undefined
+    else if (auto d = std::get_if<double>(&v); d && std::abs(*d) < 9223372036854775808.0) out = qint64(*d);
     else throwColumnType("integer");
 }
 inline void fromSql(const SqlValue &v, int &out)

@@ -68,6 +68,19 @@ WorkOrdersTableCompanion workOrder(const QString &id)
 class TstAppDatabase : public QObject {
     Q_OBJECT
 private slots:
+    // A stored real read into a whole-number column: its whole part, or, beyond the integers (a
+    // damaged file), a column-kind error rather than an undefined conversion.
+    void realsInIntegerColumns()
+    {
+        qint64 out = 0;
+        fromSql(SqlValue(42.9), out);
+        QCOMPARE(out, 42);
+        for (const double beyond : {1.77e35, -1e19, std::nan("")})
+            QVERIFY_THROWS_EXCEPTION(DatabaseException, fromSql(SqlValue(beyond), out));
+        QDateTime at;
+        QVERIFY_THROWS_EXCEPTION(DatabaseException, fromSql(SqlValue(1e300), at));
+    }
+
     void opensLazilyAndCreatesSchema()
     {
         Fixture f;

@@ -59,25 +59,36 @@ QCoro::Task<std::optional<Session>> AuthLocalDatasource::getSession()
     const auto token = co_await store->read(keys::accessToken);
     if (!token)
         co_return std::nullopt;
+    QHash<QString, std::optional<QString>> stored{{keys::accessToken, token}};
+    // named, not temporaries of the awaits: GCC 12 mishandles those
+    const QStringList others{keys::userId,   keys::displayName,  keys::username,    keys::tenantId,
+                             keys::expiresIn, keys::refreshToken, keys::permissions, keys::apps};
+    for (const QString &key : others) {
+        const std::optional<QString> value = co_await store->read(key);
+        stored.insert(key, value);
+    }
+    co_return sessionFromStored(stored);
+}
+
+std::optional<Session> sessionFromStored(const QHash<QString, std::optional<QString>> &stored)
+{
+    const auto text = [&stored](const QString &key) { return stored.value(key, std::nullopt); };
+    const auto token = text(keys::accessToken);
+    if (!token)
+        return std::nullopt;
     Session s;
     s.accessToken = *token;
-    const auto userId = co_await store->read(keys::userId);
-    const auto displayName = co_await store->read(keys::displayName);
-    const auto username = co_await store->read(keys::username);
-    const auto tenantId = co_await store->read(keys::tenantId);
-    const auto expiresIn = co_await store->read(keys::expiresIn);
-    const auto refresh = co_await store->read(keys::refreshToken);
-    const auto permissions = co_await store->read(keys::permissions);
-    const auto apps = co_await store->read(keys::apps);
+    const auto userId = text(keys::userId);
+    const auto expiresIn = text(keys::expiresIn);
     s.userId = userId ? userId->toLongLong() : 0; // 0 when not a number
-    s.displayName = displayName.value_or(QString());
-    s.username = username.value_or(QString());
-    s.tenantId = tenantId.value_or(QString());
+    s.displayName = text(keys::displayName).value_or(QString());
+    s.username = text(keys::username).value_or(QString());
+    s.tenantId = text(keys::tenantId).value_or(QString());
     s.expiresIn = expiresIn ? expiresIn->toLongLong() : 0;
-    s.refreshToken = refresh;
-    s.permissions = readStringList(permissions);
-    s.apps = readStringList(apps);
-    co_return s;
+    s.refreshToken = text(keys::refreshToken);
+    s.permissions = readStringList(text(keys::permissions));
+    s.apps = readStringList(text(keys::apps));
+    return s;
 }
 
 QCoro::Task<> AuthLocalDatasource::setBiometricEnabled(bool enabled)

@@ -4,6 +4,8 @@
 #include "core/platform/secure_store.h"
 #include "features/auth/domain/session.h"
 
+#include <QHash>
+
 #include <memory>
 
 namespace brindle {
@@ -32,5 +34,7 @@ private:
 // The elements of a stored JSON array as texts; anything else (absent, empty, not an array)
 // is the empty list.
 QStringList readStringList(const std::optional<QString> &text);
+// The session from the key chain's texts by key; none without an access token.
+std::optional<Session> sessionFromStored(const QHash<QString, std::optional<QString>> &stored);
 
 } // namespace brindle
