@@ -2,6 +2,7 @@
 
 #include "app/bundled_images.h"
 
+#include <QCoreApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 
@@ -13,6 +14,8 @@ inline QQuickWindow *showPage(QQmlApplicationEngine &engine, const QVariantMap &
                               const QByteArray &page)
 {
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // the modules loaded on first use (the scanner's) are plugins in qml/ beside the program's folder
+    engine.addImportPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../qml"));
     installBundledImages(engine);
     engine.setInitialProperties(properties);
     engine.loadData("import QtQuick\nimport Brindle\nWindow {\n    id: w\n    " + declarations +
