@@ -57,7 +57,11 @@ struct QrHostSession {
 
     // The moment from which its codes no longer verify.
     QDateTime end() const { return endedAt && *endedAt < expiresAt ? *endedAt : expiresAt; }
-    bool activeAt(const QDateTime &t) const { return startedAt <= t && t <= end(); }
+    // `slack` either side: a time a device's clock gave may drift by that much.
+    bool activeAt(const QDateTime &t, qint64 slack = 0) const
+    {
+        return startedAt.addSecs(-slack) <= t && t <= end().addSecs(slack);
+    }
 };
 
 struct Geofence {

@@ -427,7 +427,8 @@ public:
         const QByteArray given = token.toString().toLatin1();
         bool valid = !s.m_settings.qrSecret.isEmpty() && tokenMatches(given, first, last, s.m_settings.qrSecret);
         for (const QrHostSession &session : s.m_store->hostSessionsOf(c.tenantId, *pointId))
-            valid = valid || (session.activeAt(judgedAt) && tokenMatches(given, first, last, session.secret));
+            // a queued scan's time is the device's: one token window of slack, as the tokens have
+            valid = valid || (session.activeAt(judgedAt, queued ? 10 : 0) && tokenMatches(given, first, last, session.secret));
         if (!valid)
             return error(422, QStringLiteral("ERR_INVALID_QR"), QStringLiteral("Código QR no válido o vencido"));
         return std::nullopt;
@@ -613,6 +614,10 @@ public:
         const auto body = bodyObject(req);
         if (!body || !body->value(QStringLiteral("active")).isBool())
             return invalid(QStringLiteral("active debe ser verdadero o falso"));
+        // Nobody locks themselves out, nor a tenant administrator without being one.
+        if (!body->value(QStringLiteral("active")).toBool() &&
+            (found->id == c.user->id || (found->can(QStringLiteral("tenant.admin")) && !c.canAny({"tenant.admin"}))))
+            return error(403, QStringLiteral("ERR_FORBIDDEN"), QStringLiteral("No puedes desactivar esta cuenta"));
         User u = *found;
         u.active = body->value(QStringLiteral("active")).toBool();
         s.m_store->saveUser(u);

@@ -265,6 +265,10 @@ private slots:
         QTest::newRow("supervisor: another tenant's user") << "supervisor" << QByteArray("PATCH") << norbeckUser << 404;
         QTest::newRow("supervisor: another tenant's crew")
             << "supervisor" << QByteArray("PUT") << "/api/v1/team/crews/crew-apodaca/supervisors" << 404;
+        QTest::newRow("supervisor: deactivating herself") << "supervisor" << QByteArray("PATCH") << "/api/v1/team/users/102" << 403;
+        QTest::newRow("supervisor: deactivating the administrator")
+            << "supervisor" << QByteArray("PATCH") << "/api/v1/team/users/103" << 403;
+        QTest::newRow("admin: deactivating a supervisor") << "admin" << QByteArray("PATCH") << "/api/v1/team/users/102" << 200;
         QTest::newRow("supervisor: unknown record") << "supervisor" << QByteArray("POST") << "/api/v1/attendance/records/9999/close" << 404;
     }
     void permissions()
@@ -408,6 +412,7 @@ private slots:
         QTest::newRow("another point's code") << almacen << "acceso" << 0 << 0 << false << 422;
         QTest::newRow("queued, scanned inside the session") << acceso << "acceso" << -180 << 0 << false << 201;
         QTest::newRow("queued, scanned before the session") << acceso << "acceso" << -300 << 0 << false << 422;
+        QTest::newRow("queued, a clock a few seconds slow at the start") << acceso << "acceso" << -245 << 0 << false << 201;
         QTest::newRow("ended session, online") << almacen << "ended" << 0 << 0 << false << 422;
         QTest::newRow("ended session, queued while it ran") << almacen << "ended" << -220 << 0 << false << 201;
         QTest::newRow("forged") << acceso << "forged" << 0 << 0 << false << 422;

@@ -37,7 +37,7 @@ ComboBox {
         leftPadding: Math.max(0, 16 - box.leftPadding)
         text: box.displayText
         font: box.font
-        color: box.selection < 0 ? Theme.textMuted : Theme.text
+        color: box.selection < 0 ? Theme.textFaint : Theme.text
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
     }

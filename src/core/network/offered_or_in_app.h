@@ -6,6 +6,8 @@
 #include <QCoro/QCoroTask>
 
 #include <memory>
+#include <optional>
+#include <type_traits>
 
 namespace brindle {
 
@@ -19,9 +21,9 @@ inline bool isNotOffered(const HttpError &error)
 // The statuses a first ask reads as "not offered" rather than as a failure to report.
 inline const QList<int> notOfferedStatuses{404, 405, 501};
 
-// One feature's back end for a signed-in session: the tenant's own, until its first ask is
-// answered with "no such service" (ServiceNotOfferedException); from then on the in-app back end
-// serves the rest of the session. Only asks that name no id may throw that exception, so an
+// One feature's back end for a signed-in session: the tenant's own, unless its asks are answered
+// with "no such service" (ServiceNotOfferedException) before it has served one; from then on the
+// in-app back end serves the rest of the session. Only asks that name no id may throw that exception, so an
 // unknown record is never mistaken for a missing service.
 template <typename Datasource>
 class OfferedOrInApp {
@@ -39,13 +41,25 @@ public:
     {
         auto state = m_state; // the data source may go while this waits
         if (!state->usesInApp) {
-            bool notOffered = false;
+            std::optional<int> notOffered;
             try {
-                co_return co_await call(*state->offered);
-            } catch (const ServiceNotOfferedException &) {
-                notOffered = true;
+                if constexpr (std::is_void_v<T>) {
+                    co_await call(*state->offered);
+                    state->decided = true;
+                    co_return;
+                } else {
+                    T result = co_await call(*state->offered);
+                    state->decided = true;
+                    co_return result;
+                }
+            } catch (const ServiceNotOfferedException &e) {
+                notOffered = e.statusCode();
             }
-            state->usesInApp = notOffered;
+            // Once the back end has served this feature, a later "no such route" is a failure of
+            // that ask (a proxy, a moved route), not a reason to show demo data.
+            if (state->decided)
+                throw ServerException(messages::serverError, notOffered);
+            state->usesInApp = true;
         }
         co_return co_await call(*state->inApp);
     }
@@ -55,6 +69,7 @@ private:
         std::shared_ptr<Datasource> offered;
         std::shared_ptr<Datasource> inApp;
         bool usesInApp;
+        bool decided = false; // the back end has answered one of these asks
     };
     std::shared_ptr<State> m_state;
 };

@@ -25,6 +25,7 @@ public:
     int activations = 0;
     int heartbeats = 0;
     QStringList beaten; // the session ids the heartbeats named
+    std::optional<Failure> beatFails; // what the heartbeats answer instead of a new lease
     QStringList ended;
     QDateTime nextExpiry = QDateTime(QDate(2030, 1, 1), QTime(12, 0), Qt::UTC);
 
@@ -46,6 +47,8 @@ public:
         ++heartbeats;
         beaten << sessionId;
         co_await beat.wait();
+        if (beatFails)
+            co_return Result<QDateTime>::failure(*beatFails);
         co_return Result<QDateTime>::value(nextExpiry.addSecs(60));
     }
     QCoro::Task<Result<Unit>> end(QString sessionId) override
@@ -143,6 +146,22 @@ private slots:
         const int beats = f.host->heartbeats;
         QTest::qWait(120); // three intervals: nothing beats after a stop
         QCOMPARE(f.host->heartbeats, beats);
+    }
+
+    // A heartbeat without an answer changes nothing; one the back end answers with "no such
+    // session" (its lease ran out) ends the host with a message: its codes would be refused.
+    void heartbeatOfALapsedSession()
+    {
+        Fixture f;
+        f.handle(QrHostActivateRequested{QStringLiteral("p1")});
+        f.host->beatFails = Failure::network();
+        f.handle(QrHostHeartbeatTick{});
+        QVERIFY(std::holds_alternative<QrHostActive>(f.bloc->state()));
+        QVERIFY(f.bloc->heartbeatRunning());
+        f.host->beatFails = Failure::server(QStringLiteral("La sesión de QR Host ya terminó"), 410);
+        f.handle(QrHostHeartbeatTick{});
+        QCOMPARE(f.state(), QStringLiteral("QrHostState.error(message: La sesión de QR Host terminó. Vuelve a activarla.)"));
+        QVERIFY(!f.bloc->heartbeatRunning());
     }
 
     // A tick outside an active session asks the back end nothing.

@@ -229,6 +229,12 @@ private slots:
         QTRY_VERIFY(h.item("nobodyActive") && h.item("nobodyActive")->isVisible());
         QCOMPARE(h.server.store().openRecordOf(QStringLiteral("t-demo-001"), 101), nullptr);
 
+        // once the back end has served the dashboard, a "no such route" is a failure, not demo data
+        h.server.forceStatus(ApiPaths::activeRecords, 404, 1);
+        h.click("refreshButton");
+        QTRY_VERIFY(h.item("dashboardError") && h.item("dashboardError")->isVisible());
+        QVERIFY(h.groups().isEmpty());
+
         const QList<AttendanceRecord> history = ana.history();
         QCOMPARE(history.size(), 1);
         QVERIFY(history.first().checkOutAt.has_value());

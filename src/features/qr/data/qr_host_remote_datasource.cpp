@@ -34,8 +34,11 @@ QCoro::Task<QDateTime> QrHostRemoteDatasourceImpl::heartbeat(QString sessionId)
 {
     auto client = m_client;
     HttpResponse response;
+    // named, not temporaries of the await: GCC 12 mishandles those
+    const QString path = ApiPaths::qrHostSession(sessionId) + QStringLiteral("/heartbeat");
+    const QJsonObject empty;
     try {
-        response = co_await client->post(ApiPaths::qrHostSession(sessionId) + QStringLiteral("/heartbeat"), QJsonObject());
+        response = co_await client->post(path, empty);
     } catch (const HttpError &e) {
         throwDataLayerException(e, HttpErrorTable{});
     }

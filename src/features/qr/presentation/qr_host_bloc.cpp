@@ -49,8 +49,18 @@ QCoro::Task<> QrHostBloc::heartbeat()
     const quint64 generation = m_generation;
     auto useCases = m_useCases;
     const Result<QDateTime> result = co_await useCases->heartbeat(sessionId);
-    if (result.isFailure())
-        co_return; // the code keeps rotating with the same secret
+    if (result.isFailure()) {
+        // Without an answer the code keeps rotating with the same secret. A session the back end
+        // no longer has (its lease ran out) makes codes it refuses: the host says so and stops.
+        const auto status = result.failureValue().statusCode();
+        const auto *still = std::get_if<QrHostActive>(&state());
+        if ((status == 404 || status == 410) && still && still->session.sessionId == sessionId && generation == m_generation) {
+            ++m_generation;
+            m_heartbeat.stop();
+            publish(QrHostError{QStringLiteral("La sesión de QR Host terminó. Vuelve a activarla.")});
+        }
+        co_return;
+    }
     const auto *now = std::get_if<QrHostActive>(&state());
     if (!now || now->session.sessionId != sessionId || generation != m_generation)
         co_return; // stopped or replaced while the answer was on its way

@@ -35,8 +35,11 @@ QCoro::Task<QList<ActiveAttendance>> SupervisorRemoteDatasourceImpl::getRecords(
 QCoro::Task<> SupervisorRemoteDatasourceImpl::closeRecord(QString recordId)
 {
     auto client = m_client;
+    // named, not temporaries of the await: GCC 12 mishandles those
+    const QString path = ApiPaths::closeRecord(recordId);
+    const QJsonObject empty;
     try {
-        co_await client->post(ApiPaths::closeRecord(recordId), QJsonObject());
+        co_await client->post(path, empty);
     } catch (const HttpError &e) {
         throwDataLayerException(e, HttpErrorTable{});
     }

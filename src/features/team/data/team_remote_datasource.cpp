@@ -39,6 +39,7 @@ static QList<T> readAll(const QList<QJsonObject> &items, Read read)
     return out;
 }
 
+// The paths are named constants, not temporaries of the awaits (GCC 12 mishandles those).
 QCoro::Task<QList<AppUser>> TeamRemoteDatasourceImpl::getUsers()
 {
     const QList<QJsonObject> items = co_await readList(ApiPaths::teamUsers);
@@ -70,25 +71,31 @@ QCoro::Task<> TeamRemoteDatasourceImpl::createUser(QString displayName, bool isS
     QJsonObject body{{QStringLiteral("display_name"), displayName},
                      {QStringLiteral("username"), username},
                      {QStringLiteral("is_supervisor"), isSupervisor}};
-    co_await change("POST", ApiPaths::teamUsers, body);
+    const QByteArray method = "POST";
+    co_await change(method, ApiPaths::teamUsers, body);
 }
 
 QCoro::Task<> TeamRemoteDatasourceImpl::createCrew(QString name)
 {
     QJsonObject body{{QStringLiteral("name"), name}};
-    co_await change("POST", ApiPaths::teamCrews, body);
+    const QByteArray method = "POST";
+    co_await change(method, ApiPaths::teamCrews, body);
 }
 
 QCoro::Task<> TeamRemoteDatasourceImpl::setUserActive(QString userId, bool active)
 {
     QJsonObject body{{QStringLiteral("active"), active}};
-    co_await change("PATCH", ApiPaths::teamUser(userId), body);
+    const QByteArray method = "PATCH";
+    const QString path = ApiPaths::teamUser(userId);
+    co_await change(method, path, body);
 }
 
 QCoro::Task<> TeamRemoteDatasourceImpl::assignSupervisors(QString crewId, QStringList supervisorIds)
 {
     QJsonObject body{{QStringLiteral("supervisor_ids"), QJsonArray::fromStringList(supervisorIds)}};
-    co_await change("PUT", ApiPaths::crewSupervisors(crewId), body);
+    const QByteArray method = "PUT";
+    const QString path = ApiPaths::crewSupervisors(crewId);
+    co_await change(method, path, body);
 }
 
 QCoro::Task<QList<AppUser>> TeamRemoteDatasourceChoice::getUsers()
