@@ -429,6 +429,16 @@ std::optional<ChangeAnswer> DevStore::changeAnswer(const QString &tenantId, cons
     return it == m_changeAnswers.constEnd() ? std::nullopt : std::optional<ChangeAnswer>(*it);
 }
 
+QList<ChangeAnswer> DevStore::changeAnswersOf(const QString &tenantId) const
+{
+    const QString prefix = tenantId + u'/';
+    QList<ChangeAnswer> out;
+    for (auto it = m_changeAnswers.constBegin(); it != m_changeAnswers.constEnd(); ++it)
+        if (it.key().startsWith(prefix))
+            out.append(it.value());
+    return out;
+}
+
 void DevStore::saveChangeAnswer(const QString &tenantId, const QString &changeId, const ChangeAnswer &a)
 {
     const QString key = tenantId + u'/' + changeId;

@@ -194,6 +194,8 @@ public:
     void saveWorkOrder(const WorkOrder &o);
     std::optional<ChangeAnswer> changeAnswer(const QString &tenantId, const QString &changeId) const;
     void saveChangeAnswer(const QString &tenantId, const QString &changeId, const ChangeAnswer &a);
+    // One answer per change id the tenant's clients sent: a change sent again is not counted again.
+    QList<ChangeAnswer> changeAnswersOf(const QString &tenantId) const;
 
     // QR host sessions
     const QrHostSession *hostSession(const QString &tenantId, const QString &id) const;

@@ -42,8 +42,6 @@ int main(int argc, char *argv[])
     QCommandLineOption qrSecret(QStringLiteral("qr-shared-secret"),
                                 QStringLiteral("Key of the in-app QR host's codes, for a back end that issues no host sessions (or BRINDLE_QR_SHARED_SECRET)."),
                                 QStringLiteral("secret"), qEnvironmentVariable("BRINDLE_QR_SHARED_SECRET"));
-    QCommandLineOption workOrders(QStringLiteral("work-orders-preview"),
-                                  QStringLiteral("Open the work-order screens from the launcher (developer preview)."));
     QCommandLineOption reportUpdate(QStringLiteral("report-update"),
                                     QStringLiteral("Report an app update as ready shortly after start, to show the update "
                                                    "banner (also BRINDLE_REPORT_UPDATE=1)."));
@@ -52,7 +50,6 @@ int main(int argc, char *argv[])
     parser.addOption(nmea);
     parser.addOption(apiBase);
     parser.addOption(qrSecret);
-    parser.addOption(workOrders);
     parser.addOption(reportUpdate);
     parser.process(application);
 
@@ -72,8 +69,6 @@ int main(int argc, char *argv[])
             appSettings.apiBaseUrl = QUrl(parser.value(apiBase));
         if (!parser.value(qrSecret).isEmpty())
             appSettings.qrSharedSecret = parser.value(qrSecret);
-        appSettings.workOrdersPreview =
-            parser.isSet(workOrders) || qEnvironmentVariable("BRINDLE_WORK_ORDERS_PREVIEW") == QLatin1String("1");
         // The desktop has no update channel of its own: off unless asked for.
         if (parser.isSet(reportUpdate) || qEnvironmentVariable("BRINDLE_REPORT_UPDATE") == QLatin1String("1"))
             appSettings.reportUpdateAfter = std::chrono::seconds(2);

@@ -169,7 +169,6 @@ void App::rebuild()
         };
         services.errors = m_messages;
         services.qrSharedSecret = m_settings.qrSharedSecret;
-        services.workOrdersPreview = m_settings.workOrdersPreview;
         services.update = m_updateCubit;
         m_authenticatedApp = std::make_unique<AuthenticatedApp>(std::move(services), session);
         m_authenticatedApp->initialise();

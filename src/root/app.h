@@ -28,8 +28,6 @@ struct AppSettings {
     // empty: no in-app QR host.
     QString qrSharedSecret;
     LoggingHook::Sink logSink; // empty: standard output
-    // The work-order screens open from the launcher instead of showing "Próximamente".
-    bool workOrdersPreview = false;
     // The desktop has no update channel; a demo can have an update reported this long after start.
     std::optional<std::chrono::milliseconds> reportUpdateAfter;
 };

@@ -3,7 +3,9 @@
 #include "app/app_launcher.h"
 #include "core/async/detached.h"
 #include "core/async/pause.h"
+#include "core/error/guard.h"
 
+#include <QDebug>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QQmlEngine>
@@ -25,13 +27,11 @@ AuthenticatedApp::AuthenticatedApp(Services services, Session session, QObject *
     : QObject(parent), m_services(std::move(services)), m_session(std::move(session)),
       m_apps(new RowListModel({"appId", "title", "subtitle", "icon", "accent", "comingSoon"}, this))
 {
-    // The session's apps do not change while it lasts.
+    // The session's apps do not change while it lasts; the work-order card unlocks once the
+    // orders are known to be served.
     QList<QVariantMap> apps;
-    for (auto app : visibleApps(m_session)) {
-        if (app.id == QLatin1String("work_orders") && m_services.workOrdersPreview)
-            app.comingSoon = false;
+    for (const auto &app : visibleApps(m_session))
         apps << app.toMap();
-    }
     m_apps->setRows(std::move(apps));
 }
 
@@ -65,7 +65,16 @@ void AuthenticatedApp::initialise()
     for (const OutboxFeature &queued : {m_attendance.outbox, m_workOrders.outbox})
         m_syncEngine->setHandler(queued.feature, queued.handler);
     m_attendance.sendWhenQueued(m_syncEngine);
+    m_workOrders.sendWhenQueued(m_syncEngine);
     m_syncEngine->start();
+
+    // Without a network the answer waits for one.
+    if (m_context.connectivity)
+        connect(m_context.connectivity.get(), &ConnectivityMonitor::changed, this, [this](const QList<ConnectionKind> &kinds) {
+            if (hasConnection(kinds))
+                askWhetherWorkOrdersServed();
+        });
+    askWhetherWorkOrdersServed();
 
     // An update waits until this session's outbox has been sent.
     if (m_services.update)
@@ -141,6 +150,41 @@ QCoro::Task<> AuthenticatedApp::prepareSignOut(std::chrono::milliseconds bound)
         notify(Notice{QStringLiteral("%1 registro(s) quedan guardados en este equipo y se enviarán cuando vuelvas a "
                                      "iniciar sesión.").arg(queued),
                       Notice::Kind::Info, 8000});
+}
+
+void AuthenticatedApp::askWhetherWorkOrdersServed()
+{
+    const bool listed = std::any_of(m_apps->rows().begin(), m_apps->rows().end(), [](const QVariantMap &app) {
+        return app.value(QStringLiteral("appId")).toString() == QLatin1String("work_orders");
+    });
+    if (!listed || m_workOrdersKnown || m_askingWorkOrders)
+        return;
+    m_askingWorkOrders = true;
+    runDetached(unlockWorkOrdersIfServed(), this, m_services.errors);
+}
+
+QCoro::Task<> AuthenticatedApp::unlockWorkOrdersIfServed()
+{
+    QPointer<AuthenticatedApp> self(this);
+    const WorkOrdersStack stack = m_workOrders;
+    auto asking = guard([stack] { return stack.served(); });
+    const Result<bool> served = co_await std::move(asking);
+    if (!self)
+        co_return;
+    self->m_askingWorkOrders = false;
+    if (served.isFailure()) { // asked again when the network comes back
+        qInfo().noquote() << "work orders: whether the back end serves them is not known yet:"
+                          << served.failureValue().message();
+        co_return;
+    }
+    self->m_workOrdersKnown = true;
+    if (!served.valueOrThrow())
+        co_return;
+    QList<QVariantMap> apps = self->m_apps->rows();
+    for (QVariantMap &app : apps)
+        if (app.value(QStringLiteral("appId")).toString() == QLatin1String("work_orders"))
+            app.insert(QStringLiteral("comingSoon"), false);
+    self->m_apps->setRows(std::move(apps));
 }
 
 void AuthenticatedApp::sync()

@@ -46,8 +46,6 @@ public:
         std::weak_ptr<UserErrorSink> errors;
         // The key a host session's codes are signed with; the verifying back end holds the same.
         QString qrSharedSecret;
-        // The work-order screens open from the launcher (a developer preview; locked otherwise).
-        bool workOrdersPreview = false;
         // Whether this platform can capture a face; the desktop cannot, so its status is never asked.
         bool faceSupported = false;
         // The App root's update flow: it sends this session's outbox before an update.
@@ -92,6 +90,9 @@ signals:
 
 private:
     QObject *openQrHostSetup();
+    // Asks, once at a time, whether the installer's screens open, and unlocks their card if so.
+    void askWhetherWorkOrdersServed();
+    QCoro::Task<> unlockWorkOrdersIfServed();
     QObject *openTeam();
 
     Services m_services;
@@ -107,6 +108,8 @@ private:
     std::shared_ptr<SyncEngine> m_syncEngine;
     std::unique_ptr<SiteListFacade> m_sites;
     RowListModel *m_apps;
+    bool m_askingWorkOrders = false;
+    bool m_workOrdersKnown = false; // served or not, as the back end answered
 };
 
 } // namespace brindle

@@ -145,18 +145,18 @@ private slots:
     void workOrderScreens()
     {
         Walk w;
-        w.workOrdersPreview = true;
         w.signIn();
+        QTRY_VERIFY(w.item("appCard_work_orders") && !w.item("appCard_work_orders")->property("comingSoon").toBool());
         w.click("appCard_work_orders");
         QVERIFY(w.waitFor("workOrderListPage"));
-        QTRY_VERIFY(w.item("orderCard_wo1"));
+        QTRY_VERIFY(w.item("orderCard_ot-1001"));
         w.audit("work orders");
-        w.click("orderCard_wo1");
+        w.click("orderCard_ot-1001");
         QVERIFY(w.waitFor("workOrderDetailPage"));
         w.audit("work order");
         w.click("startButton");
-        QTRY_VERIFY(w.item("installButton_wo1-i1") && w.item("installButton_wo1-i1")->isEnabled());
-        w.click("installButton_wo1-i1");
+        QTRY_VERIFY(w.item("installButton_ot-1001-1") && w.item("installButton_ot-1001-1")->isEnabled());
+        w.click("installButton_ot-1001-1");
         QVERIFY(w.waitFor("notesFieldInput"));
         w.audit("install dialog");
         w.escape();

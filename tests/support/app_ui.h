@@ -32,7 +32,6 @@ struct AppUi : UiDriver {
         return b;
     }();
     std::unique_ptr<AppRuntime> runtime;
-    bool workOrdersPreview = false;
     std::optional<std::chrono::milliseconds> reportUpdateAfter; // as the host's --report-update
 
     AppUi() : UiDriver([this] { return runtime->window(); }, true)
@@ -62,7 +61,6 @@ struct AppUi : UiDriver {
         AppSettings settings;
         settings.apiBaseUrl = server.baseUrl();
         settings.logSink = [](const QString &) {};
-        settings.workOrdersPreview = workOrdersPreview;
         settings.reportUpdateAfter = reportUpdateAfter;
         runtime = AppRuntime::start(s, settings);
         showAndActivate(runtime->window());

@@ -133,6 +133,8 @@ static void upgradeInPlace(SqliteConnection &conn)
 {
     if (!columnsOf(conn, QStringLiteral("attendance_records_table")).contains(QStringLiteral("refusal")))
         conn.exec(QStringLiteral("ALTER TABLE attendance_records_table ADD COLUMN refusal TEXT"));
+    if (!columnsOf(conn, QStringLiteral("work_orders_table")).contains(QStringLiteral("refusal")))
+        conn.exec(QStringLiteral("ALTER TABLE work_orders_table ADD COLUMN refusal TEXT"));
     // Before the caches change keys: a work-order entry's owner is read from its order.
     if (!columnsOf(conn, QStringLiteral("outbox_table")).contains(QStringLiteral("user_id")))
         giveEntriesTheirOwner(conn);

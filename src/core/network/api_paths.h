@@ -18,6 +18,7 @@ inline const QString activeRecords = QStringLiteral("/api/v1/attendance/records/
 inline const QString teamUsers = QStringLiteral("/api/v1/team/users");
 inline const QString teamCrews = QStringLiteral("/api/v1/team/crews");
 inline const QString qrHostSessions = QStringLiteral("/api/v1/attendance/qr-host/sessions");
+inline const QString myWorkOrders = QStringLiteral("/api/v1/work-orders/mine");
 
 // An id from an answer stays one path segment ("/", "?", ".." and the like are escaped).
 inline QString pathSegment(const QString &id)
@@ -48,5 +49,15 @@ inline QString crewSupervisors(const QString &crewId)
 inline QString qrHostSession(const QString &sessionId)
 {
     return qrHostSessions + QLatin1Char('/') + pathSegment(sessionId);
+}
+// A change of one work order: "start", "complete", "blockage".
+inline QString workOrderChange(const QString &orderId, const char *change)
+{
+    return QStringLiteral("/api/v1/work-orders/") + pathSegment(orderId) + QLatin1Char('/') + QLatin1String(change);
+}
+inline QString workOrderItemDone(const QString &orderId, const QString &itemId)
+{
+    return QStringLiteral("/api/v1/work-orders/") + pathSegment(orderId) + QStringLiteral("/items/") +
+           pathSegment(itemId) + QStringLiteral("/complete");
 }
 } // namespace brindle::ApiPaths

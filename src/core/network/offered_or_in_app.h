@@ -21,6 +21,10 @@ inline bool isNotOffered(const HttpError &error)
 // The statuses a first ask reads as "not offered" rather than as a failure to report.
 inline const QList<int> notOfferedStatuses{404, 405, 501};
 
+// Sends an ask that names no id, the one that tells whether the back end offers a feature: "no
+// such route" throws ServiceNotOfferedException, any other failure the usual data-layer exception.
+QCoro::Task<HttpResponse> sendFirstAsk(std::shared_ptr<HttpClient> client, HttpRequest request);
+
 // One feature's back end for a signed-in session: the tenant's own, unless its asks are answered
 // with "no such service" (ServiceNotOfferedException) before it has served one; from then on the
 // in-app back end serves the rest of the session. Only asks that name no id may throw that exception, so an
@@ -34,6 +38,8 @@ public:
     }
 
     bool usesInApp() const { return m_state->usesInApp; }
+    // The back end has served one of these asks: it offers the feature.
+    bool offered() const { return m_state->decided; }
 
     // `call` takes a data source and returns its task.
     template <typename T, typename Call>
@@ -62,6 +68,21 @@ public:
             state->usesInApp = true;
         }
         co_return co_await call(*state->inApp);
+    }
+
+    // For an ask that names an id (a change queued earlier), which cannot tell a missing service
+    // from a missing record: `probe`, an ask that names none and returns QCoro::Task<>, decides
+    // first where it goes.
+    template <typename T, typename Probe, typename Call>
+    QCoro::Task<T> runDecided(Probe probe, Call call) const
+    {
+        const OfferedOrInApp self = *this; // the data source may go while this waits
+        if (!self.m_state->usesInApp && !self.m_state->decided) {
+            auto probing = self.run<void>(std::move(probe));
+            co_await std::move(probing);
+        }
+        auto running = self.run<T>(std::move(call));
+        co_return co_await std::move(running);
     }
 
 private:

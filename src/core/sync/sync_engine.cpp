@@ -12,6 +12,20 @@ Q_LOGGING_CATEGORY(lcSync, "brindle.sync")
 
 namespace brindle {
 
+std::function<void()> sendWhenOnline(const std::shared_ptr<SyncEngine> &engine,
+                                     const std::shared_ptr<ConnectivityMonitor> &network,
+                                     std::weak_ptr<UserErrorSink> errors)
+{
+    std::weak_ptr<SyncEngine> weak = engine;
+    std::weak_ptr<ConnectivityMonitor> weakNetwork = network;
+    return [weak, weakNetwork, errors] {
+        auto e = weak.lock();
+        auto n = weakNetwork.lock();
+        if (e && (!n || hasConnection(n->currentKinds())))
+            runDetached(e->trigger(), e.get(), errors);
+    };
+}
+
 QCoro::Task<> OutboxHandler::recordRefused(OutboxTableData, Refusal, bool)
 {
     co_return;

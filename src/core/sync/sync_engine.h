@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 namespace brindle {
@@ -123,5 +124,11 @@ private:
     bool m_toldSessionUnavailable = false; // told once until an entry goes through again
     QTimer m_retry;
 };
+
+// What a repository calls when it has queued a change: a pass now, while online. It holds
+// neither the engine nor the network alive.
+std::function<void()> sendWhenOnline(const std::shared_ptr<SyncEngine> &engine,
+                                     const std::shared_ptr<ConnectivityMonitor> &network,
+                                     std::weak_ptr<UserErrorSink> errors);
 
 } // namespace brindle

@@ -66,14 +66,7 @@ QObject *AttendanceStack::openHome(SitePointPicker *sites, std::weak_ptr<SyncEng
 
 void AttendanceStack::sendWhenQueued(const std::shared_ptr<SyncEngine> &engine) const
 {
-    std::weak_ptr<SyncEngine> weak = engine;
-    std::weak_ptr<ConnectivityMonitor> network = context.connectivity;
-    repository->setOnQueued([weak, network, errors = context.errors] {
-        auto e = weak.lock();
-        auto n = network.lock();
-        if (e && (!n || hasConnection(n->currentKinds())))
-            runDetached(e->trigger(), e.get(), errors);
-    });
+    repository->setOnQueued(sendWhenOnline(engine, context.connectivity, context.errors));
 }
 
 QCoro::Task<> AttendanceStack::close() const

@@ -8,6 +8,7 @@
 #include "features/attendance/data/attendance_local_datasource.h"
 #include "features/attendance/data/attendance_repository_impl.h"
 #include "support/attendance_engine.h"
+#include "support/crash_child.h"
 #include "support/fakes.h"
 
 #include <QCoreApplication>
@@ -16,39 +17,14 @@
 #include <cstdio>
 
 using namespace brindle;
-
-static void say(const QString &line)
-{
-    std::printf("%s\n", qPrintable(line));
-    std::fflush(stdout);
-}
+using test::say;
 
 static QCoro::Task<> work(std::shared_ptr<AppDatabase> database, std::shared_ptr<AttendanceRepositoryImpl> repo,
                          std::shared_ptr<SyncEngine> engine, bool drain)
 {
     const QString site = QStringLiteral("site-oficina-reforma");
     if (drain) {
-        for (int i = 0; i < 200; ++i) {
-            int left = -1;
-            try {
-                left = co_await engine->flush();
-            } catch (const std::exception &e) {
-                say(QStringLiteral("FLUSH ERROR ") + QString::fromUtf8(e.what()));
-            }
-            if (left == 0) {
-                say(QStringLiteral("DRAINED"));
-                QCoreApplication::exit(0);
-                co_return;
-            }
-            QTimer t;
-            t.setSingleShot(true);
-            t.start(100);
-            co_await t;
-        }
-        const auto left = co_await database->outboxTable().select();
-        for (const auto &e : left)
-            say(QStringLiteral("LEFT %1 %2 %3 %4").arg(e.operation, e.status).arg(e.attempts).arg(e.payload));
-        QCoreApplication::exit(3);
+        co_await test::drainAndExit(database, engine);
         co_return;
     }
     for (;;) {

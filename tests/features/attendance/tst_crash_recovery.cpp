@@ -1,4 +1,5 @@
 #include "dev_server.h"
+#include "support/crash_parent.h"
 #include "support/fakes.h"
 
 #include <QProcess>
@@ -79,19 +80,7 @@ private slots:
         QVERIFY(stored.size() >= runs);
 
         server.setOffline(false);
-        QProcess drain;
-        drain.setProcessEnvironment(env);
-        drain.start(worker, {QStringLiteral("--drain")});
-        QVERIFY(drain.waitForStarted());
-        // the drain runs against this process's server, so keep its event loop turning
-        QDeadlineTimer deadline(60000);
-        while (drain.state() != QProcess::NotRunning && !deadline.hasExpired())
-            QTest::qWait(20);
-        const QByteArray drainOut = drain.readAllStandardOutput();
-        if (drain.exitCode() != 0)
-            qWarning().noquote() << drainOut.left(2000);
-        QCOMPARE(drain.exitCode(), 0);
-        QVERIFY(drainOut.contains("DRAINED"));
+        QVERIFY(test::drainedByChild(env, worker));
 
         QHash<QString, int> seen;
         QHash<QString, QString> status;

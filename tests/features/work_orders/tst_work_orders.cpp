@@ -1,4 +1,8 @@
 #include "core/async/wait_for.h"
+#include "core/network/api_hooks.h"
+#include "core/network/api_paths.h"
+#include "core/platform/secure_keys.h"
+#include "dev_server.h"
 #include "core/database/connection/database_connection.h"
 #include "core/sync/sync_engine.h"
 #include "features/work_orders/data/work_order_local_datasource.h"
@@ -12,6 +16,7 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <QtTest>
 
 using namespace brindle;
@@ -40,15 +45,17 @@ struct Fixture {
     std::shared_ptr<AppDatabase> db;
     std::shared_ptr<WorkOrderLocalDatasource> local;
     std::shared_ptr<WorkOrderRemoteDatasourceMock> remote = std::make_shared<WorkOrderRemoteDatasourceMock>(5ms, 2ms);
+    std::shared_ptr<WorkOrderRemoteDatasource> backEnd; // the in-app one unless given
     std::shared_ptr<WorkOrderRepositoryImpl> repository;
     std::shared_ptr<WorkOrderUseCases> useCases;
 
-    Fixture()
+    explicit Fixture(std::shared_ptr<WorkOrderRemoteDatasource> served = nullptr)
+        : backEnd(served ? std::move(served) : remote)
     {
         const QString path = dir.path();
         db = std::make_shared<AppDatabase>(openConnection([path] { return path; }));
         local = std::make_shared<WorkOrderLocalDatasource>(db);
-        repository = std::make_shared<WorkOrderRepositoryImpl>(local, remote, tenant, user);
+        repository = std::make_shared<WorkOrderRepositoryImpl>(local, backEnd, tenant, user);
         useCases = std::make_shared<WorkOrderUseCases>(repository);
     }
     ~Fixture()
@@ -83,7 +90,7 @@ struct Fixture {
     {
         auto e = std::make_shared<SyncEngine>(db, std::make_shared<test::FakeConnectivity>(), std::weak_ptr<UserErrorSink>(),
                                               EntryOwner{tenant, owner});
-        e->setHandler(WorkOrderLocalDatasource::feature, std::make_shared<WorkOrderOutboxHandler>(local, remote));
+        e->setHandler(WorkOrderLocalDatasource::feature, std::make_shared<WorkOrderOutboxHandler>(local, backEnd));
         return e;
     }
 };
@@ -102,6 +109,42 @@ WorkOrderItem item(const QString &orderId, const QString &id, ItemStatus status 
 QJsonObject payloadOf(const OutboxTableData &entry)
 {
     return QJsonDocument::fromJson(entry.payload.toUtf8()).object();
+}
+
+QJsonObject withoutChangeId(const OutboxTableData &entry)
+{
+    QJsonObject payload = payloadOf(entry);
+    payload.remove(QStringLiteral("change_id"));
+    return payload;
+}
+
+// The installer's orders as the development back end serves them, over HTTP, with the in-app
+// back end behind it for a back end without the routes.
+struct Served {
+    dev::DevServer server{dev::DevServerSettings{}};
+    std::shared_ptr<WorkOrderRemoteDatasourceMock> inApp = std::make_shared<WorkOrderRemoteDatasourceMock>(5ms, 2ms);
+    std::shared_ptr<WorkOrderRemoteDatasourceChoice> choice;
+
+    Served()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("brindle.devserver.info=false"));
+        server.start();
+        auto keys = std::make_shared<test::InMemorySecureStore>();
+        keys->values.insert(keys::accessToken, server.issueToken(*server.store().userByName("trabajador")));
+        keys->values.insert(keys::tenantId, tenant);
+        auto client = createApiClient(server.baseUrl(), keys, [](const QString &) {});
+        choice = std::make_shared<WorkOrderRemoteDatasourceChoice>(std::make_shared<WorkOrderRemoteDatasourceImpl>(client),
+                                                                   inApp, tenant, user);
+    }
+    dev::WorkOrder order(const QString &id) { return *server.store().workOrder(tenant, id); }
+    int changesMade() { return int(server.store().changeAnswersOf(tenant).size()); }
+};
+
+// Passes until the queue is empty or `passes` have run.
+void drain(SyncEngine &engine, Fixture &f, int passes = 6)
+{
+    for (int i = 0; i < passes && !f.outbox().empty(); ++i)
+        waitForTask(engine.trigger());
 }
 
 } // namespace
@@ -226,13 +269,21 @@ private slots:
         QCOMPARE(entries.size(), size_t(3));
         for (const auto &e : entries)
             QCOMPARE(e.feature, QStringLiteral("work_orders"));
+        // Each change carries an id of its own, by which the back end makes it once.
+        QSet<QString> changeIds;
+        for (const auto &e : entries) {
+            const QString id = payloadOf(e).value(QStringLiteral("change_id")).toString();
+            QVERIFY(!QUuid::fromString(id).isNull());
+            changeIds.insert(id);
+        }
+        QCOMPARE(changeIds.size(), 3);
         QCOMPARE(entries[0].operation, QStringLiteral("start"));
-        QCOMPARE(payloadOf(entries[0]), (QJsonObject{{"id", "wo1"}}));
+        QCOMPARE(withoutChangeId(entries[0]), (QJsonObject{{"id", "wo1"}}));
         QCOMPARE(entries[1].operation, QStringLiteral("complete_item"));
         QVERIFY(payloadOf(entries[1]).contains(QStringLiteral("notes")));
         QVERIFY(payloadOf(entries[1]).value(QStringLiteral("notes")).isNull());
         QCOMPARE(entries[2].operation, QStringLiteral("report_blockage"));
-        QCOMPARE(payloadOf(entries[2]), (QJsonObject{{"id", "wo3"}, {"reason", "Sin acceso al edificio"}}));
+        QCOMPARE(withoutChangeId(entries[2]), (QJsonObject{{"id", "wo3"}, {"reason", "Sin acceso al edificio"}}));
     }
 
     // Two taps on one change while the first is being written queue it once.
@@ -344,6 +395,137 @@ private slots:
         QCOMPARE(left[0].status, QStringLiteral("set_aside"));
         QCOMPARE(f.remote->received(), QStringList{"start wo2"});
         waitForTask(engine->dispose());
+    }
+
+    // Each change reaches the back end once: also when its answer is lost after the back end made
+    // it, and also an entry queued before changes carried an id.
+    void theBackEndMakesEachChangeOnce()
+    {
+        Served b;
+        Fixture f(b.choice);
+        const QList<WorkOrder> orders = f.load();
+        QStringList ids;
+        for (const WorkOrder &o : orders)
+            ids << o.id + QLatin1Char(' ') + QString::number(o.installedCount()) + QLatin1Char('/') +
+                       QString::number(o.items.size());
+        QCOMPARE(ids, (QStringList{"ot-1001 0/3", "ot-1002 1/3", "ot-1003 0/2"}));
+        QCOMPARE(orders[1].status, WorkOrderStatus::inProgress);
+
+        QVERIFY(!waitForTask(f.useCases->startOrder(QStringLiteral("ot-1001"))).isFailure());
+        QVERIFY(!waitForTask(f.useCases->completeItem(QStringLiteral("ot-1001-1"), QStringLiteral("nota"))).isFailure());
+        test::queueEntry(*f.db, WorkOrderLocalDatasource::feature, QStringLiteral("start"), QJsonObject{{"id", "ot-1003"}}, me);
+        b.server.dropConnections(ApiPaths::workOrderItemDone(QStringLiteral("ot-1001"), QStringLiteral("ot-1001-1")), 1);
+        b.server.dropConnections(ApiPaths::workOrderChange(QStringLiteral("ot-1003"), "start"), 1);
+
+        auto engine = f.engine();
+        drain(*engine, f);
+        QVERIFY(f.outbox().empty());
+        QCOMPARE(b.order(QStringLiteral("ot-1001")).status, QStringLiteral("in_progress"));
+        QVERIFY(b.order(QStringLiteral("ot-1001")).items[0].installed);
+        QCOMPARE(b.order(QStringLiteral("ot-1001")).items[0].notes, std::optional<QString>(QStringLiteral("nota")));
+        QCOMPARE(b.order(QStringLiteral("ot-1003")).status, QStringLiteral("in_progress"));
+        QCOMPARE(b.changesMade(), 3);
+        QVERIFY(b.inApp->received().isEmpty());
+        waitForTask(engine->dispose());
+    }
+
+    // A change the back end refuses for good leaves the queue and shows on its order with the
+    // back end's reason, until the next change of that order.
+    void aRefusalShowsOnItsOrder()
+    {
+        Served b;
+        Fixture f(b.choice);
+        f.load();
+        dev::WorkOrder elsewhere = b.order(QStringLiteral("ot-1002")); // completed from another device
+        for (dev::WorkOrderItem &i : elsewhere.items)
+            i.installed = true;
+        elsewhere.status = QStringLiteral("completed");
+        b.server.store().saveWorkOrder(elsewhere);
+
+        QVERIFY(!waitForTask(f.useCases->reportBlockage(QStringLiteral("ot-1002"), QStringLiteral("Falta material"))).isFailure());
+        auto engine = f.engine();
+        drain(*engine, f);
+        QVERIFY(f.outbox().empty());
+        QCOMPARE(f.stored(QStringLiteral("ot-1002")).refusal, std::optional<QString>(QStringLiteral("La orden ya está completada")));
+        QCOMPARE(b.order(QStringLiteral("ot-1002")).status, QStringLiteral("completed"));
+
+        QVERIFY(!waitForTask(f.useCases->startOrder(QStringLiteral("ot-1002"))).isFailure());
+        QCOMPARE(f.stored(QStringLiteral("ot-1002")).refusal, std::nullopt);
+        waitForTask(engine->dispose());
+    }
+
+    // A back end without the routes: the in-app orders, and the changes go to the in-app back end.
+    void aBackEndWithoutTheRoutes()
+    {
+        Served b;
+        b.server.forceStatus(ApiPaths::myWorkOrders, 404, 1);
+        Fixture f(b.choice);
+        QCOMPARE(f.load().value(0).id, QStringLiteral("wo1"));
+        QVERIFY(!waitForTask(b.choice->offered()));
+        QVERIFY(!waitForTask(f.useCases->startOrder(QStringLiteral("wo1"))).isFailure());
+        auto engine = f.engine();
+        drain(*engine, f);
+        QVERIFY(f.outbox().empty());
+        QCOMPARE(b.inApp->received(), QStringList{"start wo1"});
+        QCOMPARE(b.changesMade(), 0);
+        waitForTask(engine->dispose());
+    }
+
+    // A change queued before the list was read this session (an earlier session's) still asks
+    // first whether the back end serves work orders, so a missing route is not a refusal.
+    void aQueuedChangeFirstAsksWhereItGoes()
+    {
+        Served b;
+        b.server.forceStatus(ApiPaths::myWorkOrders, 404, 1);
+        Fixture f(b.choice);
+        waitForTask(f.local->upsertAll(WorkOrderRemoteDatasourceMock::seed(tenant, user, QDateTime::currentDateTime()), me));
+        test::queueEntry(*f.db, WorkOrderLocalDatasource::feature, QStringLiteral("start"), QJsonObject{{"id", "wo1"}}, me);
+        auto engine = f.engine();
+        drain(*engine, f);
+        QVERIFY(f.outbox().empty());
+        QCOMPARE(b.inApp->received(), QStringList{"start wo1"});
+        waitForTask(engine->dispose());
+    }
+
+    // The back end's order as the app reads it; what it cannot read is refused whole.
+    void readingAnOrder_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("read"); // "" when refused
+        const QByteArray good = R"({"id":"o1","title":"T","site_id":"s1","assigned_to_id":101,"status":"in_progress",
+            "due_date":"2026-12-20T15:00:00Z","notes":null,"items":[{"id":"i1","work_order_id":"o1","description":"D",
+            "quantity":2,"status":"installed","notes":"ok"}]})";
+        QTest::newRow("good") << good << "o1 101 inProgress 1/1 i1x2 ok";
+        const auto with = [&](const char *from, const char *to) { return QByteArray(good).replace(from, to); };
+        QTest::newRow("unknown status") << with(R"("in_progress")", R"("archived")") << "";
+        QTest::newRow("item of another order") << with(R"("work_order_id":"o1")", R"("work_order_id":"o2")") << "";
+        QTest::newRow("fractional quantity") << with(R"("quantity":2)", R"("quantity":2.5)") << "";
+        QTest::newRow("negative quantity") << with(R"("quantity":2)", R"("quantity":-1)") << "";
+        QTest::newRow("huge quantity") << with(R"("quantity":2)", R"("quantity":1e300)") << "";
+        QTest::newRow("no due date") << with(R"("due_date":"2026-12-20T15:00:00Z",)", "") << "";
+        QTest::newRow("items not a list") << with(R"("items":[)", R"("items":{"a":[)").replace("]}", "]}}") << "";
+        QTest::newRow("empty notes are none") << with(R"("notes":"ok")", R"("notes":"")") << "o1 101 inProgress 1/1 i1x2 -";
+    }
+    void readingAnOrder()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, read);
+        const QJsonObject object = QJsonDocument::fromJson(json).object();
+        QVERIFY(!object.isEmpty());
+        const std::optional<WorkOrder> order = WorkOrderModel::fromJson(object, tenant);
+        QString got;
+        if (order) {
+            const WorkOrderItem &i = order->items.value(0);
+            got = QStringLiteral("%1 %2 %3 %4/%5 %6x%7 %8")
+                      .arg(order->id, order->assignedToId, statusText(order->status).section(u'.', 1))
+                      .arg(order->installedCount())
+                      .arg(order->items.size())
+                      .arg(i.id)
+                      .arg(i.quantity)
+                      .arg(i.notes.value_or(QStringLiteral("-")));
+            QCOMPARE(order->tenantId, tenant);
+        }
+        QCOMPARE(got, read);
     }
 
     // Completion works only on an order of the loaded list; every change passes through a load.

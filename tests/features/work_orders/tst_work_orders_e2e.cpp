@@ -1,4 +1,5 @@
 #include "core/database/app_database.h"
+#include "core/network/api_paths.h"
 #include "support/app_ui.h"
 
 using namespace brindle;
@@ -9,15 +10,24 @@ namespace {
 // take seconds, so waits for a change to show are longer than the default five.
 constexpr int shownAfterWrite = 20000;
 
+const QString demoTenant = QStringLiteral("t-demo-001");
+
 struct Installer : test::AppUi {
-    Installer() { workOrdersPreview = true; }
+    // The card unlocks once the back end has answered that it serves work orders.
+    bool cardOpens() const
+    {
+        QQuickItem *card = item("appCard_work_orders");
+        return card && !card->property("comingSoon").toBool();
+    }
     void openOrders()
     {
         signIn();
+        QTRY_VERIFY(cardOpens());
         click("appCard_work_orders");
         QVERIFY(waitFor("workOrderListPage"));
-        QTRY_VERIFY(item("orderCard_wo1"));
+        QTRY_VERIFY(item("orderCard_ot-1001"));
     }
+    const dev::WorkOrder &atBackEnd(const QString &id) { return *server.store().workOrder(demoTenant, id); }
     std::vector<OutboxTableData> outbox() const
     {
         return waitForTask(runtime->app()->database()->outboxTable().select({}, OrderBy{QStringLiteral("id")}));
@@ -40,12 +50,16 @@ struct Installer : test::AppUi {
 class TstWorkOrdersE2E : public QObject {
     Q_OBJECT
 private slots:
-    // Locked without the developer preview, as the launcher has always shown it.
-    void cardIsLockedByDefault()
+    // A back end without the work-order routes: the card stays locked, as it has always been.
+    void cardIsLockedWithoutTheRoutes()
     {
-        test::AppUi h;
+        Installer h;
+        h.server.forceStatus(ApiPaths::myWorkOrders, 404, 100);
         h.signIn();
         QVERIFY(h.waitFor("appCard_work_orders"));
+        QTest::qWait(500); // long enough for the back end's answer
+        QVERIFY(!h.cardOpens());
+        QVERIFY(h.item("comingSoonBadge"));
         h.tap("appCard_work_orders");
         QTest::qWait(200);
         QVERIFY(!h.item("workOrderListPage"));
@@ -56,35 +70,37 @@ private slots:
     {
         Installer h;
         h.openOrders();
+        h.server.dropConnections(ApiPaths::workOrderItemDone(QStringLiteral("ot-1001"), QStringLiteral("ot-1001-1")), 1);
+        const int changesBefore = int(h.server.store().changeAnswersOf(demoTenant).size());
         QCOMPARE(h.text("orderTitle"), QStringLiteral("Instalación closet alcoba principal"));
         QCOMPARE(h.text("itemsText"), QStringLiteral("0/3 ítems"));
         QVERIFY(h.text("dueText").startsWith(QStringLiteral("Vence ")));
 
-        h.click("orderCard_wo1");
+        h.click("orderCard_ot-1001");
         QVERIFY(h.waitFor("workOrderDetailPage"));
         QTRY_VERIFY(h.item("startButton"));
-        QVERIFY(!h.item("installButton_wo1-i1")); // pending: nothing to install yet
+        QVERIFY(!h.item("installButton_ot-1001-1")); // pending: nothing to install yet
         QVERIFY(!h.enabled("completeButton"));
 
         h.click("startButton");
-        QTRY_VERIFY_WITH_TIMEOUT(h.item("installButton_wo1-i1"), shownAfterWrite);
+        QTRY_VERIFY_WITH_TIMEOUT(h.item("installButton_ot-1001-1"), shownAfterWrite);
         QVERIFY(!h.item("startButton"));
         QTRY_COMPARE_WITH_TIMEOUT(h.chipLabel(), QStringLiteral("En progreso"), shownAfterWrite);
         QVERIFY(h.item("completeHint"));
 
-        h.click("installButton_wo1-i1");
+        h.click("installButton_ot-1001-1");
         QVERIFY(h.waitFor("notesFieldInput"));
         h.type("notesFieldInput", QStringLiteral("  pared reforzada "));
         h.click("installConfirm");
-        QTRY_COMPARE_WITH_TIMEOUT(h.text("itemSubtitle_wo1-i1"), QStringLiteral("Cantidad: 1 · pared reforzada"),
+        QTRY_COMPARE_WITH_TIMEOUT(h.text("itemSubtitle_ot-1001-1"), QStringLiteral("Cantidad: 1 · pared reforzada"),
                                   shownAfterWrite);
-        for (const char *id : {"wo1-i2", "wo1-i3"}) {
+        for (const char *id : {"ot-1001-2", "ot-1001-3"}) {
             QVERIFY(!h.enabled("completeButton"));
             h.click(QStringLiteral("installButton_") + QLatin1String(id));
             h.click("installConfirm");
             QTRY_VERIFY_WITH_TIMEOUT(h.item(QStringLiteral("installedText_") + QLatin1String(id)), shownAfterWrite);
         }
-        QCOMPARE(h.text("itemSubtitle_wo1-i2"), QStringLiteral("Cantidad: 2"));
+        QCOMPARE(h.text("itemSubtitle_ot-1001-2"), QStringLiteral("Cantidad: 2"));
         QTRY_VERIFY_WITH_TIMEOUT(h.enabled("completeButton"), shownAfterWrite);
         QVERIFY(!h.item("completeHint"));
         QCOMPARE(h.text("progressText"), QStringLiteral("3/3 ítems instalados"));
@@ -94,13 +110,44 @@ private slots:
         QVERIFY(!h.item("reportButton"));
         QVERIFY(!h.item("startButton"));
 
-        // Online, the engine delivers every change, in order.
-        h.setOnline(true);
+        // The engine delivers every change, in order, each once, though the answer to the first
+        // item's install was lost after the back end made it.
         h.runtime->app()->authenticatedApp()->sync();
         QTRY_VERIFY_WITH_TIMEOUT(h.outbox().empty(), shownAfterWrite);
-        QCOMPARE(h.runtime->app()->authenticatedApp()->workOrders().backEnd->received(),
-                 (QStringList{"start wo1", "complete_item wo1-i1", "complete_item wo1-i2", "complete_item wo1-i3",
-                              "complete_order wo1"}));
+        const dev::WorkOrder &done = h.atBackEnd(QStringLiteral("ot-1001"));
+        QCOMPARE(done.status, QStringLiteral("completed"));
+        QStringList notes;
+        for (const dev::WorkOrderItem &i : done.items)
+            notes << (i.installed ? i.notes.value_or(QStringLiteral("-")) : QStringLiteral("pending"));
+        QCOMPARE(notes, (QStringList{"pared reforzada", "-", "-"}));
+        QCOMPARE(int(h.server.store().changeAnswersOf(demoTenant).size()) - changesBefore, 5);
+        QVERIFY(h.runtime->app()->authenticatedApp()->workOrders().inApp->received().isEmpty());
+    }
+
+    // A second person on the same device sees only their own orders: none of the first one's,
+    // nor the note the first one wrote.
+    void aSecondUserSeesOnlyTheirOwn()
+    {
+        Installer h;
+        h.openOrders();
+        h.click("orderCard_ot-1002");
+        QVERIFY(h.waitFor("installButton_ot-1002-2"));
+        h.click("installButton_ot-1002-2");
+        QVERIFY(h.waitFor("notesFieldInput"));
+        h.type("notesFieldInput", QStringLiteral("nota de trabajador"));
+        h.click("installConfirm");
+        QTRY_VERIFY_WITH_TIMEOUT(h.item("installedText_ot-1002-2"), shownAfterWrite);
+
+        QVERIFY(h.signOutAndIn(QStringLiteral("supervisor"), QStringLiteral("Supervisa-2026")));
+        QTRY_VERIFY(h.cardOpens()); // the back end serves work orders, none of them the supervisor's
+        h.click("appCard_work_orders");
+        QVERIFY(h.waitFor("workOrderListPage"));
+        QTRY_VERIFY(h.item("noOrders") && h.item("noOrders")->isVisible());
+        QVERIFY(!h.item("orderCard_ot-1002"));
+        QVERIFY(!h.item("orderCard_ot-1001"));
+        const auto rows = waitForTask(h.runtime->app()->database()->workOrdersTable().select(
+            Where().eq("assigned_to_id", QStringLiteral("102"))));
+        QVERIFY(rows.empty());
     }
 
     // A blank reason keeps the dialog open with the error; a real one blocks the order.
@@ -108,7 +155,8 @@ private slots:
     {
         Installer h;
         h.openOrders();
-        h.click("orderCard_wo2");
+        h.connectivity->set({}); // the device offline: the change waits in the queue
+        h.click("orderCard_ot-1002");
         QVERIFY(h.waitFor("reportButton"));
         h.click("reportButton");
         QVERIFY(h.waitFor("reasonFieldInput"));
@@ -123,7 +171,7 @@ private slots:
         h.click("blockageConfirm");
         QTRY_VERIFY(!h.item("reasonFieldInput"));
         QTRY_COMPARE_WITH_TIMEOUT(h.chipLabel(), QStringLiteral("Bloqueada"), shownAfterWrite);
-        QVERIFY(!h.item("installButton_wo2-i2")); // a blocked order's items cannot be installed
+        QVERIFY(!h.item("installButton_ot-1002-2")); // a blocked order's items cannot be installed
         QVERIFY(h.item("reportButton")); // and it can be reported again
         QVERIFY(!h.enabled("completeButton"));
         const auto entries = h.outbox();
@@ -132,8 +180,8 @@ private slots:
         QVERIFY(entries[0].payload.contains(QStringLiteral("\"reason\":\"Falta material\"")));
 
         h.back();
-        QTRY_VERIFY(h.item("orderCard_wo2"));
-        QTRY_COMPARE(test::findItem(h.item("orderCard_wo2"), QStringLiteral("statusChip"))->property("label").toString(),
+        QTRY_VERIFY(h.item("orderCard_ot-1002"));
+        QTRY_COMPARE(test::findItem(h.item("orderCard_ot-1002"), QStringLiteral("statusChip"))->property("label").toString(),
                      QStringLiteral("Bloqueada"));
     }
 };

@@ -14,6 +14,7 @@ struct WorkOrdersTableData {
     QDateTime dueDate;
     std::optional<QString> notes;
     QDateTime updatedAt;
+    std::optional<QString> refusal;
     bool operator==(const WorkOrdersTableData &) const = default;
 };
 
@@ -27,6 +28,7 @@ struct WorkOrdersTableCompanion {
     Value<QDateTime> dueDate;
     Value<std::optional<QString>> notes;
     Value<QDateTime> updatedAt;
+    Value<std::optional<QString>> refusal;
 };
 
 struct WorkOrdersTable {
@@ -49,7 +51,8 @@ struct WorkOrdersTable {
             Column<D, C, QString>{"status", &D::status, &C::status, ColumnKind::Text},
             Column<D, C, QDateTime>{"due_date", &D::dueDate, &C::dueDate, ColumnKind::Timestamp},
             Column<D, C, std::optional<QString>>{"notes", &D::notes, &C::notes, ColumnKind::Text, true},
-            Column<D, C, QDateTime>{"updated_at", &D::updatedAt, &C::updatedAt, ColumnKind::Timestamp});
+            Column<D, C, QDateTime>{"updated_at", &D::updatedAt, &C::updatedAt, ColumnKind::Timestamp},
+            Column<D, C, std::optional<QString>>{"refusal", &D::refusal, &C::refusal, ColumnKind::Text, true});
         return cols;
     }
 };

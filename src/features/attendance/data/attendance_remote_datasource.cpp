@@ -1,12 +1,8 @@
 #include "features/attendance/data/attendance_remote_datasource.h"
 
-#include "core/error/exceptions.h"
 #include "core/network/api_paths.h"
 #include "core/network/http_error_mapping.h"
 #include "core/util/iso_time.h"
-#include "core/util/json_text.h"
-
-#include <QJsonArray>
 
 namespace brindle {
 
@@ -26,45 +22,19 @@ QCoro::Task<QJsonObject> AttendanceRemoteDatasourceImpl::postCheckIn(QJsonObject
     } catch (const HttpError &e) {
         rethrowMapped(e);
     }
-    if (!response.body.isObject())
-        throw UnreadableAnswerException(response.status);
-    const QJsonObject answer = response.body.toObject();
-    const QJsonValue data = answer.value(QStringLiteral("data"));
-    if (data.isUndefined() || data.isNull())
-        co_return answer;
-    if (!data.isObject())
-        throw UnreadableAnswerException(response.status);
-    co_return data.toObject();
-}
-
-static QString recordId(const QJsonObject &record)
-{
-    QJsonValue id = record.value(QStringLiteral("id"));
-    if (id.isUndefined() || id.isNull())
-        id = record.value(QStringLiteral("record_id"));
-    if (id.isUndefined() || id.isNull())
-        throw UnreadableAnswerException(std::nullopt);
-    return idText(id);
+    co_return AttendanceAnswerModel::checkInRecord(response.body, response.status);
 }
 
 QCoro::Task<QString> AttendanceRemoteDatasourceImpl::checkIn(QJsonObject body)
 {
     const QJsonObject record = co_await postCheckIn(std::move(body));
-    co_return recordId(record);
+    co_return AttendanceAnswerModel::recordId(record);
 }
 
 QCoro::Task<FaceCheckInAnswer> AttendanceRemoteDatasourceImpl::checkInWithFace(QJsonObject body)
 {
     const QJsonObject record = co_await postCheckIn(std::move(body));
-    FaceCheckInAnswer answer;
-    answer.id = recordId(record);
-    const QJsonValue verified = record.value(QStringLiteral("face_verified"));
-    if (verified.isBool())
-        answer.faceVerified = verified.toBool();
-    const QJsonValue score = record.value(QStringLiteral("face_match_score"));
-    if (score.isDouble())
-        answer.faceMatchScore = score.toDouble();
-    co_return answer;
+    co_return AttendanceAnswerModel::faceCheckIn(record);
 }
 
 QCoro::Task<> AttendanceRemoteDatasourceImpl::checkOut(QDateTime checkOutAt, QString recordId)
@@ -93,15 +63,7 @@ QCoro::Task<QList<QJsonObject>> AttendanceRemoteDatasourceImpl::getMyRecords(QDa
     } catch (const HttpError &e) {
         rethrowMapped(e);
     }
-    if (!response.body.isObject())
-        throw UnreadableAnswerException(response.status);
-    QList<QJsonObject> out;
-    const QJsonValue data = response.body.toObject().value(QStringLiteral("data"));
-    if (data.isArray())
-        for (const QJsonValue &item : data.toArray())
-            if (item.isObject())
-                out.append(item.toObject());
-    co_return out;
+    co_return AttendanceAnswerModel::recordList(response.body, response.status);
 }
 
 } // namespace brindle

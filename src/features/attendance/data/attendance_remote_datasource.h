@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/network/http_client.h"
+#include "features/attendance/data/attendance_answer_model.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -8,12 +9,6 @@
 #include <memory>
 
 namespace brindle {
-
-struct FaceCheckInAnswer {
-    QString id;
-    std::optional<bool> faceVerified;
-    std::optional<double> faceMatchScore;
-};
 
 // The back end's attendance record endpoints. Failures are the data-layer exceptions.
 class AttendanceRemoteDatasource {

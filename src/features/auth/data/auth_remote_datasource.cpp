@@ -5,8 +5,6 @@
 #include "core/network/http_error_mapping.h"
 #include "features/auth/data/session_model.h"
 
-#include <QJsonArray>
-
 namespace brindle {
 
 namespace {
@@ -21,15 +19,6 @@ namespace {
     table.clientErrorsAsOffline = true;
     table.serverMessage = false;
     throwDataLayerException(e, table);
-}
-
-QStringList textList(const QJsonValue &v)
-{
-    QStringList out;
-    if (v.isArray())
-        for (const QJsonValue &item : v.toArray())
-            out << (item.isString() ? item.toString() : item.toVariant().toString());
-    return out;
 }
 
 } // namespace
@@ -73,11 +62,7 @@ QCoro::Task<AppsAndPermissions> AuthRemoteDatasourceImpl::fetchMe(QString access
     } catch (const HttpError &e) {
         rethrowMapped(e, messages::sessionExpired);
     }
-    if (!response.body.isObject())
-        throw ServerException(messages::serverError);
-    const QJsonObject body = response.body.toObject();
-    co_return AppsAndPermissions{textList(body.value(QStringLiteral("apps"))),
-                                 textList(body.value(QStringLiteral("permissions")))};
+    co_return PermissionsModel::fromAnswer(response.body);
 }
 
 } // namespace brindle

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/network/http_client.h"
+#include "features/auth/data/permissions_model.h"
 #include "features/auth/domain/session.h"
 
 #include <memory>
@@ -16,11 +17,6 @@ inline QString inactiveAccountMessage()
 {
     return QStringLiteral("Esta cuenta está desactivada. Pide a un administrador que la active.");
 }
-
-struct AppsAndPermissions {
-    QStringList apps;
-    QStringList permissions;
-};
 
 class AuthRemoteDatasource {
 public:

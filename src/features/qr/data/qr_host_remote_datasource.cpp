@@ -15,15 +15,7 @@ QCoro::Task<QrHostStart> QrHostRemoteDatasourceImpl::startSession(QString checkI
     request.method = "POST";
     request.path = ApiPaths::qrHostSessions;
     request.body = QJsonObject{{QStringLiteral("check_in_point_id"), checkInPointId}};
-    request.quietStatuses = notOfferedStatuses;
-    HttpResponse response;
-    try {
-        response = co_await client->send(request);
-    } catch (const HttpError &e) {
-        if (isNotOffered(e))
-            throw ServiceNotOfferedException(e.status());
-        throwDataLayerException(e, HttpErrorTable{});
-    }
+    const HttpResponse response = co_await sendFirstAsk(client, request);
     const auto start = QrHostSessionModel::startFromJson(answerObject(response.body, response.status));
     if (!start)
         throw UnreadableAnswerException(response.status);

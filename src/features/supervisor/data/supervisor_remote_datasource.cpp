@@ -13,15 +13,7 @@ QCoro::Task<QList<ActiveAttendance>> SupervisorRemoteDatasourceImpl::getRecords(
     auto client = m_client;
     HttpRequest request;
     request.path = ApiPaths::activeRecords;
-    request.quietStatuses = notOfferedStatuses;
-    HttpResponse response;
-    try {
-        response = co_await client->send(request);
-    } catch (const HttpError &e) {
-        if (isNotOffered(e))
-            throw ServiceNotOfferedException(e.status());
-        throwDataLayerException(e, HttpErrorTable{});
-    }
+    const HttpResponse response = co_await sendFirstAsk(client, request);
     QList<ActiveAttendance> records;
     for (const QJsonObject &item : listItems(response.body, response.status)) {
         const auto record = ActiveAttendanceModel::fromJson(item);

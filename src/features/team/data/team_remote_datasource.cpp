@@ -13,15 +13,7 @@ QCoro::Task<QList<QJsonObject>> TeamRemoteDatasourceImpl::readList(QString path)
     auto client = m_client;
     HttpRequest request;
     request.path = path;
-    request.quietStatuses = notOfferedStatuses;
-    HttpResponse response;
-    try {
-        response = co_await client->send(request);
-    } catch (const HttpError &e) {
-        if (isNotOffered(e))
-            throw ServiceNotOfferedException(e.status());
-        throwDataLayerException(e, HttpErrorTable{});
-    }
+    const HttpResponse response = co_await sendFirstAsk(client, request);
     co_return listItems(response.body, response.status);
 }
 

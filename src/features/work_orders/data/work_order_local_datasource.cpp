@@ -19,12 +19,19 @@ static Where itemsOf(const EntryOwner &owner)
     return Where().eq("tenant_id", owner.tenantId).eq("user_id", owner.userId);
 }
 
+static std::optional<QString> orderOfItemIn(Transaction &tx, const EntryOwner &owner, const QString &itemId)
+{
+    const auto rows = tx.select<WorkOrderItemsTable>(itemsOf(owner).eq("id", itemId));
+    return rows.empty() ? std::nullopt : std::optional<QString>(rows.front().workOrderId);
+}
+
 void WorkOrderLocalDatasource::setOrderStatus(Transaction &tx, const EntryOwner &owner, const QString &orderId,
                                               WorkOrderStatus status)
 {
     WorkOrdersTableCompanion c;
     c.status = WorkOrderModel::storedText(status);
     c.updatedAt = QDateTime::currentDateTime();
+    c.refusal = presentNull<QString>();
     tx.update<WorkOrdersTable>(orderOf(owner, orderId), c);
 }
 
@@ -35,21 +42,69 @@ void WorkOrderLocalDatasource::setItemInstalled(Transaction &tx, const EntryOwne
     c.status = WorkOrderModel::storedText(ItemStatus::installed);
     c.notes = Value<std::optional<QString>>(std::in_place, notes); // absent notes clear earlier ones
     tx.update<WorkOrderItemsTable>(itemsOf(owner).eq("id", itemId), c);
+    if (const auto orderId = orderOfItemIn(tx, owner, itemId)) {
+        WorkOrdersTableCompanion order;
+        order.refusal = presentNull<QString>();
+        tx.update<WorkOrdersTable>(orderOf(owner, *orderId), order);
+    }
 }
 
-QCoro::Task<> WorkOrderLocalDatasource::upsertAll(QList<WorkOrder> orders, EntryOwner owner)
+QCoro::Task<std::optional<QString>> WorkOrderLocalDatasource::orderOfItem(EntryOwner owner, QString itemId)
 {
     auto db = m_db;
-    std::function<void(Transaction &)> work = [orders, owner](Transaction &tx) {
-        // What of this user's still waits in the outbox (pending or given up) has not reached the
-        // back end.
-        QSet<QString> heldOrders, heldItems;
-        for (const OutboxTableData &entry : tx.select<OutboxTable>(outbox::ownedBy(owner).eq("feature", feature))) {
-            const auto payload = decodeOutboxPayload(entry.payload);
-            const auto target = payload ? workOrderEntryTarget(entry.operation, *payload) : std::nullopt;
-            if (target)
-                (target->item ? heldItems : heldOrders).insert(target->id);
+    std::function<std::optional<QString>(Transaction &)> read = [owner, itemId](Transaction &tx) {
+        return orderOfItemIn(tx, owner, itemId);
+    };
+    co_return co_await db->transaction(read);
+}
+
+QCoro::Task<> WorkOrderLocalDatasource::recordRefusal(OutboxTableData entry, QString reason, bool entryLeaves)
+{
+    auto db = m_db;
+    std::function<void(Transaction &)> work = [entry, reason, entryLeaves](Transaction &tx) {
+        const EntryOwner owner{entry.tenantId.value_or(QString()), entry.userId.value_or(QString())};
+        const auto payload = decodeOutboxPayload(entry.payload);
+        const auto target = payload ? workOrderEntryTarget(entry.operation, *payload) : std::nullopt;
+        const auto orderId = !target ? std::nullopt : target->item ? orderOfItemIn(tx, owner, target->id)
+                                                                   : std::optional<QString>(target->id);
+        if (orderId) {
+            WorkOrdersTableCompanion c;
+            c.refusal = std::optional<QString>(reason);
+            tx.update<WorkOrdersTable>(orderOf(owner, *orderId), c);
         }
+        if (entryLeaves)
+            tx.remove<OutboxTable>(Where().eq("id", entry.id));
+    };
+    co_await db->transaction(work);
+}
+
+// What of this user's still waits in the outbox (pending or given up) has not reached the back end.
+static WorkOrderLocalDatasource::Held queuedIn(Transaction &tx, const EntryOwner &owner)
+{
+    WorkOrderLocalDatasource::Held held;
+    for (const OutboxTableData &entry : tx.select<OutboxTable>(outbox::ownedBy(owner).eq("feature", WorkOrderLocalDatasource::feature))) {
+        const auto payload = decodeOutboxPayload(entry.payload);
+        const auto target = payload ? workOrderEntryTarget(entry.operation, *payload) : std::nullopt;
+        if (target)
+            (target->item ? held.items : held.orders).insert(target->id);
+    }
+    return held;
+}
+
+QCoro::Task<WorkOrderLocalDatasource::Held> WorkOrderLocalDatasource::queued(EntryOwner owner)
+{
+    auto db = m_db;
+    std::function<Held(Transaction &)> read = [owner](Transaction &tx) { return queuedIn(tx, owner); };
+    co_return co_await db->transaction(read);
+}
+
+QCoro::Task<> WorkOrderLocalDatasource::upsertAll(QList<WorkOrder> orders, EntryOwner owner, Held held)
+{
+    auto db = m_db;
+    std::function<void(Transaction &)> work = [orders, owner, held](Transaction &tx) {
+        const Held queued = queuedIn(tx, owner);
+        const QSet<QString> heldOrders = held.orders + queued.orders;
+        const QSet<QString> heldItems = held.items + queued.items;
         for (const WorkOrder &order : orders) {
             if (heldOrders.contains(order.id))
                 continue;

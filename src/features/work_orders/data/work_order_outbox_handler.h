@@ -9,7 +9,7 @@
 namespace brindle {
 
 // Sends the queued work-order changes. The local rows already hold them, so nothing is written
-// on acceptance.
+// on acceptance; a change refused for good leaves the queue and the refusal shows on its order.
 class WorkOrderOutboxHandler final : public OutboxHandler {
 public:
     WorkOrderOutboxHandler(std::shared_ptr<WorkOrderLocalDatasource> local,
@@ -19,6 +19,11 @@ public:
     }
 
     QCoro::Task<Delivery> send(OutboxTableData entry, QJsonObject payload) override;
+    QCoro::Task<> recordRefused(OutboxTableData entry, Refusal refusal, bool givenUp) override;
+
+    // The change id of an entry queued before changes carried one: the same for every send of
+    // that entry, and unlike any other entry's, on this device or another.
+    static QString derivedChangeId(const OutboxTableData &entry);
 
 private:
     std::shared_ptr<WorkOrderLocalDatasource> m_local;

@@ -24,6 +24,9 @@ std::optional<WorkOrderChange> readWorkOrderChange(const QString &operation, con
     } else {
         return std::nullopt;
     }
+    const QJsonValue changeId = payload.value(QStringLiteral("change_id"));
+    if (!changeId.isUndefined())
+        change.changeId = requiredPayloadText(payload, "change_id");
     return change;
 }
 

@@ -11,6 +11,8 @@ struct WorkOrderChange {
     QString id;                   // the order's, or the item's for CompleteItem
     std::optional<QString> notes; // CompleteItem
     QString reason;               // ReportBlockage
+    // The id the back end knows the change by; empty in entries queued before changes had one.
+    QString changeId;
 };
 
 // None for an operation nobody knows; UnreadableEntry when the payload lacks what it needs.

@@ -1,8 +1,121 @@
 #include "features/work_orders/data/work_order_remote_datasource.h"
 
 #include "core/async/pause.h"
+#include "core/network/api_paths.h"
+#include "core/network/http_error_mapping.h"
+#include "core/network/json_answer.h"
+#include "features/work_orders/data/work_order_model.h"
 
 namespace brindle {
+
+QCoro::Task<QList<WorkOrder>> WorkOrderRemoteDatasourceImpl::getMyOrders(QString tenantId, QString)
+{
+    auto client = m_client;
+    HttpRequest request;
+    request.path = ApiPaths::myWorkOrders;
+    const HttpResponse response = co_await sendFirstAsk(client, request);
+    QList<WorkOrder> orders;
+    for (const QJsonObject &item : listItems(response.body, response.status)) {
+        std::optional<WorkOrder> order = WorkOrderModel::fromJson(item, tenantId);
+        if (!order)
+            throw UnreadableAnswerException(response.status);
+        orders.append(std::move(*order));
+    }
+    co_return orders;
+}
+
+QCoro::Task<> WorkOrderRemoteDatasourceImpl::change(QString path, QJsonObject body)
+{
+    auto client = m_client;
+    try {
+        co_await client->post(path, body);
+    } catch (const HttpError &e) {
+        throwDataLayerException(e, HttpErrorTable{});
+    }
+}
+
+// The paths and bodies are named before the awaits: GCC 12 mishandles temporaries there.
+QCoro::Task<> WorkOrderRemoteDatasourceImpl::startOrder(QString orderId, QString changeId)
+{
+    const QString path = ApiPaths::workOrderChange(orderId, "start");
+    const QJsonObject body{{QStringLiteral("change_id"), changeId}};
+    co_await change(path, body);
+}
+
+QCoro::Task<> WorkOrderRemoteDatasourceImpl::completeItem(QString orderId, QString itemId, std::optional<QString> notes,
+                                                          QString changeId)
+{
+    const QString path = ApiPaths::workOrderItemDone(orderId, itemId);
+    const QJsonObject body{{QStringLiteral("change_id"), changeId},
+                           {QStringLiteral("notes"), notes ? QJsonValue(*notes) : QJsonValue(QJsonValue::Null)}};
+    co_await change(path, body);
+}
+
+QCoro::Task<> WorkOrderRemoteDatasourceImpl::completeOrder(QString orderId, QString changeId)
+{
+    const QString path = ApiPaths::workOrderChange(orderId, "complete");
+    const QJsonObject body{{QStringLiteral("change_id"), changeId}};
+    co_await change(path, body);
+}
+
+QCoro::Task<> WorkOrderRemoteDatasourceImpl::reportBlockage(QString orderId, QString reason, QString changeId)
+{
+    const QString path = ApiPaths::workOrderChange(orderId, "blockage");
+    const QJsonObject body{{QStringLiteral("change_id"), changeId}, {QStringLiteral("reason"), reason}};
+    co_await change(path, body);
+}
+
+// The list read that decides, its orders unused.
+static QCoro::Task<> readOrders(WorkOrderRemoteDatasource &d, QString tenantId, QString userId)
+{
+    co_await d.getMyOrders(tenantId, userId);
+}
+
+QCoro::Task<QList<WorkOrder>> WorkOrderRemoteDatasourceChoice::getMyOrders(QString tenantId, QString userId)
+{
+    return m_choice.run<QList<WorkOrder>>(
+        [tenantId, userId](WorkOrderRemoteDatasource &d) { return d.getMyOrders(tenantId, userId); });
+}
+
+template <typename Call>
+QCoro::Task<> WorkOrderRemoteDatasourceChoice::changed(Call call)
+{
+    return m_choice.runDecided<void>(
+        [tenantId = m_tenantId, userId = m_userId](WorkOrderRemoteDatasource &d) { return readOrders(d, tenantId, userId); },
+        std::move(call));
+}
+
+QCoro::Task<> WorkOrderRemoteDatasourceChoice::startOrder(QString orderId, QString changeId)
+{
+    return changed([=](WorkOrderRemoteDatasource &d) { return d.startOrder(orderId, changeId); });
+}
+
+QCoro::Task<> WorkOrderRemoteDatasourceChoice::completeItem(QString orderId, QString itemId, std::optional<QString> notes,
+                                                            QString changeId)
+{
+    return changed([=](WorkOrderRemoteDatasource &d) { return d.completeItem(orderId, itemId, notes, changeId); });
+}
+
+QCoro::Task<> WorkOrderRemoteDatasourceChoice::completeOrder(QString orderId, QString changeId)
+{
+    return changed([=](WorkOrderRemoteDatasource &d) { return d.completeOrder(orderId, changeId); });
+}
+
+QCoro::Task<> WorkOrderRemoteDatasourceChoice::reportBlockage(QString orderId, QString reason, QString changeId)
+{
+    return changed([=](WorkOrderRemoteDatasource &d) { return d.reportBlockage(orderId, reason, changeId); });
+}
+
+QCoro::Task<bool> WorkOrderRemoteDatasourceChoice::offered()
+{
+    const OfferedOrInApp<WorkOrderRemoteDatasource> choice = m_choice; // the data source may go while this waits
+    if (!choice.usesInApp() && !choice.offered()) {
+        auto asking = choice.run<void>(
+            [tenantId = m_tenantId, userId = m_userId](WorkOrderRemoteDatasource &d) { return readOrders(d, tenantId, userId); });
+        co_await std::move(asking);
+    }
+    co_return choice.offered();
+}
 
 WorkOrderRemoteDatasourceMock::WorkOrderRemoteDatasourceMock(std::chrono::milliseconds readDelay,
                                                              std::chrono::milliseconds writeDelay)
@@ -47,28 +160,28 @@ QCoro::Task<QList<WorkOrder>> WorkOrderRemoteDatasourceMock::getMyOrders(QString
     co_return orders;
 }
 
-QCoro::Task<> WorkOrderRemoteDatasourceMock::startOrder(QString orderId)
+QCoro::Task<> WorkOrderRemoteDatasourceMock::startOrder(QString orderId, QString)
 {
     co_await pause(m_writeDelay);
     m_statuses.insert(orderId, WorkOrderStatus::inProgress);
     m_received << QStringLiteral("start ") + orderId;
 }
 
-QCoro::Task<> WorkOrderRemoteDatasourceMock::completeItem(QString itemId, std::optional<QString> notes)
+QCoro::Task<> WorkOrderRemoteDatasourceMock::completeItem(QString, QString itemId, std::optional<QString> notes, QString)
 {
     co_await pause(m_writeDelay);
     m_installed.insert(itemId, notes);
     m_received << QStringLiteral("complete_item ") + itemId;
 }
 
-QCoro::Task<> WorkOrderRemoteDatasourceMock::completeOrder(QString orderId)
+QCoro::Task<> WorkOrderRemoteDatasourceMock::completeOrder(QString orderId, QString)
 {
     co_await pause(m_writeDelay);
     m_statuses.insert(orderId, WorkOrderStatus::completed);
     m_received << QStringLiteral("complete_order ") + orderId;
 }
 
-QCoro::Task<> WorkOrderRemoteDatasourceMock::reportBlockage(QString orderId, QString reason)
+QCoro::Task<> WorkOrderRemoteDatasourceMock::reportBlockage(QString orderId, QString reason, QString)
 {
     co_await pause(m_writeDelay);
     m_statuses.insert(orderId, WorkOrderStatus::blocked);

@@ -6,6 +6,7 @@
 #include <QCoro/QCoroSignal>
 #include <QDebug>
 #include <QPointer>
+#include <QUuid>
 
 namespace brindle {
 
@@ -32,7 +33,8 @@ QCoro::Task<Result<QList<WorkOrder>>> WorkOrderRepositoryImpl::getMyOrders()
         }
         const QList<WorkOrder> fetched = co_await remote->getMyOrders(tenantId, userId);
         const EntryOwner owner{tenantId, userId}; // named: GCC 12 destroys a temporary of an await twice
-        co_await local->upsertAll(fetched, owner);
+        const WorkOrderLocalDatasource::Held nothingMore;
+        co_await local->upsertAll(fetched, owner, nothingMore);
         QList<WorkOrder> again = co_await local->getByUser(tenantId, userId);
         co_return again;
     };
@@ -57,12 +59,20 @@ QCoro::Task<> WorkOrderRepositoryImpl::refresh()
     auto remote = m_remote;
     const QString tenantId = m_tenantId;
     const QString userId = m_userId;
-    auto fetchAndStore = [local, remote, tenantId, userId]() -> QCoro::Task<> {
-        const QList<WorkOrder> fetched = co_await remote->getMyOrders(tenantId, userId);
-        const EntryOwner owner{tenantId, userId};
-        co_await local->upsertAll(fetched, owner);
-    };
+    m_changedMeanwhile.clear();
     QPointer<WorkOrderRepositoryImpl> self(this);
+    auto fetchAndStore = [local, remote, tenantId, userId, self]() -> QCoro::Task<> {
+        const EntryOwner owner{tenantId, userId};
+        // A change queued now, or made while the copy is on its way, may be delivered before the
+        // copy is stored, and the copy may predate it: such rows keep their local values.
+        WorkOrderLocalDatasource::Held held = co_await local->queued(owner);
+        const QList<WorkOrder> fetched = co_await remote->getMyOrders(tenantId, userId);
+        if (self) {
+            held.orders += self->m_changedMeanwhile;
+            held.items += self->m_changedMeanwhile;
+        }
+        co_await local->upsertAll(fetched, owner, held);
+    };
     const Result<Unit> done = co_await guard(fetchAndStore);
     if (done.isFailure()) // the list already shown stands
         qInfo().noquote() << "work orders: background refresh failed:" << done.failureValue().message();
@@ -78,6 +88,10 @@ QCoro::Task<Result<Unit>> WorkOrderRepositoryImpl::change(QString key, std::func
     if (m_writing.contains(key))
         co_return Result<Unit>::value(Unit{});
     m_writing.insert(key);
+    if (m_refreshing)
+        m_changedMeanwhile.insert(key.section(QLatin1Char(' '), 1)); // the order's or the item's id
+    // The back end makes a change once per id, however often a lost answer makes it come again.
+    payload.insert(QStringLiteral("change_id"), QUuid::createUuid().toString(QUuid::WithoutBraces));
     auto local = m_local;
     QPointer<WorkOrderRepositoryImpl> self(this);
     const EntryOwner owner = this->owner();
@@ -85,8 +99,11 @@ QCoro::Task<Result<Unit>> WorkOrderRepositoryImpl::change(QString key, std::func
         co_await local->change(owner, step, operation, payload);
     };
     const Result<Unit> done = co_await guard(write, Origin::Device);
-    if (self)
+    if (self) {
         self->m_writing.remove(key);
+        if (done.isValue() && self->m_onQueued)
+            self->m_onQueued();
+    }
     co_return done;
 }
 

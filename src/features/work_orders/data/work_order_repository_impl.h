@@ -26,6 +26,9 @@ public:
     QCoro::Task<Result<Unit>> completeOrder(QString orderId) override;
     QCoro::Task<Result<Unit>> reportBlockage(QString orderId, QString reason) override;
 
+    // Called when a change was queued, so that the queue goes now.
+    void setOnQueued(std::function<void()> onQueued) { m_onQueued = std::move(onQueued); }
+
     // Waits for a background refresh under way, so a closing session leaves nothing suspended.
     QCoro::Task<> settle();
 
@@ -48,6 +51,8 @@ private:
     QString m_tenantId;
     QString m_userId;
     QSet<QString> m_writing;
+    std::function<void()> m_onQueued;
+    QSet<QString> m_changedMeanwhile; // ids changed during the refresh under way
     bool m_refreshing = false; // one refresh at a time: a load during one does not start another
 };
 

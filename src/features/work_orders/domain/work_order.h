@@ -44,6 +44,9 @@ struct WorkOrder {
     QDateTime dueDate;
     std::optional<QString> notes;
     QList<WorkOrderItem> items;
+    // Why the back end refused for good a change of this order made on this device; none once
+    // a later change of it is made.
+    std::optional<QString> refusal;
 
     int installedCount() const
     {

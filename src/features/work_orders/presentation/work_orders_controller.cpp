@@ -16,7 +16,7 @@ QString statusName(WorkOrderStatus status)
 
 WorkOrderListController::WorkOrderListController(std::shared_ptr<WorkOrdersBloc> orders, Notify notify, QObject *parent)
     : ScreenController(parent), m_orders(std::move(orders)), m_notify(std::move(notify)),
-      m_rows(new RowListModel({"orderId", "title", "statusLabel", "statusTone", "itemsText", "dueText"}, this))
+      m_rows(new RowListModel({"orderId", "title", "statusLabel", "statusTone", "itemsText", "dueText", "refusal"}, this))
 {
     connect(m_orders.get(), &BlocBase::stateChanged, this, &WorkOrderListController::onState);
     onState();
@@ -55,7 +55,8 @@ void WorkOrderListController::onState()
                                 {QStringLiteral("itemsText"),
                                  QStringLiteral("%1/%2 ítems").arg(order.installedCount()).arg(order.items.size())},
                                 {QStringLiteral("dueText"),
-                                 QStringLiteral("Vence ") + spanish.toString(order.dueDate.date(), QStringLiteral("d MMM"))}};
+                                 QStringLiteral("Vence ") + spanish.toString(order.dueDate.date(), QStringLiteral("d MMM"))},
+                                {QStringLiteral("refusal"), order.refusal.value_or(QString())}};
         }
         m_rows->setRows(std::move(rows));
     }

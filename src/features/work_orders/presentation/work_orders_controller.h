@@ -59,6 +59,8 @@ class WorkOrderDetailController : public ScreenController {
     Q_PROPERTY(QString statusTone READ statusTone NOTIFY changed)
     Q_PROPERTY(QString progressText READ progressText NOTIFY changed)
     Q_PROPERTY(QString notes READ notes NOTIFY changed)
+    // Why the back end refused a change of the order made here; empty when it did not.
+    Q_PROPERTY(QString refusal READ refusal NOTIFY changed)
     // id, description, subtitle ("Cantidad: 2 · notes"), installed, canInstall
     Q_PROPERTY(brindle::RowListModel *items READ items CONSTANT)
     Q_PROPERTY(bool canStart READ canStart NOTIFY changed)
@@ -76,6 +78,7 @@ public:
     QString statusTone() const;
     QString progressText() const;
     QString notes() const { return m_order && m_order->notes ? *m_order->notes : QString(); }
+    QString refusal() const { return m_order && m_order->refusal ? *m_order->refusal : QString(); }
     RowListModel *items() const { return m_items; }
     bool canStart() const { return m_order && m_order->status == WorkOrderStatus::pending; }
     bool canReport() const { return m_order && m_order->status != WorkOrderStatus::completed; }

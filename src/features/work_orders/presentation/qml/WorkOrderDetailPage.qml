@@ -135,6 +135,42 @@ Rectangle {
                             tone: page.detail.statusTone
                         }
                     }
+                    // A change made here that the back end refused for good, and its reason.
+                    Rectangle {
+                        objectName: "refusalBox"
+                        Layout.fillWidth: true
+                        visible: page.detail.refusal.length > 0
+                        implicitHeight: refusalColumn.implicitHeight + 20
+                        radius: 10
+                        color: Theme.dangerContainer
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: "Rechazado: " + page.detail.refusal
+                        Column {
+                            id: refusalColumn
+                            x: 12
+                            y: 10
+                            width: parent.width - 24
+                            spacing: 2
+                            Text {
+                                Accessible.ignored: true
+                                text: "Rechazado"
+                                font.family: Theme.font
+                                font.pixelSize: 13
+                                font.weight: Font.DemiBold
+                                color: Theme.danger
+                            }
+                            Text {
+                                objectName: "refusalText"
+                                Accessible.ignored: true
+                                width: parent.width
+                                text: page.detail.refusal
+                                wrapMode: Text.Wrap
+                                font.family: Theme.font
+                                font.pixelSize: 13
+                                color: Theme.text
+                            }
+                        }
+                    }
                     Text {
                         objectName: "progressText"
                         Accessible.role: Accessible.StaticText

@@ -93,6 +93,7 @@ Rectangle {
                     required property string statusTone
                     required property string itemsText
                     required property string dueText
+                    required property string refusal
                     objectName: "orderCard_" + card.orderId
                     x: 16
                     width: list.width - 32
@@ -108,7 +109,8 @@ Rectangle {
                     activeFocusOnTab: true
                     onActiveFocusChanged: if (activeFocus) list.currentIndex = card.index
                     Accessible.role: Accessible.Button
-                    Accessible.name: card.title + ", " + card.statusLabel + ", " + card.itemsText
+                    Accessible.name: card.title + ", " + card.statusLabel
+                                     + (card.refusal.length > 0 ? ", Rechazado" : "") + ", " + card.itemsText
                                      + (card.dueText.length > 0 ? ", " + card.dueText : "")
                     Accessible.focusable: true
                     Accessible.onPressAction: card.open()
@@ -133,6 +135,12 @@ Rectangle {
                                 font.pixelSize: 15
                                 font.weight: Font.DemiBold
                                 color: Theme.text
+                            }
+                            WorkOrderStatusChip {
+                                objectName: "refusedChip"
+                                visible: card.refusal.length > 0
+                                label: "Rechazado"
+                                tone: "blocked"
                             }
                             WorkOrderStatusChip {
                                 objectName: "statusChip"

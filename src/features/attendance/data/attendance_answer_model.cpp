@@ -1,0 +1,58 @@
+#include "features/attendance/data/attendance_answer_model.h"
+
+#include "core/util/json_text.h"
+
+#include <QJsonArray>
+
+namespace brindle::AttendanceAnswerModel {
+
+QJsonObject checkInRecord(const QJsonValue &body, std::optional<int> status)
+{
+    if (!body.isObject())
+        throw UnreadableAnswerException(status);
+    const QJsonObject answer = body.toObject();
+    const QJsonValue data = answer.value(QStringLiteral("data"));
+    if (data.isUndefined() || data.isNull())
+        return answer;
+    if (!data.isObject())
+        throw UnreadableAnswerException(status);
+    return data.toObject();
+}
+
+QString recordId(const QJsonObject &record)
+{
+    QJsonValue id = record.value(QStringLiteral("id"));
+    if (id.isUndefined() || id.isNull())
+        id = record.value(QStringLiteral("record_id"));
+    if (id.isUndefined() || id.isNull())
+        throw UnreadableAnswerException(std::nullopt);
+    return idText(id);
+}
+
+FaceCheckInAnswer faceCheckIn(const QJsonObject &record)
+{
+    FaceCheckInAnswer answer;
+    answer.id = recordId(record);
+    const QJsonValue verified = record.value(QStringLiteral("face_verified"));
+    if (verified.isBool())
+        answer.faceVerified = verified.toBool();
+    const QJsonValue score = record.value(QStringLiteral("face_match_score"));
+    if (score.isDouble())
+        answer.faceMatchScore = score.toDouble();
+    return answer;
+}
+
+QList<QJsonObject> recordList(const QJsonValue &body, std::optional<int> status)
+{
+    if (!body.isObject())
+        throw UnreadableAnswerException(status);
+    QList<QJsonObject> out;
+    const QJsonValue data = body.toObject().value(QStringLiteral("data"));
+    if (data.isArray())
+        for (const QJsonValue &item : data.toArray())
+            if (item.isObject())
+                out.append(item.toObject());
+    return out;
+}
+
+} // namespace brindle::AttendanceAnswerModel
