@@ -117,7 +117,7 @@ QObject *AuthenticatedApp::openTeam()
 
 QObject *AuthenticatedApp::openWorkOrders()
 {
-    return ownedByThePage(m_workOrders.open());
+    return ownedByThePage(m_workOrders.open(m_syncEngine.get()));
 }
 
 // A flush that sets `done` when it ends. Its state lives in its own frame, so it may outlast

@@ -26,9 +26,9 @@ void WorkOrdersStack::sendWhenQueued(const std::shared_ptr<SyncEngine> &engine) 
     repository->setOnQueued(sendWhenOnline(engine, context.connectivity, context.errors));
 }
 
-QObject *WorkOrdersStack::open() const
+QObject *WorkOrdersStack::open(SyncEngine *deliveries) const
 {
-    return new WorkOrderListController(orders, context.notify);
+    return new WorkOrderListController(orders, context.notify, deliveries);
 }
 
 QCoro::Task<bool> WorkOrdersStack::served() const

@@ -22,7 +22,7 @@ struct WorkOrdersStack {
     // Queued changes go at once while online.
     void sendWhenQueued(const std::shared_ptr<SyncEngine> &engine) const;
     // The order list screen.
-    QObject *open() const;
+    QObject *open(SyncEngine *deliveries) const;
     // Whether the installer's screens open: this user's orders are on the device, or the
     // tenant's back end serves them. A failure to ask is thrown.
     QCoro::Task<bool> served() const;

@@ -448,6 +448,7 @@ private slots:
         QVERIFY(f.outbox().empty());
         QCOMPARE(f.stored(QStringLiteral("ot-1002")).refusal, std::optional<QString>(QStringLiteral("La orden ya está completada")));
         QCOMPARE(b.order(QStringLiteral("ot-1002")).status, QStringLiteral("completed"));
+        QCOMPARE(f.stored(QStringLiteral("ot-1002")).status, WorkOrderStatus::completed); // the back end's copy, not "blocked"
 
         QVERIFY(!waitForTask(f.useCases->startOrder(QStringLiteral("ot-1002"))).isFailure());
         QCOMPARE(f.stored(QStringLiteral("ot-1002")).refusal, std::nullopt);

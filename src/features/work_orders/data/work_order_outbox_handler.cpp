@@ -2,6 +2,9 @@
 
 #include "features/work_orders/data/work_order_outbox_payload.h"
 
+#include "core/error/guard.h"
+
+#include <QDebug>
 #include <QUuid>
 
 namespace brindle {
@@ -63,10 +66,24 @@ QCoro::Task<> WorkOrderOutboxHandler::recordRefused(OutboxTableData entry, Refus
     if (!givenUp || !refusal.isFinal())
         co_return; // asked again later: nothing to tell yet
     auto local = m_local;
+    auto remote = m_remote;
     const QString message = refusal.message.isEmpty() ? QStringLiteral("El servidor rechazó este cambio.") : refusal.message;
     // An entry that cannot be read stays set aside, for whoever looks into it.
     const bool leaves = !refusal.unreadable;
     co_await local->recordRefusal(entry, message, leaves);
+    if (!leaves)
+        co_return;
+    // What the refused change made of the order on this device gives way to the back end's copy.
+    const EntryOwner owner = ownerOf(entry);
+    auto refetch = [local, remote, owner]() -> QCoro::Task<> {
+        const QList<WorkOrder> fetched = co_await remote->getMyOrders(owner.tenantId, owner.userId);
+        const WorkOrderLocalDatasource::Held nothingMore;
+        co_await local->upsertAll(fetched, owner, nothingMore);
+    };
+    const Result<Unit> refetched = co_await guard(refetch);
+    if (refetched.isFailure()) // the next refresh brings it
+        qInfo().noquote() << "work orders: the back end's copy after a refusal was not fetched:"
+                          << refetched.failureValue().message();
 }
 
 } // namespace brindle

@@ -14,11 +14,18 @@ QString statusName(WorkOrderStatus status)
 }
 } // namespace
 
-WorkOrderListController::WorkOrderListController(std::shared_ptr<WorkOrdersBloc> orders, Notify notify, QObject *parent)
+WorkOrderListController::WorkOrderListController(std::shared_ptr<WorkOrdersBloc> orders, Notify notify,
+                                                 SyncEngine *deliveries, QObject *parent)
     : ScreenController(parent), m_orders(std::move(orders)), m_notify(std::move(notify)),
       m_rows(new RowListModel({"orderId", "title", "statusLabel", "statusTone", "itemsText", "dueText", "refusal"}, this))
 {
     connect(m_orders.get(), &BlocBase::stateChanged, this, &WorkOrderListController::onState);
+    // A change the back end refused for good shows on its order without leaving the screen.
+    if (deliveries)
+        connect(deliveries, &SyncEngine::delivered, this, [this] {
+            if (isShown())
+                reload();
+        });
     onState();
 }
 

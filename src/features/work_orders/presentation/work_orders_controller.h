@@ -3,6 +3,7 @@
 #include "core/util/notice.h"
 #include "core/util/row_list_model.h"
 #include "core/util/screen_controller.h"
+#include "core/sync/sync_engine.h"
 #include "features/work_orders/presentation/work_orders_bloc.h"
 
 #include <QObject>
@@ -20,7 +21,9 @@ class WorkOrderListController : public ScreenController {
     // id, title, statusLabel, statusTone, itemsText ("1/3 ítems"), dueText ("Vence 16 dic")
     Q_PROPERTY(brindle::RowListModel *orders READ orders CONSTANT)
 public:
-    WorkOrderListController(std::shared_ptr<WorkOrdersBloc> orders, Notify notify, QObject *parent = nullptr);
+    // `deliveries`, when given, is the sync engine whose deliveries (and refusals) reload the list.
+    WorkOrderListController(std::shared_ptr<WorkOrdersBloc> orders, Notify notify, SyncEngine *deliveries = nullptr,
+                            QObject *parent = nullptr);
 
     QString kind() const { return kindOf(m_orders->state()); }
     QString message() const;
