@@ -1,6 +1,7 @@
 // The attendance home's list on the offscreen platform: time from the loaded state of N records
 // to the first frame that shows them, and the longest frame while the list is scrolled to its
-// end one step per frame; for 200 records next to the same for none.
+// end one step per frame; for 200 records next to the same for none, the median of a few pages each.
+// Usage: history_list_bench [pages of each, 5]
 #include "features/attendance/presentation/attendance_home_controller.h"
 #include "support/page_window.h"
 
@@ -11,7 +12,9 @@
 #include <QQuickWindow>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 void qml_register_types_Brindle();
 
@@ -138,10 +141,37 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     QGuiApplication app(argc, argv);
     qml_register_types_Brindle();
-    const Figures none = measure(0);
-    const Figures full = measure(200);
+    // One page's figures move with whatever else the machine runs: each is the median of a few
+    // pages, the empty list and the full one taking turns.
+    const int rounds = argc > 1 ? std::max(1, QString::fromLatin1(argv[1]).toInt()) : 5;
+    // The first pages of the process also load the list's components and glyphs for the first time.
+    const Figures coldNone = measure(0);
+    const Figures coldFull = measure(200);
+    std::vector<Figures> none, full;
+    for (int i = 0; i < rounds; ++i) {
+        none.push_back(measure(0));
+        full.push_back(measure(200));
+    }
+    const auto median = [](const std::vector<Figures> &runs, double Figures::*field) {
+        std::vector<double> values;
+        for (const Figures &f : runs)
+            values.push_back(f.*field);
+        std::sort(values.begin(), values.end());
+        const std::size_t n = values.size();
+        return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    };
+    std::printf("first pages of the process: first frame %.1f ms (200 records), %.1f ms (none)\n", coldFull.firstFrameMs,
+                coldNone.firstFrameMs);
+    std::printf("then medians of %d pages each\n", rounds);
     std::printf("records  first frame (ms)  scrolling: longest frame (ms)  mean frame (ms)  frames\n");
-    for (const auto &[count, f] : {std::pair{0, none}, std::pair{200, full}})
-        std::printf("%7d  %16.1f  %29.1f  %15.1f  %6d\n", count, f.firstFrameMs, f.longestFrameMs, f.meanFrameMs(), f.frames);
+    for (const auto &[count, runs] : {std::pair{0, &none}, std::pair{200, &full}}) {
+        std::vector<Figures> withMeans = *runs;
+        for (Figures &f : withMeans)
+            f.totalFrameMs = f.meanFrameMs(); // the median of the means
+        std::printf("%7d  %16.1f  %29.1f  %15.1f  %6d\n", count, median(*runs, &Figures::firstFrameMs),
+                    median(*runs, &Figures::longestFrameMs), median(withMeans, &Figures::totalFrameMs), runs->back().frames);
+    }
+    const double gap = median(full, &Figures::firstFrameMs) - median(none, &Figures::firstFrameMs);
+    std::printf("first frame of 200 records beyond the empty list's: %.1f ms\n", gap);
     return 0;
 }

@@ -1,7 +1,7 @@
 // Sync engine throughput against the development back end on loopback (a separate process):
 // entries drained per second, the same client's raw serial request rate, their ratio, and the
 // longest stall of the event loop while 10,000 entries drain; several rounds, each on a fresh database.
-// Usage: sync_drain_bench [entries per round, 10000] [rounds, 3]
+// Usage: sync_drain_bench [entries per round, 10000] [rounds, 3] [back-end latency per request in ms, 0]
 #include "core/async/wait_for.h"
 #include "core/network/api_hooks.h"
 #include "core/platform/secure_keys.h"
@@ -166,6 +166,15 @@ qint64 stolenNs()
     return fields[8].toLongLong() * (1000000000 / sysconf(_SC_CLK_TCK));
 }
 
+// The value below which `share` of `values` lie.
+double percentile(std::vector<qint64> values, double share)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return double(values[std::min(values.size() - 1, std::size_t(share * double(values.size())))]);
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -182,6 +191,8 @@ int main(int argc, char *argv[])
     // One drain's ratio moves with whatever else the machine runs; the median of a few rounds,
     // each measured between two raw runs, moves much less.
     const int rounds = argc > 2 ? std::max(1, QString::fromLatin1(argv[2]).toInt()) : 3;
+    // A slow link: the back end waits this long before each answer.
+    const int latencyMs = argc > 3 ? std::max(0, QString::fromLatin1(argv[3]).toInt()) : 0;
 
     QProcess server;
     server.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../devserver/brindle-devserver"),
@@ -206,6 +217,11 @@ int main(int argc, char *argv[])
     store->values.insert(keys::accessToken, waitForTask(signIn(client)));
     store->values.insert(keys::tenantId, QStringLiteral("t-demo-001"));
     auto remote = std::make_shared<AttendanceRemoteDatasourceImpl>(client);
+    if (latencyMs > 0) {
+        const QString faults = QStringLiteral("/__admin/faults");
+        const QJsonObject latency{{QStringLiteral("latency_ms"), latencyMs}};
+        waitForTask(client->post(faults, latency));
+    }
 
     // The event loop's longest gap while a drain runs, and while the raw requests run: the
     // latter is what this machine's scheduling alone costs a loop that only waits for answers.
@@ -216,6 +232,9 @@ int main(int argc, char *argv[])
     qint64 longestDrainWorkNs = 0;
     qint64 longestRawWorkNs = 0;
     qint64 cpuAtTick = threadCpuNs();
+    // The UI thread's CPU between every two ticks, per phase: its high percentile is the app's
+    // own steady cost, which a single longest tick (one unlucky scheduling) does not tell.
+    std::vector<qint64> drainTickCpu, rawTickCpu;
     enum class Phase { Other, Raw, Drain } phase = Phase::Other;
     QTimer probe;
     probe.setInterval(1);
@@ -226,6 +245,7 @@ int main(int argc, char *argv[])
             longest = std::max(longest, tick.nsecsElapsed());
             qint64 &work = phase == Phase::Drain ? longestDrainWorkNs : longestRawWorkNs;
             work = std::max(work, cpu - cpuAtTick);
+            (phase == Phase::Drain ? drainTickCpu : rawTickCpu).push_back(cpu - cpuAtTick);
         }
         cpuAtTick = cpu;
         tick.restart();
@@ -336,6 +356,9 @@ int main(int argc, char *argv[])
     std::printf("longest single event on the UI thread during the drains: %.2f ms (%s)\n", double(longestEventNs) / 1e6,
                 qPrintable(longestEventWhat));
     std::printf("most UI-thread CPU between two ticks during the raw requests: %.1f ms\n", double(longestRawWorkNs) / 1e6);
+    const double drainP99 = percentile(drainTickCpu, 0.99), rawP99 = percentile(rawTickCpu, 0.99);
+    std::printf("UI-thread CPU between two ticks, 99th percentile: drain %.2f ms, raw requests %.2f ms, ratio %.2f\n",
+                drainP99 / 1e6, rawP99 / 1e6, rawP99 > 0 ? drainP99 / rawP99 : 0.0);
     // On two cores the app's CPU competes with the back end's, so work done off the critical path
     // still slows the drain; the raw figures are per request of those sent around the drains.
     const int rawRequests = 2 * rawPairs * int(raws.size());
