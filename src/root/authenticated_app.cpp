@@ -74,6 +74,8 @@ void AuthenticatedApp::initialise()
             if (hasConnection(kinds))
                 askWhetherWorkOrdersServed();
         });
+    // A first ask that failed otherwise (an error of the back end) is asked again after a pass.
+    connect(m_syncEngine.get(), &SyncEngine::passFinished, this, &AuthenticatedApp::askWhetherWorkOrdersServed);
     askWhetherWorkOrdersServed();
 
     // An update waits until this session's outbox has been sent.

@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -38,6 +39,9 @@ public:
     }
 
     bool usesInApp() const { return m_state->usesInApp; }
+    // Asked before the in-app back end takes over: false when the tenant's back end is known, from
+    // an earlier session, to offer the feature, so that its "no such route" is a failure, not demo data.
+    void setInAppAllowed(std::function<QCoro::Task<bool>()> allowed) { m_state->inAppAllowed = std::move(allowed); }
     // The back end has served one of these asks: it offers the feature.
     bool offered() const { return m_state->decided; }
 
@@ -65,6 +69,12 @@ public:
             // that ask (a proxy, a moved route), not a reason to show demo data.
             if (state->decided)
                 throw ServerException(messages::serverError, notOffered);
+            if (state->inAppAllowed && !state->usesInApp) {
+                auto asking = state->inAppAllowed();
+                const bool allowed = co_await std::move(asking);
+                if (!allowed) // asked again next time: a change then waits rather than going anywhere
+                    throw ServerException(messages::serverError, notOffered);
+            }
             state->usesInApp = true;
         }
         co_return co_await call(*state->inApp);
@@ -78,8 +88,19 @@ public:
     {
         const OfferedOrInApp self = *this; // the data source may go while this waits
         if (!self.m_state->usesInApp && !self.m_state->decided) {
-            auto probing = self.run<void>(std::move(probe));
-            co_await std::move(probing);
+            // A probe the back end fails is no answer about this ask: it waits, uncounted, as
+            // offline, rather than being refused for the probe's status. An expired session stays one.
+            std::optional<QString> unanswered;
+            try {
+                auto probing = self.run<void>(std::move(probe));
+                co_await std::move(probing);
+            } catch (const ServerException &e) {
+                if (e.statusCode() == 401)
+                    throw;
+                unanswered = e.message();
+            }
+            if (unanswered)
+                throw NetworkException(*unanswered);
         }
         auto running = self.run<T>(std::move(call));
         co_return co_await std::move(running);
@@ -91,6 +112,7 @@ private:
         std::shared_ptr<Datasource> inApp;
         bool usesInApp;
         bool decided = false; // the back end has answered one of these asks
+        std::function<QCoro::Task<bool>()> inAppAllowed;
     };
     std::shared_ptr<State> m_state;
 };

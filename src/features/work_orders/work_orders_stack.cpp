@@ -3,7 +3,16 @@
 #include "features/work_orders/data/work_order_outbox_handler.h"
 #include "features/work_orders/presentation/work_orders_controller.h"
 
+#include <algorithm>
+
 namespace brindle {
+
+QCoro::Task<bool> holdsOnlyInAppOrders(std::shared_ptr<WorkOrderLocalDatasource> local, EntryOwner owner)
+{
+    const QList<WorkOrder> stored = co_await local->getByUser(owner.tenantId, owner.userId);
+    co_return std::all_of(stored.begin(), stored.end(),
+                          [](const WorkOrder &o) { return WorkOrderRemoteDatasourceMock::seeded(o.id); });
+}
 
 WorkOrdersStack makeWorkOrdersStack(const SessionContext &c)
 {
@@ -14,6 +23,7 @@ WorkOrdersStack makeWorkOrdersStack(const SessionContext &c)
     s.remote = std::make_shared<WorkOrderRemoteDatasourceChoice>(std::make_shared<WorkOrderRemoteDatasourceImpl>(c.api),
                                                                  s.inApp, c.owner.tenantId, c.owner.userId);
     s.local = local;
+    s.remote->setInAppAllowed([local, owner = c.owner] { return holdsOnlyInAppOrders(local, owner); });
     s.repository = std::make_shared<WorkOrderRepositoryImpl>(local, s.remote, c.owner.tenantId, c.owner.userId);
     s.orders = std::make_shared<WorkOrdersBloc>(std::make_shared<WorkOrderUseCases>(s.repository));
     s.orders->setErrorSink(c.errors);

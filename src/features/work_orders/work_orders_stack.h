@@ -32,4 +32,8 @@ struct WorkOrdersStack {
 
 WorkOrdersStack makeWorkOrdersStack(const SessionContext &context);
 
+// Whether `owner`'s orders on the device are all the in-app back end's: orders of any other id
+// came from the tenant's back end, which then serves work orders.
+QCoro::Task<bool> holdsOnlyInAppOrders(std::shared_ptr<WorkOrderLocalDatasource> local, EntryOwner owner);
+
 } // namespace brindle

@@ -11,6 +11,8 @@
 #include "features/work_orders/data/work_order_repository_impl.h"
 #include "features/work_orders/presentation/work_order_status_style.h"
 #include "features/work_orders/presentation/work_orders_bloc.h"
+#include "features/work_orders/work_orders_stack.h"
+#include "core/async/pause.h"
 #include "support/fakes.h"
 
 #include <QJsonDocument>
@@ -123,6 +125,7 @@ QJsonObject withoutChangeId(const OutboxTableData &entry)
 struct Served {
     dev::DevServer server{dev::DevServerSettings{}};
     std::shared_ptr<WorkOrderRemoteDatasourceMock> inApp = std::make_shared<WorkOrderRemoteDatasourceMock>(5ms, 2ms);
+    std::shared_ptr<HttpClient> client;
     std::shared_ptr<WorkOrderRemoteDatasourceChoice> choice;
 
     Served()
@@ -132,12 +135,45 @@ struct Served {
         auto keys = std::make_shared<test::InMemorySecureStore>();
         keys->values.insert(keys::accessToken, server.issueToken(*server.store().userByName("trabajador")));
         keys->values.insert(keys::tenantId, tenant);
-        auto client = createApiClient(server.baseUrl(), keys, [](const QString &) {});
+        client = createApiClient(server.baseUrl(), keys, [](const QString &) {});
         choice = std::make_shared<WorkOrderRemoteDatasourceChoice>(std::make_shared<WorkOrderRemoteDatasourceImpl>(client),
                                                                    inApp, tenant, user);
     }
     dev::WorkOrder order(const QString &id) { return *server.store().workOrder(tenant, id); }
     int changesMade() { return int(server.store().changeAnswersOf(tenant).size()); }
+};
+
+// The in-app back end, with a fetch that takes its copy and then waits while `hold` is set.
+class HeldFetch final : public WorkOrderRemoteDatasource {
+public:
+    std::shared_ptr<WorkOrderRemoteDatasourceMock> inner = std::make_shared<WorkOrderRemoteDatasourceMock>(5ms, 2ms);
+    bool hold = false;
+    bool copied = false; // the held fetch has taken its copy
+
+    QCoro::Task<QList<WorkOrder>> getMyOrders(QString tenantId, QString userId) override
+    {
+        const QList<WorkOrder> copy = co_await inner->getMyOrders(tenantId, userId);
+        copied = true;
+        while (hold)
+            co_await pause(5ms);
+        co_return copy;
+    }
+    QCoro::Task<> startOrder(QString orderId, QString changeId) override
+    {
+        return inner->startOrder(orderId, changeId);
+    }
+    QCoro::Task<> completeItem(QString orderId, QString itemId, std::optional<QString> notes, QString changeId) override
+    {
+        return inner->completeItem(orderId, itemId, notes, changeId);
+    }
+    QCoro::Task<> completeOrder(QString orderId, QString changeId) override
+    {
+        return inner->completeOrder(orderId, changeId);
+    }
+    QCoro::Task<> reportBlockage(QString orderId, QString reason, QString changeId) override
+    {
+        return inner->reportBlockage(orderId, reason, changeId);
+    }
 };
 
 // Passes until the queue is empty or `passes` have run.
@@ -452,6 +488,58 @@ private slots:
 
         QVERIFY(!waitForTask(f.useCases->startOrder(QStringLiteral("ot-1002"))).isFailure());
         QCOMPARE(f.stored(QStringLiteral("ot-1002")).refusal, std::nullopt);
+        waitForTask(engine->dispose());
+    }
+
+    // A back end that has served this user's orders and then answers "no such route" (a proxy,
+    // a deploy) is not replaced by the in-app one: no demo orders, and a queued change waits,
+    // uncounted, until the back end answers again.
+    void aServingBackEndIsNeverReplaced()
+    {
+        Served b;
+        Fixture f(b.choice);
+        b.choice->setInAppAllowed([local = f.local] { return holdsOnlyInAppOrders(local, me); });
+        // orders from an earlier session
+        const auto earlier = std::make_shared<WorkOrderRemoteDatasourceImpl>(b.client);
+        waitForTask(f.local->upsertAll(waitForTask(earlier->getMyOrders(tenant, user)), me));
+        QVERIFY(!waitForTask(f.useCases->startOrder(QStringLiteral("ot-1003"))).isFailure());
+
+        b.server.forceStatus(ApiPaths::myWorkOrders, 404, 1000);
+        auto engine = f.engine();
+        drain(*engine, f, 4);
+        const auto waiting = f.outbox();
+        QCOMPARE(waiting.size(), size_t(1));
+        QCOMPARE(waiting[0].attempts, 0);
+        QVERIFY(b.inApp->received().isEmpty());
+        f.loadAndRefresh();
+        QVERIFY(f.stored(QStringLiteral("wo1")).id.isEmpty()); // no demo order came in
+
+        b.server.clearFaults();
+        drain(*engine, f);
+        QVERIFY(f.outbox().empty());
+        QCOMPARE(b.order(QStringLiteral("ot-1003")).status, QStringLiteral("in_progress"));
+        waitForTask(engine->dispose());
+    }
+
+    // A change made while a refresh's copy is on its way, and delivered before that copy is
+    // stored, is not undone by it.
+    void aRefreshKeepsAChangeDeliveredMeanwhile()
+    {
+        auto held = std::make_shared<HeldFetch>();
+        Fixture f(held);
+        f.load();
+        held->hold = true;
+        held->copied = false;
+        QSignalSpy refreshed(f.repository.get(), &WorkOrderRepositoryImpl::refreshed);
+        f.load(); // the stored list, and a refresh behind it
+        QTRY_VERIFY(held->copied);
+        QVERIFY(!waitForTask(f.useCases->startOrder(QStringLiteral("wo1"))).isFailure());
+        auto engine = f.engine();
+        drain(*engine, f);
+        QVERIFY(f.outbox().empty()); // delivered: nothing queued holds the row any more
+        held->hold = false;
+        QTRY_VERIFY(!refreshed.isEmpty());
+        QCOMPARE(f.stored(QStringLiteral("wo1")).status, WorkOrderStatus::inProgress);
         waitForTask(engine->dispose());
     }
 

@@ -57,7 +57,8 @@ private slots:
         h.server.forceStatus(ApiPaths::myWorkOrders, 404, 100);
         h.signIn();
         QVERIFY(h.waitFor("appCard_work_orders"));
-        QTest::qWait(500); // long enough for the back end's answer
+        QTRY_VERIFY(h.server.requestCount(QStringLiteral("GET"), ApiPaths::myWorkOrders) > 0); // it has asked
+        QTest::qWait(100); // and its answer has been read
         QVERIFY(!h.cardOpens());
         QVERIFY(h.item("comingSoonBadge"));
         h.tap("appCard_work_orders");

@@ -82,7 +82,9 @@ QCoro::Task<> WorkOrderLocalDatasource::recordRefusal(OutboxTableData entry, QSt
 static WorkOrderLocalDatasource::Held queuedIn(Transaction &tx, const EntryOwner &owner)
 {
     WorkOrderLocalDatasource::Held held;
-    for (const OutboxTableData &entry : tx.select<OutboxTable>(outbox::ownedBy(owner).eq("feature", WorkOrderLocalDatasource::feature))) {
+    // An entry set aside is never sent: its order shows the back end's copy (and the refusal).
+    const Where waiting = outbox::ownedBy(owner).eq("feature", WorkOrderLocalDatasource::feature).ne("status", outbox::setAside);
+    for (const OutboxTableData &entry : tx.select<OutboxTable>(waiting)) {
         const auto payload = decodeOutboxPayload(entry.payload);
         const auto target = payload ? workOrderEntryTarget(entry.operation, *payload) : std::nullopt;
         if (target)

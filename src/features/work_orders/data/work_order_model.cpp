@@ -51,7 +51,7 @@ std::optional<WorkOrder> WorkOrderModel::fromJson(const QJsonObject &json, const
         if (!itemId || !description || !itemStatus || !itemNotes || !ownOrder || !quantity.isDouble())
             return std::nullopt;
         const double amount = quantity.toDouble();
-        if (amount < 0 || amount > 1e9 || amount != double(qint64(amount)))
+        if (!(amount >= 0 && amount <= 1e9) || amount != double(qint64(amount)))
             return std::nullopt;
         if (*itemStatus != storedText(ItemStatus::pending) && *itemStatus != storedText(ItemStatus::installed))
             return std::nullopt;

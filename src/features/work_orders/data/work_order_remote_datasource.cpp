@@ -146,6 +146,11 @@ QList<WorkOrder> WorkOrderRemoteDatasourceMock::seed(const QString &tenantId, co
     };
 }
 
+bool WorkOrderRemoteDatasourceMock::seeded(const QString &orderId)
+{
+    return orderId == QLatin1String("wo1") || orderId == QLatin1String("wo2") || orderId == QLatin1String("wo3");
+}
+
 QCoro::Task<QList<WorkOrder>> WorkOrderRemoteDatasourceMock::getMyOrders(QString tenantId, QString userId)
 {
     co_await pause(m_readDelay);

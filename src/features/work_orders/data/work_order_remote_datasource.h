@@ -60,6 +60,11 @@ public:
     // failure to ask (no network) is thrown.
     QCoro::Task<bool> offered();
 
+    // Asked before the in-app back end takes over; false when the back end is known to have
+    // served work orders before (its orders are on the device), so that its "no such route" is
+    // a failure and a queued change waits for it.
+    void setInAppAllowed(std::function<QCoro::Task<bool>()> allowed) { m_choice.setInAppAllowed(std::move(allowed)); }
+
 private:
     // A change goes where the list would come from.
     template <typename Call>
@@ -86,6 +91,8 @@ public:
 
     // The seed as it stands at `now`, before any change.
     static QList<WorkOrder> seed(const QString &tenantId, const QString &userId, const QDateTime &now);
+    // Whether `orderId` is one of the seed's orders.
+    static bool seeded(const QString &orderId);
 
     // What it has been sent, in order ("start wo1", "complete_item wo1-i1"), for tests and demos.
     QStringList received() const { return m_received; }

@@ -89,7 +89,7 @@ QCoro::Task<Result<Unit>> WorkOrderRepositoryImpl::change(QString key, std::func
         co_return Result<Unit>::value(Unit{});
     m_writing.insert(key);
     if (m_refreshing)
-        m_changedMeanwhile.insert(key.section(QLatin1Char(' '), 1)); // the order's or the item's id
+        m_changedMeanwhile.insert(key.section(QLatin1Char(' '), 1, -1)); // the order's or the item's id
     // The back end makes a change once per id, however often a lost answer makes it come again.
     payload.insert(QStringLiteral("change_id"), QUuid::createUuid().toString(QUuid::WithoutBraces));
     auto local = m_local;
