@@ -26,4 +26,10 @@ inline std::optional<QJsonDocument> json(const uint8_t *data, size_t size)
     return doc;
 }
 
+// The document as the body an answer reader takes: its object or its array.
+inline QJsonValue bodyOf(const QJsonDocument &doc)
+{
+    return doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array());
+}
+
 } // namespace brindle::fuzz

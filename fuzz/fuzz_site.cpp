@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const auto doc = brindle::fuzz::json(data, size);
     if (!doc)
         return 0;
-    const QJsonValue body = doc->isObject() ? QJsonValue(doc->object()) : QJsonValue(doc->array());
+    const QJsonValue body = brindle::fuzz::bodyOf(*doc);
     try {
         for (const QJsonObject &item : brindle::listItems(body, 200))
             readSite(item);
