@@ -72,7 +72,9 @@ qint64 threadCpuNs()
 
 // Times each event the UI thread handles while `timing` is on, outermost events only: the longest
 // is the longest piece of work the app itself kept the event loop from its other events. A timer
-// gap also holds the time the thread waited for a core, which is the machine's.
+// gap also holds the time the thread waited for a core, which is the machine's. Reading a thread's
+// CPU clock is a system call (about 1.6 us on this kind of guest, two per event), so it is on in
+// the raw requests as well: both rates pay for it alike.
 class TimedApplication : public QCoreApplication {
 public:
     using QCoreApplication::QCoreApplication;
@@ -255,13 +257,23 @@ int main(int argc, char *argv[])
 
     // Raw pairs before the first drain and after each one, so each drain lies between two.
     CpuSpent rawCpu;
+    qint64 longestRawEventNs = 0;
+    QString longestRawEventWhat;
     const auto measureRaw = [&] {
+        app.longestEventNs = 0;
+        app.longestEventWhat.clear();
         tick.restart();
         phase = Phase::Raw;
+        app.timing = true;
         const CpuSpent before = cpuNow(server.processId());
         const double rate = waitForTask(rawRate(remote, rawPairs));
         rawCpu = rawCpu + (cpuNow(server.processId()) - before);
+        app.timing = false;
         phase = Phase::Other;
+        if (app.longestEventNs > longestRawEventNs) {
+            longestRawEventNs = app.longestEventNs;
+            longestRawEventWhat = app.longestEventWhat;
+        }
         return rate;
     };
     std::vector<double> raws{measureRaw()};
@@ -322,6 +334,8 @@ int main(int argc, char *argv[])
         const qint64 stolen = stolenNs() - stolenBefore;
         app.timing = false;
         phase = Phase::Other;
+        const qint64 roundEventNs = app.longestEventNs, roundEventCpuNs = app.longestEventCpuNs;
+        const QString roundEventWhat = app.longestEventWhat;
         waitForTask(db->close());
         raws.push_back(measureRaw());
 
@@ -331,15 +345,15 @@ int main(int argc, char *argv[])
         leftInAll += left;
         ratios.push_back(rate / raw);
         stalls.push_back(double(longestStallNs) / 1e6);
-        if (app.longestEventNs > longestEventNs) {
-            longestEventNs = app.longestEventNs;
-            longestEventWhat = app.longestEventWhat;
+        if (roundEventNs > longestEventNs) {
+            longestEventNs = roundEventNs;
+            longestEventWhat = roundEventWhat;
         }
         std::printf("round %d: %.0f entries drained/s (%d in %.2f s, %d left), raw %.0f requests/s, ratio %.2f, "
                     "longest stall %.1f ms, most UI-thread CPU between two ticks %.1f ms, longest single event %.2f ms (CPU %.2f ms, %s), "
                     "time stolen by the hypervisor %.0f ms\n",
                     round, rate, entries, seconds, left, raw, rate / raw, stalls.back(), double(longestDrainWorkNs) / 1e6,
-                    double(app.longestEventNs) / 1e6, double(app.longestEventCpuNs) / 1e6, qPrintable(app.longestEventWhat),
+                    double(roundEventNs) / 1e6, double(roundEventCpuNs) / 1e6, qPrintable(roundEventWhat),
                     double(stolen) / 1e6);
         std::fflush(stdout);
     }
@@ -353,8 +367,9 @@ int main(int argc, char *argv[])
                 *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
     std::printf("longest event-loop stall during a drain: %.1f ms (median of %d rounds; longest %.1f ms; during the raw requests: %.1f ms)\n",
                 median(stalls), rounds, *std::max_element(stalls.begin(), stalls.end()), double(longestRawStallNs) / 1e6);
-    std::printf("longest single event on the UI thread during the drains: %.2f ms (%s)\n", double(longestEventNs) / 1e6,
-                qPrintable(longestEventWhat));
+    std::printf("longest single event on the UI thread during the drains: %.2f ms (%s); during the raw requests: %.2f ms (%s)\n",
+                double(longestEventNs) / 1e6, qPrintable(longestEventWhat), double(longestRawEventNs) / 1e6,
+                qPrintable(longestRawEventWhat));
     std::printf("most UI-thread CPU between two ticks during the raw requests: %.1f ms\n", double(longestRawWorkNs) / 1e6);
     const double drainP99 = percentile(drainTickCpu, 0.99), rawP99 = percentile(rawTickCpu, 0.99);
     std::printf("UI-thread CPU between two ticks, 99th percentile: drain %.2f ms, raw requests %.2f ms, ratio %.2f\n",
