@@ -12,9 +12,11 @@
 #include "support/fakes.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
@@ -58,7 +60,7 @@ QCoro::Task<double> rawRate(std::shared_ptr<AttendanceRemoteDatasourceImpl> remo
     for (int i = 0; i < pairs; ++i) {
         const QDateTime at = QDateTime::currentDateTime();
         const QString remoteId = co_await remote->checkIn(checkInBody(QUuid::createUuid().toString(QUuid::WithoutBraces), at));
-        co_await remote->checkOut(at.addSecs(1), remoteId);
+        co_await remote->checkOut(at.addSecs(1), remoteId, nullptr);
     }
     co_return 2.0 * pairs / (double(t.nsecsElapsed()) / 1e9);
 }
@@ -116,14 +118,10 @@ qint64 processCpuNs()
     return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
-// Another process's user and system time, from /proc (in clock ticks).
-qint64 otherProcessCpuNs(qint64 pid)
+// User and system time in a /proc stat line (in clock ticks); the fields after the command name,
+// which may hold spaces, start after its closing parenthesis.
+qint64 statCpuNs(const QByteArray &text)
 {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray text = stat.readAll();
-    // The fields after the command name, which may hold spaces, start after its closing parenthesis.
     const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
     if (fields.size() < 13)
         return 0;
@@ -131,25 +129,56 @@ qint64 otherProcessCpuNs(qint64 pid)
     return ticks * (1000000000 / sysconf(_SC_CLK_TCK));
 }
 
+// Another process's user and system time, from /proc.
+qint64 otherProcessCpuNs(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    return statCpuNs(stat.readAll());
+}
+
+// This process's time per thread name: where the app's share goes (the UI thread, the network
+// thread, the database thread).
+QMap<QByteArray, qint64> threadsCpuNs()
+{
+    QMap<QByteArray, qint64> spent;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks.filePath(tid + QStringLiteral("/stat")));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const qsizetype open = text.indexOf('('), close = text.lastIndexOf(')');
+        spent[text.mid(open + 1, close - open - 1)] += statCpuNs(text);
+    }
+    return spent;
+}
+
 // CPU spent by this process and by the back end over one phase.
 struct CpuSpent {
     qint64 app = 0;
     qint64 server = 0;
+    QMap<QByteArray, qint64> threads;
 };
 
 CpuSpent cpuNow(qint64 serverPid)
 {
-    return {processCpuNs(), otherProcessCpuNs(serverPid)};
+    return {processCpuNs(), otherProcessCpuNs(serverPid), threadsCpuNs()};
 }
 
-CpuSpent operator-(CpuSpent a, CpuSpent b)
+CpuSpent operator-(CpuSpent a, const CpuSpent &b)
 {
-    return {a.app - b.app, a.server - b.server};
+    for (auto it = b.threads.begin(); it != b.threads.end(); ++it)
+        a.threads[it.key()] -= it.value();
+    return {a.app - b.app, a.server - b.server, a.threads};
 }
 
-CpuSpent operator+(CpuSpent a, CpuSpent b)
+CpuSpent operator+(CpuSpent a, const CpuSpent &b)
 {
-    return {a.app + b.app, a.server + b.server};
+    for (auto it = b.threads.begin(); it != b.threads.end(); ++it)
+        a.threads[it.key()] += it.value();
+    return {a.app + b.app, a.server + b.server, a.threads};
 }
 
 // Check-in/check-out pairs sent straight through the client, before the first drain and after each.
@@ -380,6 +409,14 @@ int main(int argc, char *argv[])
     std::printf("CPU per request during the drains: app %.0f us, back end %.0f us (raw requests: app %.0f us, back end %.0f us)\n",
                 double(drainCpu.app) / 1e3 / std::max(1, drained), double(drainCpu.server) / 1e3 / std::max(1, drained),
                 double(rawCpu.app) / 1e3 / rawRequests, double(rawCpu.server) / 1e3 / rawRequests);
+    std::printf("the app's CPU per request by thread, drains / raw requests (us):");
+    for (auto it = drainCpu.threads.begin(); it != drainCpu.threads.end(); ++it) {
+        const double drainUs = double(it.value()) / 1e3 / std::max(1, drained);
+        const double rawUs = double(rawCpu.threads.value(it.key())) / 1e3 / rawRequests;
+        if (drainUs >= 1 || rawUs >= 1)
+            std::printf(" %s %.0f / %.0f;", it.key().constData(), drainUs, rawUs);
+    }
+    std::printf("\n");
     server.kill();
     server.waitForFinished();
     return leftInAll == 0 ? 0 : 1;

@@ -162,6 +162,10 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
                   : b.isArray() ? QJsonDocument(b.toArray()).toJson(QJsonDocument::Compact)
                                 : b.toVariant().toString().toUtf8();
     }
+    if (request.notBefore) {
+        Completion::Awaiter ready(*request.notBefore);
+        co_await ready;
+    }
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
         m_nam->sendCustomRequest(netRequest, request.method, payload), [](QNetworkReply *r) { r->deleteLater(); });
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/async/completion.h"
+
 #include <QCoro/QCoroTask>
 #include <QJsonValue>
 #include <QList>
@@ -30,6 +32,9 @@ struct HttpRequest {
     // Statuses the caller reads as an answer of its own (a service the back end does not offer):
     // they still raise an HttpError, but no hook reports them to the user.
     QList<int> quietStatuses;
+    // Set: the request is made ready at once but leaves the device only once this is settled
+    // (and not at all when it is settled with an error, which the send then throws).
+    std::shared_ptr<Completion> notBefore;
 
     QByteArray header(const QByteArray &name) const;
     void setHeader(const QByteArray &name, const QByteArray &value);

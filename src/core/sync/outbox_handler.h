@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/completion.h"
 #include "core/database/tables/outbox_table.h"
 #include "core/sync/outbox_entry.h"
 #include "core/sync/outbox_payload.h"
@@ -7,6 +8,7 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -58,10 +60,16 @@ public:
 
     virtual ~OutboxHandler() = default;
 
-    // Sends `entry` (its payload already decoded) with the credentials of the owner's session. Throws a data-layer exception when the back end
-    // refuses it (NetworkException: no answer at all) and UnreadableEntry when the payload cannot
-    // be read; any other exception is an error that ends the pass.
-    virtual QCoro::Task<Delivery> send(OutboxTableData entry, QJsonObject payload) = 0;
+    // Sends `entry` (its payload already decoded) with the credentials of the owner's session.
+    // Throws a data-layer exception when the back end refuses it (NetworkException: no answer at
+    // all) and UnreadableEntry when the payload cannot be read; any other exception is an error
+    // that ends the pass.
+    //
+    // `stored`, when set, is settled once the records of the earlier accepted entries with the
+    // same key are written: the request must not leave the device before it (HttpRequest::
+    // notBefore), and what this handler learnt from those entries is usable for it meanwhile.
+    // Not set: they are written already.
+    virtual QCoro::Task<Delivery> send(OutboxTableData entry, QJsonObject payload, std::shared_ptr<Completion> stored) = 0;
 
     // What an entry is about. It is sent only after the records of earlier accepted entries
     // with the same key are written (a check-out needs its check-in's remote id). Empty: it

@@ -223,11 +223,30 @@ QCoro::Task<bool> SyncEngine::sendAll(const std::vector<OutboxTableData> &entrie
         if (!payload) {
             qCWarning(lcSync) << "outbox entry" << entry.id << "set aside: its payload is not a JSON object";
         } else {
-            // An entry about something an accepted entry still has to write waits for that write.
+            // An entry about something an accepted entry still has to write leaves the device only
+            // once that is written; the write runs while the entry's request is made ready.
             const QString key = handler->entryKey(entry, *payload);
-            if (!key.isEmpty() && accepted.keys.contains(key))
-                co_await writeAcceptedAbout(accepted, key);
-            done = co_await process(*handler, entry, *payload);
+            std::shared_ptr<Completion> stored;
+            std::optional<QCoro::Task<>> writing;
+            if (!key.isEmpty() && accepted.keys.contains(key)) {
+                stored = std::make_shared<Completion>();
+                writing.emplace(writeAcceptedAbout(accepted, key, stored));
+            }
+            std::exception_ptr failed;
+            try {
+                done = co_await process(*handler, entry, *payload, stored);
+            } catch (...) {
+                failed = std::current_exception();
+            }
+            // The write touches `accepted`: it ends before anything else does. Its failure ends
+            // the pass before anything about this entry is counted.
+            if (writing) {
+                auto written = std::move(*writing);
+                writing.reset();
+                co_await std::move(written);
+            }
+            if (failed)
+                std::rethrow_exception(failed);
             if (done.step == Step::Sent) {
                 accepted.entries.push_back(AcceptedEntry{entry.id, std::move(done.record), std::move(done.written), key});
                 if (!key.isEmpty())
@@ -287,7 +306,7 @@ QCoro::Task<> SyncEngine::writeAccepted(Accepted &accepted, bool durable)
     accepted.undurable = !durable;
 }
 
-QCoro::Task<> SyncEngine::writeAcceptedAbout(Accepted &accepted, const QString &key)
+QCoro::Task<> SyncEngine::writeAcceptedAbout(Accepted &accepted, const QString &key, std::shared_ptr<Completion> stored)
 {
     // Only the records about `key` are on the critical path: they are what the next entry reads.
     // Their entries leave the outbox with the next batch; sent again after a crash in between,
@@ -307,17 +326,27 @@ QCoro::Task<> SyncEngine::writeAcceptedAbout(Accepted &accepted, const QString &
         for (const auto &record : records)
             record(tx);
     };
-    auto writing = db->deferredBatch(std::move(work));
-    co_await std::move(writing);
-    accepted.undurable = true;
-    accepted.keys.remove(key);
-    for (const std::size_t i : about) {
-        AcceptedEntry &one = accepted.entries[i];
-        one.record = nullptr;
-        one.key.clear();
-        if (const auto told = std::exchange(one.written, nullptr))
-            told();
+    std::exception_ptr failed;
+    try {
+        auto writing = db->deferredBatch(std::move(work));
+        co_await std::move(writing);
+    } catch (...) {
+        failed = std::current_exception();
     }
+    if (!failed) {
+        accepted.undurable = true;
+        accepted.keys.remove(key);
+        for (const std::size_t i : about) {
+            AcceptedEntry &one = accepted.entries[i];
+            one.record = nullptr;
+            one.key.clear();
+            if (const auto told = std::exchange(one.written, nullptr))
+                told();
+        }
+    }
+    stored->settle(failed); // the waiting request leaves now, or never
+    if (failed)
+        std::rethrow_exception(failed);
 }
 
 QCoro::Task<> SyncEngine::write(std::vector<AcceptedEntry> entries, bool durable)
@@ -349,11 +378,11 @@ QCoro::Task<> SyncEngine::write(std::vector<AcceptedEntry> entries, bool durable
 }
 
 QCoro::Task<SyncEngine::Processed> SyncEngine::process(OutboxHandler &handler, const OutboxTableData &entry,
-                                                       const QJsonObject &payload)
+                                                       const QJsonObject &payload, std::shared_ptr<Completion> stored)
 {
     Processed done;
     try {
-        OutboxHandler::Delivery delivery = co_await handler.send(entry, payload);
+        OutboxHandler::Delivery delivery = co_await handler.send(entry, payload, std::move(stored));
         if (delivery.outcome == OutboxHandler::Outcome::NotYet)
             done.step = Step::NotYet;
         else if (delivery.outcome == OutboxHandler::Outcome::SetAside)

@@ -100,10 +100,12 @@ private:
     // `durable`: flushed to the disk with everything written before it.
     QCoro::Task<> writeAccepted(Accepted &accepted, bool durable);
     // Writes, unflushed, only the records of the accepted entries about `key`: what the next
-    // entry waits for. The entries themselves leave the outbox with the next batch.
-    QCoro::Task<> writeAcceptedAbout(Accepted &accepted, const QString &key);
+    // entry waits for; settles `stored` when they are committed (or not). The entries themselves
+    // leave the outbox with the next batch.
+    QCoro::Task<> writeAcceptedAbout(Accepted &accepted, const QString &key, std::shared_ptr<Completion> stored);
     QCoro::Task<> write(std::vector<AcceptedEntry> entries, bool durable);
-    QCoro::Task<Processed> process(OutboxHandler &handler, const OutboxTableData &entry, const QJsonObject &payload);
+    QCoro::Task<Processed> process(OutboxHandler &handler, const OutboxTableData &entry, const QJsonObject &payload,
+                                   std::shared_ptr<Completion> stored);
     static Refusal unreadableRefusal();
     void triggerDetached();
     void scheduleRetry(int highestAttempts);

@@ -1,5 +1,6 @@
 #include "app/message_presenter.h"
 #include "core/async/wait_for.h"
+#include "core/error/exceptions.h"
 #include "core/network/api_hooks.h"
 #include "core/platform/secure_keys.h"
 #include "dev_server.h"
@@ -142,6 +143,17 @@ struct RawServer {
         return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(QString::number(tcp.serverPort()), path));
     }
 };
+
+// Sends `request` and notes how it ended.
+QCoro::Task<> sendNoting(std::shared_ptr<HttpClient> client, HttpRequest request, bool *ended, std::exception_ptr *error)
+{
+    try {
+        co_await client->send(std::move(request));
+    } catch (...) {
+        *error = std::current_exception();
+    }
+    *ended = true;
+}
 
 // A client that signs every request, as the API client does.
 std::shared_ptr<HttpClient> signedClient(const QUrl &baseUrl)
@@ -319,6 +331,39 @@ private slots:
         QCOMPARE(error.has_value(), !sameOrigin);
         QCOMPARE(origin.heads.size(), sameOrigin ? 2 : 1);
         QVERIFY(other.heads.isEmpty());
+    }
+
+    // A request that has to wait for something leaves only once it is settled, and not at all
+    // when it is settled with an error, which the send throws.
+    void requestLeavesOnlyOnceReady_data()
+    {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("ready") << false;
+        QTest::newRow("never ready") << true;
+    }
+    void requestLeavesOnlyOnceReady()
+    {
+        QFETCH(bool, fails);
+        RawServer server;
+        HttpRequest request;
+        request.method = "POST";
+        request.path = QStringLiteral("/changes");
+        request.body = QJsonObject{{QStringLiteral("n"), 1}};
+        auto ready = std::make_shared<Completion>();
+        request.notBefore = ready;
+        bool ended = false;
+        std::exception_ptr error;
+        auto sending = sendNoting(signedClient(server.url()), request, &ended, &error);
+        QTest::qWait(200);
+        QVERIFY(server.heads.isEmpty());
+        QVERIFY(!ended);
+
+        ready->settle(fails ? std::make_exception_ptr(DatabaseException("disk I/O error")) : nullptr);
+        QTRY_VERIFY(ended);
+        QCOMPARE(server.heads.size(), fails ? 0 : 1);
+        QCOMPARE(bool(error), fails);
+        if (fails)
+            QVERIFY_THROWS_EXCEPTION(DatabaseException, std::rethrow_exception(error));
     }
 
     // An answer past the cap is refused, whether it declares its length or only keeps coming.

@@ -37,13 +37,18 @@ public:
         return payload.value(QStringLiteral("key")).toString();
     }
 
-    QCoro::Task<Delivery> send(OutboxTableData, QJsonObject payload) override
+    QCoro::Task<Delivery> send(OutboxTableData, QJsonObject payload, std::shared_ptr<Completion> stored) override
     {
         const QString name = payload.value(QStringLiteral("name")).toString();
         const QString key = payload.value(QStringLiteral("key")).toString();
+        co_await test::yieldOnce();
+        if (stored) {
+            Completion::Awaiter ready(*stored);
+            co_await ready;
+        }
+        // Now it would leave the device.
         if (!key.isEmpty() && keysSent.contains(key) && !keysWritten.contains(key))
             early << name;
-        co_await test::yieldOnce();
         if (name == held)
             co_await gate.wait();
         if (offline)

@@ -60,7 +60,7 @@ struct Fixture : test::SignedInBackend {
 // A feature whose back end never answers.
 class UnreachableHandler final : public OutboxHandler {
 public:
-    QCoro::Task<Delivery> send(OutboxTableData, QJsonObject) override
+    QCoro::Task<Delivery> send(OutboxTableData, QJsonObject, std::shared_ptr<Completion>) override
     {
         co_await test::yieldOnce();
         throw NetworkException(messages::noConnection);

@@ -170,6 +170,32 @@ private slots:
         QVERIFY(f.row(b).isSynced);
     }
 
+    // A check-out leaves only once its check-in's remote id is committed: when that write fails,
+    // the check-out is not sent at all, and the next pass sends the pair again.
+    void checkOutLeavesOnlyOnceItsCheckInIsWritten()
+    {
+        Fixture f;
+        const QString checkOutPath = QStringLiteral("/api/v1/attendance/records/check-out");
+        const QString a = f.queueCheckIn();
+        waitForTask(f.local->checkOutTransaction(QDateTime::currentDateTime().addSecs(60), a));
+        waitForTask(f.db->customStatement(QStringLiteral(
+            "CREATE TRIGGER no_remote_id BEFORE UPDATE OF remote_id ON attendance_records_table "
+            "WHEN NEW.remote_id IS NOT NULL BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END")));
+        QVERIFY_THROWS_EXCEPTION(DatabaseException, waitForTask(f.engine->trigger()));
+        QCOMPARE(f.server.store().allRecords().size(), 1);
+        QCOMPARE(f.server.requestCount("POST", checkOutPath), 0);
+        QCOMPARE(f.outbox().size(), size_t(2));
+        QVERIFY(!f.row(a).remoteId);
+
+        waitForTask(f.db->customStatement(QStringLiteral("DROP TRIGGER no_remote_id")));
+        waitForTask(f.engine->trigger());
+        QVERIFY(f.outbox().empty());
+        const auto records = f.server.store().allRecords();
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records.first().status, QStringLiteral("closed"));
+        QCOMPARE(f.row(a).remoteId, std::optional<QString>(QString::number(records.first().id)));
+    }
+
     // The record and its outbox entry are written together or not at all.
     void recordAndEntryInOneTransaction_data()
     {

@@ -4,12 +4,13 @@
 
 namespace brindle {
 
-QCoro::Task<OutboxHandler::Delivery> AttendanceOutboxHandler::send(OutboxTableData entry, QJsonObject payload)
+QCoro::Task<OutboxHandler::Delivery> AttendanceOutboxHandler::send(OutboxTableData entry, QJsonObject payload,
+                                                                   std::shared_ptr<Completion> stored)
 {
     if (entry.operation == QLatin1String("check_in"))
         co_return co_await sendCheckIn(std::move(payload));
     if (entry.operation == QLatin1String("check_out"))
-        co_return co_await sendCheckOut(std::move(payload));
+        co_return co_await sendCheckOut(std::move(payload), std::move(stored));
     co_return Outcome::Sent; // an operation nobody knows: nothing to send
 }
 
@@ -21,19 +22,31 @@ QCoro::Task<OutboxHandler::Delivery> AttendanceOutboxHandler::sendCheckIn(QJsonO
         co_return Outcome::Sent; // dropped without a send
     const QString remoteId = co_await remote->checkIn(payload);
     const QString id = *clientId;
+    m_sentCheckIns.insert(id, SentCheckIn{remoteId, false});
     co_return Delivery(
         Outcome::Sent, [id, remoteId](Transaction &tx) { AttendanceLocalDatasource::markSynced(tx, id, remoteId); },
-        [this, id, remoteId] { m_writtenRemoteIds.insert(id, remoteId); });
+        [this, id] {
+            const auto sent = m_sentCheckIns.find(id);
+            if (sent != m_sentCheckIns.end())
+                sent->stored = true;
+        });
 }
 
-QCoro::Task<OutboxHandler::Delivery> AttendanceOutboxHandler::sendCheckOut(QJsonObject payload)
+QCoro::Task<OutboxHandler::Delivery> AttendanceOutboxHandler::sendCheckOut(QJsonObject payload,
+                                                                         std::shared_ptr<Completion> stored)
 {
     auto local = m_local;
     auto remote = m_remote;
     const CheckOutChange change = readCheckOutChange(payload);
     const QString recordId = change.recordId;
-    // A check-in written in this session needs no second look at its row.
-    QString remoteRecordId = m_writtenRemoteIds.take(recordId);
+    // A check-in sent in this session needs no second look at its row: its remote id is used once
+    // committed, or while its write is under way, as the request then waits for that write.
+    QString remoteRecordId;
+    const auto sent = m_sentCheckIns.constFind(recordId);
+    if (sent != m_sentCheckIns.cend() && (sent->stored || stored)) {
+        remoteRecordId = sent->remoteId;
+        m_sentCheckIns.erase(sent);
+    }
     if (remoteRecordId.isNull()) {
         const auto row = co_await local->getRecord(recordId);
         if (!row)
@@ -48,7 +61,7 @@ QCoro::Task<OutboxHandler::Delivery> AttendanceOutboxHandler::sendCheckOut(QJson
         remoteRecordId = *row->remoteId;
     }
     const QDateTime checkOutAt = change.checkOutAt;
-    co_await remote->checkOut(checkOutAt, remoteRecordId);
+    co_await remote->checkOut(checkOutAt, remoteRecordId, std::move(stored));
     co_return Delivery(Outcome::Sent, [recordId](Transaction &tx) {
         AttendanceLocalDatasource::markSynced(tx, recordId, std::nullopt);
     });

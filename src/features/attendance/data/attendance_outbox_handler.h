@@ -22,7 +22,7 @@ public:
     {
     }
 
-    QCoro::Task<Delivery> send(OutboxTableData entry, QJsonObject payload) override;
+    QCoro::Task<Delivery> send(OutboxTableData entry, QJsonObject payload, std::shared_ptr<Completion> stored) override;
     // The local record: a check-out waits for its check-in's remote id.
     QString entryKey(const OutboxTableData &entry, const QJsonObject &payload) const override;
     // A refusal for good is kept on the record, so the history can say why it was not taken.
@@ -30,11 +30,16 @@ public:
 
 private:
     QCoro::Task<Delivery> sendCheckIn(QJsonObject payload);
-    QCoro::Task<Delivery> sendCheckOut(QJsonObject payload);
+    QCoro::Task<Delivery> sendCheckOut(QJsonObject payload, std::shared_ptr<Completion> stored);
 
     std::shared_ptr<AttendanceLocalDatasource> m_local;
     std::shared_ptr<AttendanceRemoteDatasource> m_remote;
-    QHash<QString, QString> m_writtenRemoteIds; // record id: remote id, once committed; taken by its check-out
+    // The check-ins this session sent, by record id, until their check-out takes the remote id.
+    struct SentCheckIn {
+        QString remoteId;
+        bool stored = false; // committed to the record
+    };
+    QHash<QString, SentCheckIn> m_sentCheckIns;
 };
 
 } // namespace brindle

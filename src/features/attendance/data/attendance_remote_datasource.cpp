@@ -37,14 +37,20 @@ QCoro::Task<FaceCheckInAnswer> AttendanceRemoteDatasourceImpl::checkInWithFace(Q
     co_return AttendanceAnswerModel::faceCheckIn(record);
 }
 
-QCoro::Task<> AttendanceRemoteDatasourceImpl::checkOut(QDateTime checkOutAt, QString recordId)
+QCoro::Task<> AttendanceRemoteDatasourceImpl::checkOut(QDateTime checkOutAt, QString recordId,
+                                                      std::shared_ptr<Completion> notBefore)
 {
     auto client = m_client;
     QJsonObject body;
     body.insert(QStringLiteral("record_id"), recordId);
     body.insert(QStringLiteral("check_out_at"), isoUtcText(checkOutAt));
+    HttpRequest request;
+    request.method = "POST";
+    request.path = ApiPaths::checkOut;
+    request.body = std::move(body);
+    request.notBefore = std::move(notBefore);
     try {
-        co_await client->post(ApiPaths::checkOut, body);
+        co_await client->send(std::move(request));
     } catch (const HttpError &e) {
         rethrowMapped(e);
     }

@@ -16,7 +16,8 @@ public:
     virtual ~AttendanceRemoteDatasource() = default;
     virtual QCoro::Task<QString> checkIn(QJsonObject body) = 0;
     virtual QCoro::Task<FaceCheckInAnswer> checkInWithFace(QJsonObject body) = 0;
-    virtual QCoro::Task<> checkOut(QDateTime checkOutAt, QString recordId) = 0;
+    // `notBefore`: the request leaves the device only once it is settled (HttpRequest::notBefore).
+    virtual QCoro::Task<> checkOut(QDateTime checkOutAt, QString recordId, std::shared_ptr<Completion> notBefore) = 0;
     virtual QCoro::Task<QList<QJsonObject>> getMyRecords(QDateTime from, int limit, QDateTime to) = 0;
 };
 
@@ -26,7 +27,7 @@ public:
 
     QCoro::Task<QString> checkIn(QJsonObject body) override;
     QCoro::Task<FaceCheckInAnswer> checkInWithFace(QJsonObject body) override;
-    QCoro::Task<> checkOut(QDateTime checkOutAt, QString recordId) override;
+    QCoro::Task<> checkOut(QDateTime checkOutAt, QString recordId, std::shared_ptr<Completion> notBefore) override;
     QCoro::Task<QList<QJsonObject>> getMyRecords(QDateTime from, int limit, QDateTime to) override;
 
     // HTTP client error -> data-layer exception.

@@ -25,7 +25,8 @@ static EntryOwner ownerOf(const OutboxTableData &entry)
     return EntryOwner{entry.tenantId.value_or(QString()), entry.userId.value_or(QString())};
 }
 
-QCoro::Task<OutboxHandler::Delivery> WorkOrderOutboxHandler::send(OutboxTableData entry, QJsonObject payload)
+QCoro::Task<OutboxHandler::Delivery> WorkOrderOutboxHandler::send(OutboxTableData entry, QJsonObject payload,
+                                                                  std::shared_ptr<Completion>)
 {
     // Every argument is a named local before the await: GCC 12 mishandles temporaries there.
     auto remote = m_remote;

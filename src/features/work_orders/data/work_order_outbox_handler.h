@@ -18,7 +18,8 @@ public:
     {
     }
 
-    QCoro::Task<Delivery> send(OutboxTableData entry, QJsonObject payload) override;
+    // Its entries read nothing an acceptance writes: `stored` is never set for them.
+    QCoro::Task<Delivery> send(OutboxTableData entry, QJsonObject payload, std::shared_ptr<Completion> stored) override;
     QCoro::Task<> recordRefused(OutboxTableData entry, Refusal refusal, bool givenUp) override;
 
     // The change id of an entry queued before changes carried one: the same for every send of
