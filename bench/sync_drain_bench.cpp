@@ -181,8 +181,7 @@ CpuSpent operator+(CpuSpent a, const CpuSpent &b)
     return {a.app + b.app, a.server + b.server, a.threads};
 }
 
-// Check-in/check-out pairs sent straight through the client, before the first drain and after each.
-constexpr int rawPairs = 1000;
+
 
 // Time the hypervisor gave to other guests, machine-wide (the "steal" column of /proc/stat): a
 // stall it explains is the machine's, not the app's.
@@ -224,6 +223,10 @@ int main(int argc, char *argv[])
     const int rounds = argc > 2 ? std::max(1, QString::fromLatin1(argv[2]).toInt()) : 3;
     // A slow link: the back end waits this long before each answer.
     const int latencyMs = argc > 3 ? std::max(0, QString::fromLatin1(argv[3]).toInt()) : 0;
+    // Check-in/check-out pairs sent straight through the client before the first drain and after
+    // each: half as many requests as a drain sends, so that each drain lies close in time to the
+    // two raw runs it is compared with (this guest's speed drifts over seconds).
+    const int rawPairs = std::max(50, entries / 4);
 
     QProcess server;
     server.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../devserver/brindle-devserver"),
