@@ -248,9 +248,9 @@ QCoro::Task<bool> SyncEngine::sendAll(const std::vector<OutboxTableData> &entrie
             if (failed)
                 std::rethrow_exception(failed);
             if (done.step == Step::Sent) {
-                accepted.entries.push_back(AcceptedEntry{entry.id, std::move(done.record), std::move(done.written), key});
                 if (!key.isEmpty())
-                    accepted.keys.insert(key);
+                    accepted.keys[key].push_back(accepted.entries.size());
+                accepted.entries.push_back(AcceptedEntry{entry.id, std::move(done.record), std::move(done.written)});
                 // At most a quarter of a second of accepted entries is ever not on the disk.
                 if (accepted.entries.size() >= maxBatch || sinceDurable.elapsed() >= durableEveryMs) {
                     co_await writeAccepted(accepted, true);
@@ -311,15 +311,11 @@ QCoro::Task<> SyncEngine::writeAcceptedAbout(Accepted &accepted, const QString &
     // Only the records about `key` are on the critical path: they are what the next entry reads.
     // Their entries leave the outbox with the next batch; sent again after a crash in between,
     // the back end recognises them, as it does any accepted entry not yet written.
-    std::vector<std::size_t> about;
+    const std::vector<std::size_t> about = accepted.keys.value(key);
     std::vector<std::function<void(Transaction &)>> records;
-    for (std::size_t i = 0; i < accepted.entries.size(); ++i) {
-        const AcceptedEntry &one = accepted.entries[i];
-        if (one.key != key)
-            continue;
-        about.push_back(i);
-        if (one.record)
-            records.push_back(one.record); // a copy: should this write fail, the batch still has it
+    for (const std::size_t i : about) {
+        if (const auto &record = accepted.entries[i].record)
+            records.push_back(record); // a copy: should this write fail, the batch still has it
     }
     auto db = m_db;
     std::function<void(Transaction &)> work = [records = std::move(records)](Transaction &tx) {
@@ -339,7 +335,6 @@ QCoro::Task<> SyncEngine::writeAcceptedAbout(Accepted &accepted, const QString &
         for (const std::size_t i : about) {
             AcceptedEntry &one = accepted.entries[i];
             one.record = nullptr;
-            one.key.clear();
             if (const auto told = std::exchange(one.written, nullptr))
                 told();
         }

@@ -5,7 +5,6 @@
 #include "core/sync/outbox_handler.h"
 
 #include <QHash>
-#include <QSet>
 #include <QObject>
 #include <QTimer>
 
@@ -75,11 +74,10 @@ private:
         qint64 id = 0;
         std::function<void(Transaction &)> record;
         std::function<void()> written;
-        QString key; // what a later entry may be about (OutboxHandler::entryKey)
     };
     struct Accepted {
         std::vector<AcceptedEntry> entries;
-        QSet<QString> keys;
+        QHash<QString, std::vector<std::size_t>> keys; // key: the indexes of its entries
         bool undurable = false; // written, not yet flushed
     };
     struct Processed {
