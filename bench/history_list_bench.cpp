@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <sys/resource.h>
 #include <cstdio>
 #include <vector>
 
@@ -61,8 +62,18 @@ private:
     int m_count;
 };
 
+// Page faults of the process so far: the first use of memory and code costs one each, and on a
+// virtual machine one can cost over 10 us.
+long pageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
 struct Figures {
     double firstFrameMs = 0;
+    long firstFrameFaults = 0;
     double longestFrameMs = 0; // from a scroll step to the frame that shows it
     double totalFrameMs = 0;
     int frames = 0;
@@ -88,9 +99,11 @@ Figures measure(int count)
 
     Figures out;
     QElapsedTimer clock;
+    long faultsAtLoad = 0;
     bool waitingFirst = false;
     QObject::connect(bloc.get(), &BlocBase::stateChanged, [&] {
         if (std::holds_alternative<AttendanceHistoryLoaded>(bloc->state())) {
+            faultsAtLoad = pageFaults();
             clock.start();
             waitingFirst = true;
         }
@@ -99,6 +112,7 @@ Figures measure(int count)
     QObject::connect(window, &QQuickWindow::frameSwapped, &loop, [&] {
         if (waitingFirst) {
             out.firstFrameMs = double(clock.nsecsElapsed()) / 1e6;
+            out.firstFrameFaults = pageFaults() - faultsAtLoad;
             waitingFirst = false;
             loop.quit();
         }
@@ -160,8 +174,8 @@ int main(int argc, char **argv)
         const std::size_t n = values.size();
         return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
     };
-    std::printf("first pages of the process: first frame %.1f ms (200 records), %.1f ms (none)\n", coldFull.firstFrameMs,
-                coldNone.firstFrameMs);
+    std::printf("first pages of the process: first frame %.1f ms (200 records, %ld page faults), %.1f ms (none, %ld page faults)\n",
+                coldFull.firstFrameMs, coldFull.firstFrameFaults, coldNone.firstFrameMs, coldNone.firstFrameFaults);
     std::printf("then medians of %d pages each\n", rounds);
     std::printf("records  first frame (ms)  scrolling: longest frame (ms)  mean frame (ms)  frames\n");
     for (const auto &[count, runs] : {std::pair{0, &none}, std::pair{200, &full}}) {
