@@ -232,6 +232,8 @@ QCoro::Task<bool> SyncEngine::sendAll(const std::vector<OutboxTableData> &entrie
                 stored = std::make_shared<Completion>();
                 writing.emplace(writeAcceptedAbout(accepted, key, stored));
             }
+            // `writing` uses `accepted` and `key`: it is awaited below before anything leaves this
+            // block, on every path.
             std::exception_ptr failed;
             try {
                 done = co_await process(*handler, entry, *payload, stored);
@@ -311,37 +313,39 @@ QCoro::Task<> SyncEngine::writeAcceptedAbout(Accepted &accepted, const QString &
     // Only the records about `key` are on the critical path: they are what the next entry reads.
     // Their entries leave the outbox with the next batch; sent again after a crash in between,
     // the back end recognises them, as it does any accepted entry not yet written.
-    const std::vector<std::size_t> about = accepted.keys.value(key);
-    std::vector<std::function<void(Transaction &)>> records;
-    for (const std::size_t i : about) {
-        if (const auto &record = accepted.entries[i].record)
-            records.push_back(record); // a copy: should this write fail, the batch still has it
-    }
-    auto db = m_db;
-    std::function<void(Transaction &)> work = [records = std::move(records)](Transaction &tx) {
-        for (const auto &record : records)
-            record(tx);
-    };
+    // Whatever happens here, `stored` is settled: the request waiting for it must not wait forever.
     std::exception_ptr failed;
+    std::vector<std::function<void()>> told;
     try {
+        const std::vector<std::size_t> about = accepted.keys.value(key);
+        std::vector<std::function<void(Transaction &)>> records;
+        for (const std::size_t i : about) {
+            if (const auto &record = accepted.entries[i].record)
+                records.push_back(record); // a copy: should this write fail, the batch still has it
+        }
+        auto db = m_db;
+        std::function<void(Transaction &)> work = [records = std::move(records)](Transaction &tx) {
+            for (const auto &record : records)
+                record(tx);
+        };
         auto writing = db->deferredBatch(std::move(work));
         co_await std::move(writing);
-    } catch (...) {
-        failed = std::current_exception();
-    }
-    if (!failed) {
         accepted.undurable = true;
         accepted.keys.remove(key);
         for (const std::size_t i : about) {
             AcceptedEntry &one = accepted.entries[i];
             one.record = nullptr;
-            if (const auto told = std::exchange(one.written, nullptr))
-                told();
+            if (auto written = std::exchange(one.written, nullptr))
+                told.push_back(std::move(written));
         }
+    } catch (...) {
+        failed = std::current_exception();
     }
     stored->settle(failed); // the waiting request leaves now, or never
     if (failed)
         std::rethrow_exception(failed);
+    for (const auto &written : told)
+        written();
 }
 
 QCoro::Task<> SyncEngine::write(std::vector<AcceptedEntry> entries, bool durable)

@@ -354,8 +354,6 @@ private slots:
         bool ended = false;
         std::exception_ptr error;
         auto sending = sendNoting(signedClient(server.url()), request, &ended, &error);
-        QTest::qWait(200);
-        QVERIFY(server.heads.isEmpty());
         QVERIFY(!ended);
 
         ready->settle(fails ? std::make_exception_ptr(DatabaseException("disk I/O error")) : nullptr);

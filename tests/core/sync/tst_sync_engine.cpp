@@ -29,6 +29,7 @@ public:
 
     QStringList written;    // whose record the engine has written
     QStringList early;      // sent while an earlier entry about the same thing was still unwritten
+    QStringList gated;      // held until an earlier entry's record was written
     QSet<QString> keysSent; // of accepted entries
     QSet<QString> keysWritten;
 
@@ -43,6 +44,7 @@ public:
         const QString key = payload.value(QStringLiteral("key")).toString();
         co_await test::yieldOnce();
         if (stored) {
+            gated << name;
             Completion::Awaiter ready(*stored);
             co_await ready;
         }
@@ -340,6 +342,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, waitForTask(f.engine->trigger()));
         QCOMPARE(f.notes->sent, (QStringList{"a", "b", "c", "d"}));
         QVERIFY2(f.notes->early.isEmpty(), qPrintable(f.notes->early.join(u',')));
+        QCOMPARE(f.notes->gated, QStringList{"c"});
         QCOMPARE(f.notes->written, (QStringList{"a", "b", "c", "d"}));
         QCOMPARE(f.pending(), (QStringList{"boom:pending:0", "e:pending:0"}));
     }
@@ -354,6 +357,7 @@ private slots:
         f.queue("notes", "c", 0, "k");
         f.notes->failsOnce = QStringLiteral("a");
         QVERIFY_THROWS_EXCEPTION(DatabaseException, waitForTask(f.engine->trigger()));
+        QCOMPARE(f.notes->gated, QStringList{"c"}); // held, then never sent
         QCOMPARE(f.notes->sent, (QStringList{"a", "b"}));
         QCOMPARE(f.notes->written, (QStringList{"a", "b"}));
         QCOMPARE(f.pending(), (QStringList{"c:pending:0"}));

@@ -184,7 +184,9 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DatabaseException, waitForTask(f.engine->trigger()));
         QCOMPARE(f.server.store().allRecords().size(), 1);
         QCOMPARE(f.server.requestCount("POST", checkOutPath), 0);
-        QCOMPARE(f.outbox().size(), size_t(2));
+        const auto left = f.outbox();
+        QCOMPARE(left.size(), size_t(2));
+        QCOMPARE(left[1].attempts, 0); // the check-out counts nothing
         QVERIFY(!f.row(a).remoteId);
 
         waitForTask(f.db->customStatement(QStringLiteral("DROP TRIGGER no_remote_id")));

@@ -25,9 +25,9 @@ QCoro::Task<OutboxHandler::Delivery> AttendanceOutboxHandler::sendCheckIn(QJsonO
     m_sentCheckIns.insert(id, SentCheckIn{remoteId, false});
     co_return Delivery(
         Outcome::Sent, [id, remoteId](Transaction &tx) { AttendanceLocalDatasource::markSynced(tx, id, remoteId); },
-        [this, id] {
+        [this, id, remoteId] {
             const auto sent = m_sentCheckIns.find(id);
-            if (sent != m_sentCheckIns.end())
+            if (sent != m_sentCheckIns.end() && sent->remoteId == remoteId)
                 sent->stored = true;
         });
 }
