@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   build-essential cmake ninja-build pkg-config git curl
+  # compiler cache: used by the build whenever it is present (cmake/compiler_cache.cmake)
+  ccache
   # the fuzz harnesses (scripts/fuzz.sh): clang and its libFuzzer and sanitizer runtimes
   clang libclang-rt-14-dev
   # packaging: the .deb, and the checks of its desktop entry and metainfo

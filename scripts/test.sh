@@ -20,6 +20,6 @@ run_suite() {
 echo "== build and test =="
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== sanitizer build (ASan + UBSan) and test =="
-run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DBRINDLE_SANITIZE=ON -DBRINDLE_BUILD_BENCH=OFF
+run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DBRINDLE_SANITIZE=ON -DBRINDLE_BUILD_BENCH=OFF -DBRINDLE_BUILD_PACKAGING=OFF
 echo "== fuzzing (a few seconds per reader) =="
 FUZZ_JOBS=$jobs ./scripts/fuzz.sh "${BRINDLE_FUZZ_SECONDS:-5}"
