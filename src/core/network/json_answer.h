@@ -41,4 +41,21 @@ inline QJsonObject answerObject(const QJsonValue &body, std::optional<int> statu
     return data.isObject() ? data.toObject() : body.toObject();
 }
 
+// What the back end answers when it has made a change: its JSON object, and the "data" object
+// in it when there is one. An empty body, text, a list or a page that did not come from the back
+// end (a captive portal, a gateway answering 200) confirms nothing: the change was perhaps never
+// made, so it cannot be read as done.
+inline QJsonObject confirmation(const QJsonValue &body, std::optional<int> status)
+{
+    if (!body.isObject() || body.toObject().isEmpty())
+        throw UnreadableAnswerException(status);
+    const QJsonObject answer = body.toObject();
+    const QJsonValue data = answer.value(QStringLiteral("data"));
+    if (data.isUndefined() || data.isNull())
+        return answer;
+    if (!data.isObject())
+        throw UnreadableAnswerException(status);
+    return data.toObject();
+}
+
 } // namespace brindle

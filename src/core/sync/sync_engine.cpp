@@ -57,6 +57,12 @@ std::chrono::seconds SyncEngine::backoff(int highestAttempts)
     return std::chrono::seconds(std::clamp(1 << exponent, 2, 60));
 }
 
+std::chrono::seconds SyncEngine::failedBackoff(int attempts)
+{
+    const int doublings = std::clamp(attempts - maxAttempts, 0, 4);
+    return std::min(std::chrono::seconds(60 << doublings), std::chrono::seconds(600));
+}
+
 std::optional<std::chrono::seconds> SyncEngine::retryDelay() const
 {
     if (!m_retry.isActive())
@@ -112,23 +118,34 @@ QCoro::Task<> SyncEngine::trigger()
 
 QCoro::Task<> SyncEngine::pass()
 {
-    bool retry = false;
-    int highest = 0;
-    bool unreachable = false;
+    Tally tally;
     try {
-        co_await drain(highest, retry, unreachable);
+        co_await drain(tally);
     } catch (const DatabaseException &) {
-        // Nothing is counted, but the queue is not left waiting for the next network change.
+        // Nothing is counted, but the queue is not left waiting for the next network change;
+        // a disk that stays full is asked less and less often.
+        ++m_storageStreak;
         if (!m_disposed)
-            scheduleRetry(highest);
+            scheduleRetry(backoff(std::max(tally.highest, m_storageStreak - 1)));
         throw;
     }
-    m_offlineStreak = unreachable ? m_offlineStreak + 1 : 0;
-    if (retry && !m_disposed)
-        scheduleRetry(std::max(highest, m_offlineStreak));
+    m_storageStreak = 0;
+    m_offlineStreak = tally.unreachable ? m_offlineStreak + 1 : 0;
+    if (m_disposed)
+        co_return;
+    if (!tally.retry) {
+        m_retry.stop(); // nothing waits any more
+        co_return;
+    }
+    // Entries that have only failed wait on the slow schedule; anything else keeps the fast one,
+    // and the failed entries go along in those passes.
+    if (tally.highest == 0 && tally.highestFailed > 0 && !tally.unreachable && m_offlineStreak == 0)
+        scheduleRetry(failedBackoff(tally.highestFailed));
+    else
+        scheduleRetry(backoff(std::max(tally.highest, m_offlineStreak)));
 }
 
-QCoro::Task<> SyncEngine::drain(int &highest, bool &retry, bool &unreachable)
+QCoro::Task<> SyncEngine::drain(Tally &tally)
 {
     auto db = m_db;
     Accepted accepted;
@@ -147,7 +164,7 @@ QCoro::Task<> SyncEngine::drain(int &highest, bool &retry, bool &unreachable)
                 break;
             if (page.size() == pageSize)
                 next.emplace(readPage(page.back().id));
-            const bool toTheEnd = co_await sendAll(page, accepted, highest, retry, unreachable);
+            const bool toTheEnd = co_await sendAll(page, accepted, tally);
             if (!toTheEnd)
                 break;
         }
@@ -183,10 +200,9 @@ QCoro::Task<SyncEngine::Page> SyncEngine::readPage(qint64 after)
 {
     auto db = m_db;
     // Only the owner's entries: another person's wait, untouched, for their session, and an entry
-    // without an owner is never sent.
+    // without an owner is never sent. Failed entries go too: a short outage must not park one.
     auto read = db->outboxTable().select(outbox::ownedBy(m_owner)
-                                             .eq("status", outbox::pending)
-                                             .lt("attempts", qint64(maxAttempts))
+                                             .ne("status", outbox::setAside)
                                              .gt("id", after),
                                          OrderBy{QStringLiteral("id")}, int(pageSize));
     co_return co_await std::move(read);
@@ -201,8 +217,7 @@ QCoro::Task<> SyncEngine::setAside(const OutboxTableData &entry)
     co_await db->outboxTable().update(which, aside);
 }
 
-QCoro::Task<bool> SyncEngine::sendAll(const std::vector<OutboxTableData> &entries, Accepted &accepted, int &highest,
-                                      bool &retry, bool &unreachable)
+QCoro::Task<bool> SyncEngine::sendAll(const std::vector<OutboxTableData> &entries, Accepted &accepted, Tally &tally)
 {
     auto db = m_db;
     QElapsedTimer sinceDurable;
@@ -274,21 +289,22 @@ QCoro::Task<bool> SyncEngine::sendAll(const std::vector<OutboxTableData> &entrie
             co_return false;
         }
         if (done.step == Step::NotYet || done.step == Step::Unreachable) {
-            unreachable = done.step == Step::Unreachable;
-            retry = true;
+            tally.unreachable = done.step == Step::Unreachable;
+            tally.retry = true;
             co_return false;
         }
-        // Refused
+        // Refused. Only a refusal for good ends the entry; any other keeps it, failed or not.
         const qint64 n = entry.attempts + 1;
+        const bool givenUp = n >= maxAttempts && done.refusal.isFinal();
         OutboxTableCompanion change;
         change.attempts = n;
-        change.status = n < maxAttempts ? outbox::pending : outbox::failed;
+        change.status = givenUp ? outbox::setAside : n < maxAttempts ? outbox::pending : outbox::failed;
         co_await db->outboxTable().update(Where().eq("id", entry.id), change);
-        const bool givenUp = n >= maxAttempts;
         co_await handler->recordRefused(entry, done.refusal, givenUp);
-        m_delivered = m_delivered || (givenUp && done.refusal.isFinal());
-        if (n < maxAttempts) {
-            retry = true;
+        m_delivered = m_delivered || givenUp;
+        if (!givenUp) {
+            tally.retry = true;
+            int &highest = n < maxAttempts ? tally.highest : tally.highestFailed;
             highest = std::max<int>(highest, int(n));
         }
     }
@@ -422,10 +438,10 @@ Refusal SyncEngine::unreadableRefusal()
     return Refusal{QStringLiteral("Este registro guardado no se puede leer y no se enviará."), std::nullopt, true};
 }
 
-void SyncEngine::scheduleRetry(int highestAttempts)
+void SyncEngine::scheduleRetry(std::chrono::seconds delay)
 {
     m_retry.stop();
-    m_retry.start(backoff(highestAttempts));
+    m_retry.start(delay);
 }
 
 QCoro::Task<int> SyncEngine::flush()

@@ -19,9 +19,11 @@ class UserErrorSink;
 // Sends the outbox to the back end in the order it was written, one entry at a time, through
 // the handler that the entry's feature registered.
 //
-// A back-end answer that refuses an entry counts an attempt (three and it is "failed"). No answer
-// at all (offline, timeout) counts nothing: the pass stops there and is retried with back-off,
-// so a worker's check-in never gives up while the device is offline.
+// A back-end answer that refuses an entry counts an attempt (three and it is "failed"). Only a
+// refusal for good (a 4xx that asking again will not change), three times over, ends an entry; a
+// failed entry is asked again on its own, on a slower schedule, at start and when the network
+// returns. No answer at all (offline, timeout) counts nothing: the pass stops there and is
+// retried with back-off, so a worker's check-in never gives up while the device is offline.
 class SyncEngine : public QObject, public std::enable_shared_from_this<SyncEngine> {
     Q_OBJECT
 public:
@@ -55,6 +57,9 @@ public:
 
     // Delay for a highest-attempt count: 2^(h+1) seconds within [2, 60].
     static std::chrono::seconds backoff(int highestAttempts);
+    // Delay before a failed entry (`attempts` at least maxAttempts) is asked again: a minute,
+    // doubling with each further attempt, up to ten.
+    static std::chrono::seconds failedBackoff(int attempts);
 
 signals:
     void passFinished();
@@ -87,13 +92,20 @@ private:
         std::function<void()> written;
     };
 
-    QCoro::Task<> drain(int &highest, bool &retry, bool &unreachable);
+    // What a pass learnt about when to try again.
+    struct Tally {
+        int highest = 0;       // attempts of the refused entries still pending
+        int highestFailed = 0; // attempts of the refused entries that have failed
+        bool retry = false;    // an entry waits (no answer, not yet, a refusal)
+        bool unreachable = false;
+    };
+
+    QCoro::Task<> drain(Tally &tally);
     using Page = std::vector<OutboxTableData>;
     // The owner's pending entries after `after`, in queue order.
     QCoro::Task<Page> readPage(qint64 after);
     // False when the pass stops early (no answer, an entry that has to wait, the session's end).
-    QCoro::Task<bool> sendAll(const std::vector<OutboxTableData> &entries, Accepted &accepted, int &highest,
-                              bool &retry, bool &unreachable);
+    QCoro::Task<bool> sendAll(const std::vector<OutboxTableData> &entries, Accepted &accepted, Tally &tally);
     QCoro::Task<> setAside(const OutboxTableData &entry);
     // `durable`: flushed to the disk with everything written before it.
     QCoro::Task<> writeAccepted(Accepted &accepted, bool durable);
@@ -106,7 +118,7 @@ private:
                                    std::shared_ptr<Completion> stored);
     static Refusal unreadableRefusal();
     void triggerDetached();
-    void scheduleRetry(int highestAttempts);
+    void scheduleRetry(std::chrono::seconds delay);
 
     std::shared_ptr<AppDatabase> m_db;
     std::shared_ptr<ConnectivityMonitor> m_connectivity;
@@ -121,6 +133,7 @@ private:
     bool m_running = false;
     bool m_again = false; // triggered while a pass ran
     int m_offlineStreak = 0; // consecutive passes stopped for lack of an answer
+    int m_storageStreak = 0; // consecutive passes ended by the database (a full disk)
     bool m_toldSessionUnavailable = false; // told once until an entry goes through again
     QTimer m_retry;
 };

@@ -171,10 +171,35 @@ private slots:
         waitForTask(f.engine->trigger());
         QCOMPARE(f.notes->sent, (QStringList{"a", "c"}));
         QCOMPARE(f.notes->written, (QStringList{"a", "c"}));
-        QCOMPARE(f.notes->refused, (QStringList{"b 422", "d 503 (given up)", "e 0 (given up)"}));
+        QCOMPARE(f.notes->refused, (QStringList{"b 422", "d 503", "e 0 (given up)"}));
         QCOMPARE(f.pending(), (QStringList{"b:pending:1", "d:failed:3", "e:set_aside:0"}));
         QCOMPARE(f.engine->retryDelay(), std::chrono::seconds(4));
         QCOMPARE(waitForTask(f.engine->flush()), 2); // b and d are tried again; e waits for nothing
+    }
+
+    // A failed entry is asked again on its own, on a slower schedule when nothing else waits;
+    // only a refusal for good, at its third try, ends an entry.
+    void failedEntriesAreAskedAgainOnTheirOwn()
+    {
+        Fixture f;
+        f.notes->refuse = {{QStringLiteral("a"), 503}, {QStringLiteral("b"), 422}};
+        f.queue("notes", "a", 2);
+        f.queue("notes", "b", 2);
+        waitForTask(f.engine->trigger());
+        QCOMPARE(f.notes->refused, (QStringList{"a 503", "b 422 (given up)"}));
+        QCOMPARE(f.pending(), (QStringList{"a:failed:3", "b:set_aside:3"}));
+        QCOMPARE(f.engine->retryDelay(), std::chrono::seconds(60));
+        waitForTask(f.engine->trigger()); // the retry, a restart or the network's return
+        QCOMPARE(f.pending(), (QStringList{"a:failed:4", "b:set_aside:3"}));
+        QCOMPARE(f.engine->retryDelay(), std::chrono::seconds(120));
+        QCOMPARE(waitForTask(f.engine->ownEntries()), 1);
+        f.notes->refuse.clear();
+        waitForTask(f.engine->trigger());
+        QCOMPARE(f.notes->sent, QStringList{"a"});
+        QCOMPARE(f.pending(), QStringList{"b:set_aside:3"});
+        QVERIFY(!f.engine->retryDelay());
+        QCOMPARE(SyncEngine::failedBackoff(6), std::chrono::seconds(480));
+        QCOMPARE(SyncEngine::failedBackoff(40), std::chrono::seconds(600)); // ten minutes at most
     }
 
     // Sync now tries failed entries again, also when a pass is already under way: it waits for

@@ -289,21 +289,122 @@ private slots:
                                                                     QDateTime::currentDateTime())));
     }
 
-    void refusalsCountAndFlushResets()
+    // A short outage (three server errors in a row) leaves the entry "failed", not parked: it is
+    // asked again on the slow schedule, and the next pass (that retry, or a restart) sends it.
+    void shortOutageNeverParksAnEntry()
     {
         Fixture f;
+        const QString checkInPath = QStringLiteral("/api/v1/attendance/records/check-in");
         const QString id = f.queueCheckIn();
-        f.server.forceStatus(QStringLiteral("/api/v1/attendance/records/check-in"), 500, 3);
-        for (int i = 0; i < 3; ++i)
+        f.server.forceStatus(checkInPath, 502, SyncEngine::maxAttempts);
+        for (int i = 0; i < SyncEngine::maxAttempts; ++i)
             waitForTask(f.engine->trigger());
         auto entries = f.outbox();
         QCOMPARE(entries[0].status, QStringLiteral("failed"));
         QCOMPARE(entries[0].attempts, 3);
         QVERIFY(!f.row(id).refusal); // a server error is no refusal for good
-        waitForTask(f.engine->trigger()); // failed entries are not sent
-        QCOMPARE(f.server.requestCount("POST", QStringLiteral("/api/v1/attendance/records/check-in")), 3);
-        QCOMPARE(waitForTask(f.engine->flush()), 0);
+        QCOMPARE(f.engine->retryDelay(), std::chrono::seconds(60));
+        auto restarted = test::attendanceEngine(f.db, f.remote, f.connectivity);
+        waitForTask(restarted->trigger());
+        QCOMPARE(f.server.requestCount("POST", checkInPath), 4);
+        QVERIFY(f.outbox().empty());
+        QVERIFY(f.row(id).isSynced);
         QCOMPARE(f.server.store().allRecords().size(), 1);
+        waitForTask(restarted->dispose());
+    }
+
+    // Only the back end's own answer confirms a change. A 2xx that is empty, text, a captive
+    // portal's page or a list, or a check-in whose id is no id, leaves the entry queued with an
+    // attempt counted and the record unsynced; the next pass delivers it.
+    void foreignAnswersConfirmNothing_data()
+    {
+        QTest::addColumn<bool>("checkOut");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("type");
+        const QByteArray json = "application/json";
+        for (const bool out : {false, true}) {
+            const char *what = out ? "check-out" : "check-in";
+            QTest::addRow("%s, empty", what) << out << QByteArray() << json;
+            QTest::addRow("%s, portal", what) << out << QByteArray("<html><body>Acepta las condiciones</body></html>")
+                                              << QByteArray("text/html");
+            QTest::addRow("%s, text", what) << out << QByteArray("OK") << QByteArray("text/plain");
+            QTest::addRow("%s, list", what) << out << QByteArray("[]") << json;
+            QTest::addRow("%s, empty object", what) << out << QByteArray("{}") << json;
+            QTest::addRow("%s, data a list", what) << out << QByteArray(R"({"data":[]})") << json;
+        }
+        QTest::newRow("check-in, text body") << false << QByteArray(R"("")") << json;
+        QTest::newRow("check-in, id an object") << false << QByteArray(R"({"data":{"id":{"n":1}}})") << json;
+        QTest::newRow("check-in, empty id") << false << QByteArray(R"({"data":{"id":" "}})") << json;
+        QTest::newRow("check-in, id a fraction") << false << QByteArray(R"({"data":{"id":2.5}})") << json;
+        QTest::newRow("check-in, id true") << false << QByteArray(R"({"id":true})") << json;
+    }
+    void foreignAnswersConfirmNothing()
+    {
+        QFETCH(bool, checkOut);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, type);
+        Fixture f;
+        const QString checkInPath = QStringLiteral("/api/v1/attendance/records/check-in");
+        const QString checkOutPath = QStringLiteral("/api/v1/attendance/records/check-out");
+        const QString id = f.queueCheckIn();
+        waitForTask(f.local->checkOutTransaction(QDateTime::currentDateTime().addSecs(60), id));
+        f.server.forceAnswer(checkOut ? checkOutPath : checkInPath, 200, body, type);
+        waitForTask(f.engine->trigger());
+        const auto entries = f.outbox();
+        QCOMPARE(entries.size(), size_t(checkOut ? 1 : 2));
+        QCOMPARE(entries.at(0).attempts, 1);
+        QCOMPARE(entries.at(0).operation, QString(checkOut ? "check_out" : "check_in"));
+        QCOMPARE(bool(f.row(id).remoteId), checkOut);
+        if (checkOut) // still open at the back end: nothing may say otherwise
+            QCOMPARE(f.server.store().allRecords().first().status, QStringLiteral("open"));
+        else
+            QVERIFY(!f.row(id).isSynced);
+        QCOMPARE(f.server.requestCount("POST", checkOutPath), checkOut ? 1 : 0);
+
+        waitForTask(f.engine->trigger());
+        QVERIFY(f.outbox().empty());
+        QVERIFY(f.row(id).isSynced);
+        const auto records = f.server.store().allRecords();
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records.first().status, QStringLiteral("closed"));
+        QCOMPARE(QString::number(records.first().id), *f.row(id).remoteId);
+    }
+
+    // The back end took a check-in whose answer was lost: the history shows it once (the
+    // device's copy, matched by its client id), and the queued replay starts on its own.
+    void lostAnswerIsOneRecordRetriedByItself()
+    {
+        Fixture f;
+        const QString checkInPath = QStringLiteral("/api/v1/attendance/records/check-in");
+        // Two: the network stack sends a request once more when a kept-alive connection drops.
+        f.server.dropConnections(checkInPath, 2, dev::DropMode::AfterProcessing);
+        const auto sent = waitForTask(f.repository->checkIn(f.gps("site-planta-vallejo", 19.4897, -99.1580)));
+        f.server.clearFaults();
+        QVERIFY(sent.isValue());
+        const QString id = sent.valueOrThrow().id;
+        QCOMPARE(f.server.store().allRecords().size(), 1); // taken, answer lost
+        const auto history = waitForTask(f.repository->getHistory(QDateTime::currentDateTime().addDays(-1), 200,
+                                                                  QDateTime::currentDateTime().addDays(1),
+                                                                  QStringLiteral("101")));
+        QCOMPARE(history.valueOrThrow().size(), 1);
+        QCOMPARE(history.valueOrThrow().first().id, id);
+
+        int told = 0;
+        f.repository->setOnQueued([&f, &told] {
+            ++told;
+            f.engine->trigger();
+        });
+        QVERIFY(waitForTask(f.repository->checkOut(id)).isValue());
+        QTRY_VERIFY(f.outbox().empty());
+        QVERIFY(f.row(id).isSynced);
+        f.server.dropConnections(checkInPath, 2, dev::DropMode::AfterProcessing);
+        const auto again = waitForTask(f.repository->checkIn(f.gps("site-planta-vallejo", 19.4897, -99.1580)));
+        f.server.clearFaults();
+        QVERIFY(again.isValue());
+        QCOMPARE(told, 2); // the check-out, then the check-in left queued
+        QTRY_VERIFY(f.outbox().empty());
+        QVERIFY(f.row(again.valueOrThrow().id).isSynced);
+        QCOMPARE(f.server.store().allRecords().size(), 2);
     }
 
     // A check-in the back end refuses for good keeps the reason on its record once it is given

@@ -4,6 +4,8 @@
 
 #include <QJsonArray>
 
+#include <cmath>
+
 namespace brindle::AttendanceAnswerModel {
 
 QJsonObject checkInRecord(const QJsonValue &body, std::optional<int> status)
@@ -24,7 +26,11 @@ QString recordId(const QJsonObject &record)
     QJsonValue id = record.value(QStringLiteral("id"));
     if (id.isUndefined() || id.isNull())
         id = record.value(QStringLiteral("record_id"));
-    if (id.isUndefined() || id.isNull())
+    // An id is a text with something in it or a whole number; anything else would later send a
+    // check-out that no record answers to.
+    const bool text = id.isString() && !id.toString().trimmed().isEmpty();
+    const bool whole = id.isDouble() && std::trunc(id.toDouble()) == id.toDouble() && std::abs(id.toDouble()) < 1e15;
+    if (!text && !whole)
         throw UnreadableAnswerException(std::nullopt);
     return idText(id);
 }

@@ -25,8 +25,8 @@ namespace AttendanceAnswerModel {
 // "data". Throws UnreadableAnswerException (with status) for any other shape.
 QJsonObject checkInRecord(const QJsonValue &body, std::optional<int> status);
 
-// The record's id ("id", else "record_id") as text, whatever its JSON type. Throws
-// UnreadableAnswerException (without status) when neither is there.
+// The record's id ("id", else "record_id") as text: a non-empty text or a whole number. Throws
+// UnreadableAnswerException (without status) when neither is there or the id is of another kind.
 QString recordId(const QJsonObject &record);
 
 // The id with the face match's outcome; a face member of another type reads as absent. Throws as

@@ -2,6 +2,7 @@
 
 #include "core/network/api_paths.h"
 #include "core/network/http_error_mapping.h"
+#include "core/network/json_answer.h"
 #include "core/util/iso_time.h"
 
 namespace brindle {
@@ -49,11 +50,13 @@ QCoro::Task<> AttendanceRemoteDatasourceImpl::checkOut(QDateTime checkOutAt, QSt
     request.path = ApiPaths::checkOut;
     request.body = std::move(body);
     request.notBefore = std::move(notBefore);
+    HttpResponse response;
     try {
-        co_await client->send(std::move(request));
+        response = co_await client->send(std::move(request));
     } catch (const HttpError &e) {
         rethrowMapped(e);
     }
+    confirmation(response.body, response.status);
 }
 
 QCoro::Task<QList<QJsonObject>> AttendanceRemoteDatasourceImpl::getMyRecords(QDateTime from, int limit, QDateTime to)

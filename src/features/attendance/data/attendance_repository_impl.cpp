@@ -121,20 +121,28 @@ QCoro::Task<Result<AttendanceRecord>> AttendanceRepositoryImpl::checkIn(CheckInR
         }
     };
     const Result<std::optional<QString>> sent = co_await guard(post, Origin::Remote);
+    // Left queued: the engine is told like for any other queued change, so the replay goes at
+    // once while online instead of waiting for a tap or the next network change.
+    const auto onQueued = m_onQueued;
+    auto leftQueued = [onQueued, pending] {
+        if (onQueued)
+            onQueued();
+        return Result<AttendanceRecord>::value(pending);
+    };
     if (sent.isValue() && !sent.valueOrThrow())
-        co_return Result<AttendanceRecord>::value(pending);
+        co_return leftQueued();
     if (sent.isValue()) {
         const QString remoteId = *sent.valueOrThrow();
         auto accept = [local, clientId, remoteId] { return local->markCheckInAccepted(clientId, remoteId); };
         const Result<AttendanceRecordsTableData> stored = co_await guard(accept, Origin::Device);
         // Not marked: it stays queued and the replay, idempotent by client id, marks it.
         if (stored.isFailure())
-            co_return Result<AttendanceRecord>::value(pending);
+            co_return leftQueued();
         co_return Result<AttendanceRecord>::value(AttendanceRecordModel::fromRow(stored.valueOrThrow()));
     }
     // No answer: it stays stored and queued, and counts as done.
     if (sent.failureValue().kind() == Failure::Kind::Network)
-        co_return Result<AttendanceRecord>::value(pending);
+        co_return leftQueued();
     // Refused: nothing of it stays (if the store refuses too, the engine meets the refusal again).
     auto drop = [local, clientId] { return local->dropRefusedCheckIn(clientId); };
     co_await guard(drop, Origin::Device);
@@ -223,35 +231,44 @@ QCoro::Task<Result<QList<AttendanceRecord>>> AttendanceRepositoryImpl::getHistor
         co_return own;
     const QList<AttendanceRecord> localRecords = own.valueOrThrow();
 
-    auto readRemote = [remote, from, limit, to]() -> QCoro::Task<QList<AttendanceRecord>> {
+    // Each with the client id it was sent with, when the back end says it.
+    using Theirs = QList<QPair<AttendanceRecord, QString>>;
+    auto readRemote = [remote, from, limit, to]() -> QCoro::Task<Theirs> {
         const QList<QJsonObject> items = co_await remote->getMyRecords(from, limit, to);
-        QList<AttendanceRecord> records;
+        Theirs records;
         for (const QJsonObject &item : items)
-            records.append(AttendanceRecordModel::fromJson(item));
+            records.append({AttendanceRecordModel::fromJson(item), item.value(QStringLiteral("client_id")).toString()});
         co_return records;
     };
-    const Result<QList<AttendanceRecord>> theirs = co_await guard(readRemote, Origin::Remote);
-    if (theirs.isFailure())
+    const Result<Theirs> theirsRead = co_await guard(readRemote, Origin::Remote);
+    if (theirsRead.isFailure())
         co_return own; // offline: the device's own
+    // A record the device still has queued is the device's copy, not both: one whose check-out
+    // waits (known by its remote id), and one whose check-in was taken but whose answer was lost
+    // (known only by its client id, the device's own id of it).
+    QSet<QString> pendingRemote;
+    QSet<QString> pendingClient;
+    for (const auto &r : localRecords)
+        if (!r.isSynced) {
+            pendingClient.insert(r.id);
+            if (r.remoteId)
+                pendingRemote.insert(*r.remoteId);
+        }
+    QList<AttendanceRecord> theirRecords;
+    for (const auto &[r, clientId] : theirsRead.valueOrThrow())
+        if (!pendingRemote.contains(r.id) && (clientId.isEmpty() || !pendingClient.contains(clientId)))
+            theirRecords.append(r);
     // Closed at the back end while open here (a supervisor closed it): the device takes the close,
     // so its check-in screen no longer offers a check-out of a closed record.
     QList<QPair<QString, QDateTime>> closedThere;
-    for (const auto &r : theirs.valueOrThrow())
+    for (const auto &r : theirRecords)
         if (r.checkOutAt)
             for (const auto &mine : localRecords)
                 if (mine.isSynced && mine.remoteId == r.id && !mine.checkOutAt)
                     closedThere.append({r.id, *r.checkOutAt});
     auto takeCloses = [local, closedThere, owner] { return local->takeClosesFromBackEnd(closedThere, owner); };
     co_await guard(takeCloses, Origin::Device); // not taken: the list still shows the back end's copy
-    // A record whose check-out still waits on the device is the device's copy, not both.
-    QSet<QString> pendingRemote;
-    for (const auto &r : localRecords)
-        if (!r.isSynced && r.remoteId)
-            pendingRemote.insert(*r.remoteId);
-    QList<AttendanceRecord> merged;
-    for (const auto &r : theirs.valueOrThrow())
-        if (!pendingRemote.contains(r.id))
-            merged.append(r);
+    QList<AttendanceRecord> merged = theirRecords;
     for (const auto &r : localRecords)
         if (!r.isSynced)
             merged.append(r);

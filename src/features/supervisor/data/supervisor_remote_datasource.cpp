@@ -30,11 +30,13 @@ QCoro::Task<> SupervisorRemoteDatasourceImpl::closeRecord(QString recordId)
     // named, not temporaries of the await: GCC 12 mishandles those
     const QString path = ApiPaths::closeRecord(recordId);
     const QJsonObject empty;
+    HttpResponse response;
     try {
-        co_await client->post(path, empty);
+        response = co_await client->post(path, empty);
     } catch (const HttpError &e) {
         throwDataLayerException(e, HttpErrorTable{});
     }
+    confirmation(response.body, response.status);
 }
 
 QCoro::Task<QList<ActiveAttendance>> SupervisorRemoteDatasourceChoice::getRecords()

@@ -51,11 +51,13 @@ QCoro::Task<> TeamRemoteDatasourceImpl::change(QByteArray method, QString path, 
     request.method = method;
     request.path = path;
     request.body = body;
+    HttpResponse response;
     try {
-        co_await client->send(request);
+        response = co_await client->send(request);
     } catch (const HttpError &e) {
         throwDataLayerException(e, HttpErrorTable{});
     }
+    confirmation(response.body, response.status);
 }
 
 QCoro::Task<> TeamRemoteDatasourceImpl::createUser(QString displayName, bool isSupervisor, QString username)

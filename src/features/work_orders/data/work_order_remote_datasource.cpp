@@ -27,11 +27,13 @@ QCoro::Task<QList<WorkOrder>> WorkOrderRemoteDatasourceImpl::getMyOrders(QString
 QCoro::Task<> WorkOrderRemoteDatasourceImpl::change(QString path, QJsonObject body)
 {
     auto client = m_client;
+    HttpResponse response;
     try {
-        co_await client->post(path, body);
+        response = co_await client->post(path, body);
     } catch (const HttpError &e) {
         throwDataLayerException(e, HttpErrorTable{});
     }
+    confirmation(response.body, response.status);
 }
 
 // The paths and bodies are named before the awaits: GCC 12 mishandles temporaries there.
