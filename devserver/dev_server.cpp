@@ -7,6 +7,7 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QImage>
+#include <QLocale>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPainter>
@@ -119,6 +120,12 @@ QByteArray drawLogo(QColor colour)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return png;
+}
+
+// RFC 9110's IMF-fixdate, as every answer's "Date" carries it.
+QByteArray httpDate(const QDateTime &t)
+{
+    return QLocale::c().toString(t.toUTC(), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss 'GMT'")).toLatin1();
 }
 
 QByteArray reasonPhrase(int status)
@@ -355,7 +362,7 @@ public:
         if (!checkInAt.isValid())
             return invalid(QStringLiteral("check_in_at debe ser una fecha ISO-8601"));
         if (checkInAt > s.now().addSecs(futureSlackSeconds))
-            return invalid(QStringLiteral("check_in_at está en el futuro"));
+            return invalid(QStringLiteral("La hora de entrada está en el futuro. Revisa la fecha y la hora del equipo."));
         std::optional<QString> pointId;
         const QJsonValue pointValue = body->value(QStringLiteral("check_in_point_id"));
         if (!pointValue.isUndefined() && !pointValue.isNull()) {
@@ -449,14 +456,14 @@ public:
         if (!checkOutAt.isValid())
             return invalid(QStringLiteral("check_out_at debe ser una fecha ISO-8601"));
         if (checkOutAt > s.now().addSecs(futureSlackSeconds))
-            return invalid(QStringLiteral("check_out_at está en el futuro"));
+            return invalid(QStringLiteral("La hora de salida está en el futuro. Revisa la fecha y la hora del equipo."));
         const Record *found = s.m_store->record(c.tenantId, id);
         if (!found || found->userId != c.user->id)
             return error(404, QStringLiteral("ERR_NOT_FOUND"), QStringLiteral("Registro no encontrado"));
         Record r = *found;
         if (r.status == QLatin1String("open")) { // a repeated check-out keeps the first one
             if (checkOutAt < r.checkInAt)
-                return invalid(QStringLiteral("check_out_at es anterior al check-in"));
+                return invalid(QStringLiteral("La hora de salida es anterior a la de entrada."));
             r.checkOutAt = checkOutAt.toUTC();
             r.status = QStringLiteral("closed");
             s.m_store->saveRecord(r);
@@ -855,6 +862,9 @@ public:
         const auto body = bodyObject(req);
         if (!body)
             return invalid(QStringLiteral("El cuerpo debe ser un objeto JSON"));
+        // The back end's own clock, this many seconds off the machine's (0: the machine's).
+        if (body->contains(QStringLiteral("clock_offset_seconds")))
+            s.setClockOffset(body->value(QStringLiteral("clock_offset_seconds")).toInteger());
         if (body->contains(QStringLiteral("latency_ms")))
             s.setLatency(body->value(QStringLiteral("latency_ms")).toInt());
         const QJsonObject force = body->value(QStringLiteral("force")).toObject();
@@ -1087,6 +1097,7 @@ void DevServer::send(QTcpSocket *socket, const Reply &reply)
                      reasonPhrase(reply.status) + "\r\n";
     out += "Content-Type: " + reply.contentType + "\r\n";
     out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    out += "Date: " + httpDate(now()) + "\r\n";
     for (const auto &h : reply.headers)
         out += h.first + ": " + h.second + "\r\n";
     out += "\r\n";

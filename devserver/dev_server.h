@@ -80,6 +80,10 @@ public:
     QDateTime now() const { return m_settings.clock(); }
     // The back end's time from now on (a test moves it to deliver something "later").
     void setClock(std::function<QDateTime()> clock) { m_settings.clock = std::move(clock); }
+    void setClockOffset(qint64 seconds)
+    {
+        setClock([seconds] { return QDateTime::currentDateTimeUtc().addSecs(seconds); });
+    }
     const DevServerSettings &settings() const { return m_settings; }
 
     // A token for a seeded user, as sign-in would issue it.

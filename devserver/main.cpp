@@ -26,7 +26,10 @@ int main(int argc, char *argv[])
                                 QStringLiteral("key"));
     QCommandLineOption qrSecret(QStringLiteral("qr-secret"),
                                 QStringLiteral("Also accept QR codes signed with this shared secret (or BRINDLE_QR_SHARED_SECRET)."), QStringLiteral("secret"));
-    parser.addOptions({address, port, allow, db, tokenKey, qrSecret});
+    QCommandLineOption clockOffset(QStringLiteral("clock-offset"),
+                                   QStringLiteral("Keep the back end's clock this many seconds off the machine's."),
+                                   QStringLiteral("seconds"), QStringLiteral("0"));
+    parser.addOptions({address, port, allow, db, tokenKey, qrSecret, clockOffset});
     parser.process(app);
 
     DevServerSettings settings;
@@ -42,6 +45,8 @@ int main(int argc, char *argv[])
                 settings.qrSecret.isEmpty() ? "refused" : "accepted");
 
     DevServer server(settings);
+    if (const qint64 offset = parser.value(clockOffset).toLongLong())
+        server.setClockOffset(offset);
     try {
         const quint16 bound = server.start();
         std::printf("brindle-devserver: listening on %s (storage: %s)\n", qPrintable(server.baseUrl().toString()),

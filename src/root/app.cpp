@@ -72,6 +72,7 @@ void App::initialise()
 
     // 6, 7. A bare client for the brand lookup, and the tenant service on it.
     HttpClientOptions bare;
+    bare.clock = api->clock();
     auto brandApi = std::make_shared<BrandApi>(std::make_shared<HttpClient>(bare), m_settings.apiBaseUrl);
     m_tenantConfig.set(std::make_shared<TenantConfigService>(m_services.secureStore, brandApi));
     m_tenantController = std::make_unique<TenantController>(m_tenantConfig.get(), m_messages);
@@ -146,7 +147,9 @@ void App::rebuild()
         // The session's requests carry its own token and tenant, never what the key store holds
         // later: a pass still running after a sign-out cannot send one person's records as another's.
         const SessionCredentials credentials{session.accessToken, session.tenantId};
-        auto api = createSessionClient(m_settings.apiBaseUrl, credentials, m_settings.logSink);
+        // One knowledge of the back end's time for the whole process.
+        const auto clock = m_apiClient.get()->clock();
+        auto api = createSessionClient(m_settings.apiBaseUrl, credentials, m_settings.logSink, clock);
         // A 401 signs out only the session that got it, never one that signed in after it.
         QPointer<App> self(this);
         auto signedIn = std::make_shared<const Session>(session);
@@ -159,7 +162,7 @@ void App::rebuild()
         });
         attachRequestErrorHook(*api, m_messages);
         services.apiClient = api;
-        services.quietClient = createSessionClient(m_settings.apiBaseUrl, credentials, m_settings.logSink);
+        services.quietClient = createSessionClient(m_settings.apiBaseUrl, credentials, m_settings.logSink, clock);
         services.connectivity = m_services.connectivity;
         services.geolocation = m_services.geolocation;
         std::weak_ptr<MessagePresenter> messages = m_messages;

@@ -40,6 +40,8 @@ void AuthenticatedApp::initialise()
     m_context.db = m_services.db;
     m_context.api = m_services.apiClient;
     m_context.quiet = m_services.quietClient;
+    if (m_services.apiClient)
+        m_context.clock = m_services.apiClient->clock();
     m_context.owner = EntryOwner{m_session.tenantId, QString::number(m_session.userId)};
     m_context.cacheGate = std::make_shared<SessionGate>();
     m_context.connectivity = m_services.connectivity;

@@ -187,7 +187,7 @@ QCoro::Task<> SessionCredentialsHook::onRequest(HttpRequest &request)
 
 // The API client's shape with `credentials` as its first hook.
 static std::shared_ptr<HttpClient> apiClientWith(const QUrl &baseUrl, std::shared_ptr<HttpHook> credentials,
-                                                 LoggingHook::Sink logSink)
+                                                 LoggingHook::Sink logSink, std::shared_ptr<TrustedClock> clock)
 {
     if (!isAcceptableBaseUrl(baseUrl))
         throw std::invalid_argument("the service base URL must use https (plain http only on loopback): " +
@@ -197,6 +197,7 @@ static std::shared_ptr<HttpClient> apiClientWith(const QUrl &baseUrl, std::share
     options.defaultHeaders = {{"Content-Type", "application/json"}};
     options.connectTimeout = std::chrono::seconds(10);
     options.receiveTimeout = std::chrono::seconds(30);
+    options.clock = std::move(clock);
     auto client = std::make_shared<HttpClient>(options);
     client->addHook(std::move(credentials));
     client->addHook(std::make_shared<LoggingHook>(baseUrl, std::move(logSink)));
@@ -204,15 +205,16 @@ static std::shared_ptr<HttpClient> apiClientWith(const QUrl &baseUrl, std::share
 }
 
 std::shared_ptr<HttpClient> createApiClient(const QUrl &baseUrl, std::shared_ptr<SecureStore> store,
-                                            LoggingHook::Sink logSink)
+                                            LoggingHook::Sink logSink, std::shared_ptr<TrustedClock> clock)
 {
-    return apiClientWith(baseUrl, std::make_shared<AuthHook>(std::move(store)), std::move(logSink));
+    return apiClientWith(baseUrl, std::make_shared<AuthHook>(std::move(store)), std::move(logSink), std::move(clock));
 }
 
 std::shared_ptr<HttpClient> createSessionClient(const QUrl &baseUrl, SessionCredentials credentials,
-                                                LoggingHook::Sink logSink)
+                                                LoggingHook::Sink logSink, std::shared_ptr<TrustedClock> clock)
 {
-    return apiClientWith(baseUrl, std::make_shared<SessionCredentialsHook>(std::move(credentials)), std::move(logSink));
+    return apiClientWith(baseUrl, std::make_shared<SessionCredentialsHook>(std::move(credentials)), std::move(logSink),
+                         std::move(clock));
 }
 
 void attachUnauthorizedHook(HttpClient &client, std::function<void()> callback)

@@ -81,11 +81,12 @@ private:
 
 // The API client: base URL, JSON, 10 s connect and 30 s receive timeouts, the token and logging
 // hooks. Throws std::invalid_argument for a base URL that is not https (or http on loopback).
+// `clock`: taught the back end's time by its answers (none: the client's own).
 std::shared_ptr<HttpClient> createApiClient(const QUrl &baseUrl, std::shared_ptr<SecureStore> store,
-                                            LoggingHook::Sink logSink = {});
+                                            LoggingHook::Sink logSink = {}, std::shared_ptr<TrustedClock> clock = {});
 // The API client of one signed-in session: as createApiClient, with that session's credentials.
 std::shared_ptr<HttpClient> createSessionClient(const QUrl &baseUrl, SessionCredentials credentials,
-                                                LoggingHook::Sink logSink = {});
+                                                LoggingHook::Sink logSink = {}, std::shared_ptr<TrustedClock> clock = {});
 void attachUnauthorizedHook(HttpClient &client, std::function<void()> callback);
 void attachRequestErrorHook(HttpClient &client, std::weak_ptr<UserErrorSink> sink);
 

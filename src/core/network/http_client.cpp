@@ -91,6 +91,8 @@ bool isAcceptableBaseUrl(const QUrl &url)
 HttpClient::HttpClient(HttpClientOptions options)
     : m_options(std::move(options)), m_nam(std::make_unique<QNetworkAccessManager>())
 {
+    if (!m_options.clock)
+        m_options.clock = std::make_shared<TrustedClock>();
 }
 
 HttpClient::~HttpClient() = default;
@@ -220,6 +222,9 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
 
     const QVariant statusAttr = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QJsonValue body = tooLarge ? QJsonValue() : decodeBody(raw->readAll());
+    // Only an answer in the back end's own form tells its time: a portal's page may not.
+    if (statusAttr.isValid() && (body.isObject() || body.isArray()) && raw->hasRawHeader("Date"))
+        m_options.clock->learn(parseHttpDate(raw->rawHeader("Date")));
     const QString path = request.path;
     std::optional<HttpError> error;
     if (tooLarge) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/completion.h"
+#include "core/util/trusted_clock.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonValue>
@@ -88,6 +89,8 @@ struct HttpClientOptions {
     Headers defaultHeaders;
     std::optional<std::chrono::milliseconds> connectTimeout;
     std::optional<std::chrono::milliseconds> receiveTimeout;
+    // Taught the back end's time by the "Date" of every answer; none: a clock of the client's own.
+    std::shared_ptr<TrustedClock> clock;
 };
 
 // QNetworkAccessManager with a base URL, default headers, timeouts and an ordered hook chain.
@@ -108,6 +111,7 @@ public:
     const std::vector<std::shared_ptr<HttpHook>> &hooks() const { return m_hooks; }
 
     const HttpClientOptions &options() const { return m_options; }
+    const std::shared_ptr<TrustedClock> &clock() const { return m_options.clock; }
     QUrl urlFor(const HttpRequest &request) const;
 
 private:

@@ -20,6 +20,8 @@ struct SessionContext {
     std::shared_ptr<HttpClient> api;
     // The same credentials without those hooks, for asks whose failure must show nothing.
     std::shared_ptr<HttpClient> quiet;
+    // The back end's time as its answers tell it (none: the device's own clock).
+    std::shared_ptr<TrustedClock> clock;
     EntryOwner owner;
     // Closed when the session ends: cache writes after it are dropped.
     std::shared_ptr<SessionGate> cacheGate;

@@ -17,13 +17,13 @@ AttendanceStack makeAttendanceStack(const SessionContext &c, std::shared_ptr<Att
     AttendanceStack s;
     s.context = c;
     s.repository = std::make_shared<AttendanceRepositoryImpl>(local, remote, c.owner.tenantId, AttendanceRepositoryImpl::uuidV4(),
-                                                              std::make_shared<GeofenceStatusApi>(c.quiet));
+                                                              std::make_shared<GeofenceStatusApi>(c.quiet), c.clock);
     s.useCases = std::make_shared<AttendanceUseCases>(s.repository);
     s.attendance = std::make_shared<AttendanceBloc>(s.useCases);
     s.attendance->setErrorSink(c.errors);
     s.history = std::make_shared<AttendanceHistoryBloc>(s.useCases);
     s.history->setErrorSink(c.errors);
-    s.outbox = {AttendanceOutboxHandler::feature, std::make_shared<AttendanceOutboxHandler>(local, remote)};
+    s.outbox = {AttendanceOutboxHandler::feature, std::make_shared<AttendanceOutboxHandler>(local, remote, c.clock)};
     if (c.warmUp && !c.supervisor) {
         const HistoryRange week = defaultHistoryRange(QDate::currentDate());
         s.history->add(AttendanceHistoryLoadRequested{c.owner.userId, startOfDay(week.start), endOfDay(week.end)});

@@ -7,6 +7,7 @@
 #include "dev_crypto.h"
 #include "dev_server.h"
 #include "features/attendance/data/attendance_local_datasource.h"
+#include "features/attendance/data/attendance_outbox_handler.h"
 #include "features/attendance/data/attendance_outbox_payload.h"
 #include "features/attendance/data/attendance_record_model.h"
 #include "features/attendance/data/attendance_repository_impl.h"
@@ -17,6 +18,7 @@
 #include "support/fakes.h"
 #include "support/signed_in_backend.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QUuid>
 #include <QtTest>
@@ -368,6 +370,97 @@ private slots:
         QCOMPARE(records.size(), 1);
         QCOMPARE(records.first().status, QStringLiteral("closed"));
         QCOMPARE(QString::number(records.first().id), *f.row(id).remoteId);
+    }
+
+    // A device clock set hours wrong books no false hours and loses no attendance. Offline, the
+    // check-in is recorded by the wrong clock; the clock is set right, six seconds later the worker
+    // checks out, and the pair is sent: the check-in is placed again by the boot clock, so the
+    // back end gets six seconds (not three hours and six seconds), a clock that was ahead is not
+    // refused as "in the future", and the device shows the same times as the back end.
+    void wrongDeviceClock_data()
+    {
+        QTest::addColumn<int>("skewHours");
+        QTest::newRow("3 h behind") << -3;
+        QTest::newRow("3 h ahead") << 3;
+    }
+    void wrongDeviceClock()
+    {
+        QFETCH(int, skewHours);
+        Fixture f;
+        qint64 skewSeconds = skewHours * 3600;
+        qint64 passedMs = 0; // time that passes in the test, on every clock
+        QElapsedTimer boot;
+        boot.start();
+        TrustedClock::Source device;
+        device.deviceNow = [&] { return QDateTime::currentDateTime().addSecs(skewSeconds).addMSecs(passedMs); };
+        device.sinceBootMs = [&] { return boot.elapsed() + passedMs; };
+        device.bootId = QStringLiteral("boot-1");
+        auto clock = std::make_shared<TrustedClock>(device);
+        f.server.setClock([&] { return QDateTime::currentDateTimeUtc().addMSecs(passedMs); });
+        auto remote = std::make_shared<AttendanceRemoteDatasourceImpl>(
+            createApiClient(f.server.baseUrl(), f.store, [](const QString &) {}, clock));
+        auto repository = std::make_shared<AttendanceRepositoryImpl>(f.local, remote, QStringLiteral("t-demo-001"),
+                                                                     AttendanceRepositoryImpl::uuidV4(), nullptr, clock);
+        auto engine = std::make_shared<SyncEngine>(f.db, f.connectivity, std::weak_ptr<UserErrorSink>(), test::demoWorker());
+        engine->setHandler(AttendanceOutboxHandler::feature,
+                           std::make_shared<AttendanceOutboxHandler>(f.local, remote, clock));
+
+        f.server.setOffline(true);
+        const auto checkedIn = waitForTask(repository->checkIn(f.gps("site-planta-vallejo", 19.4897, -99.1580)));
+        const QString id = checkedIn.valueOrThrow().id;
+        skewSeconds = 0; // the clock is set right
+        passedMs += 6000;
+        QVERIFY(waitForTask(repository->checkOut(id)).isValue());
+        f.server.setOffline(false);
+        waitForTask(engine->trigger());
+
+        QVERIFY(f.outbox().empty());
+        const auto records = f.server.store().allRecords();
+        QCOMPARE(records.size(), 1);
+        const qint64 booked = records.first().checkInAt.secsTo(*records.first().checkOutAt);
+        QVERIFY2(booked >= 5 && booked <= 7, qPrintable(QString::number(booked)));
+        const auto row = f.row(id);
+        QVERIFY(row.isSynced);
+        QVERIFY(std::abs(row.checkInAt.secsTo(records.first().checkInAt)) < 1);
+        QVERIFY(std::abs(row.checkOutAt->secsTo(*records.first().checkOutAt)) < 1);
+        waitForTask(engine->dispose());
+    }
+
+    // Once an answer has told the back end's time, a clock that is still wrong records the right
+    // time at once, and one set back between check-in and check-out never ends a record before it
+    // began; after a restart of the device a queued moment goes as it was recorded.
+    void clockLearntFromAnswers()
+    {
+        Fixture f;
+        qint64 skewSeconds = -3 * 3600;
+        QString bootId = QStringLiteral("boot-1");
+        TrustedClock::Source device;
+        QElapsedTimer boot;
+        boot.start();
+        device.deviceNow = [&] { return QDateTime::currentDateTime().addSecs(skewSeconds); };
+        device.sinceBootMs = [&] { return boot.elapsed(); };
+        device.bootId = bootId;
+        auto clock = std::make_shared<TrustedClock>(device);
+        auto remote = std::make_shared<AttendanceRemoteDatasourceImpl>(
+            createApiClient(f.server.baseUrl(), f.store, [](const QString &) {}, clock));
+        auto repository = std::make_shared<AttendanceRepositoryImpl>(f.local, remote, QStringLiteral("t-demo-001"),
+                                                                     AttendanceRepositoryImpl::uuidV4(), nullptr, clock);
+        QVERIFY(!clock->knowsServerTime());
+        waitForTask(repository->getHistory(QDateTime::currentDateTime().addDays(-1), 200, QDateTime::currentDateTime(),
+                                           QStringLiteral("101")));
+        QVERIFY(clock->knowsServerTime());
+        const auto checkedIn = waitForTask(repository->checkIn(f.gps("site-planta-vallejo", 19.4897, -99.1580)));
+        QVERIFY(checkedIn.valueOrThrow().isSynced);
+        QVERIFY(std::abs(checkedIn.valueOrThrow().checkInAt.secsTo(QDateTime::currentDateTime())) < 5);
+
+        // A moment of another start of the device is not placed by this start's boot clock.
+        const ClockMoment earlier{QDateTime::currentDateTime().addSecs(-600), QStringLiteral("boot-0"), 5};
+        QCOMPARE(clock->placed(earlier), earlier.at);
+
+        // The local store alone: a check-out stamped before its check-in is moved to it.
+        const QString queued = f.queueCheckIn();
+        const auto closed = waitForTask(f.local->checkOutTransaction(f.row(queued).checkInAt.addSecs(-3600), queued));
+        QCOMPARE(*closed.checkOutAt, closed.checkInAt);
     }
 
     // The back end took a check-in whose answer was lost: the history shows it once (the
@@ -826,7 +919,7 @@ private slots:
         const QString id = f.queueCheckIn();
         waitForTask(f.engine->trigger());
         QVERIFY(f.row(id).isSynced);
-        const QDateTime out = QDateTime::fromString(QStringLiteral("2026-03-01T18:30:15.250"), Qt::ISODateWithMs);
+        const QDateTime out = QDateTime::fromString(QStringLiteral("2030-03-01T18:30:15.250"), Qt::ISODateWithMs);
         waitForTask(f.local->checkOutTransaction(out, id));
         QVERIFY(!f.row(id).isSynced);
         const auto entries = f.outbox();
@@ -835,7 +928,7 @@ private slots:
         QCOMPARE(payload.value("record_id").toString(), id);
         // In UTC with its zone: read back the same instant after the device's zone has changed; an
         // older entry without a zone still reads as local time.
-        QCOMPARE(payload.value("check_out_at").toString(), QStringLiteral("2026-03-02T00:30:15.250Z"));
+        QCOMPARE(payload.value("check_out_at").toString(), QStringLiteral("2030-03-02T00:30:15.250Z"));
         const QByteArray zone = qgetenv("TZ");
         qputenv("TZ", "Europe/Madrid");
         tzset();
@@ -843,7 +936,7 @@ private slots:
         qputenv("TZ", zone);
         tzset();
         QCOMPARE(readElsewhere, out.toMSecsSinceEpoch());
-        QCOMPARE(readCheckOutChange(QJsonObject{{"record_id", id}, {"check_out_at", "2026-03-01T18:30:15.250"}}).checkOutAt, out);
+        QCOMPARE(readCheckOutChange(QJsonObject{{"record_id", id}, {"check_out_at", "2030-03-01T18:30:15.250"}}).checkOutAt, out);
         // active record and history bounds
         QVERIFY(!waitForTask(f.local->getActiveRecord("site-oficina-reforma", test::demoWorker())));
         const auto checkIn = f.row(id).checkInAt;

@@ -75,6 +75,19 @@ void AttendanceLocalDatasource::markSynced(Transaction &tx, const QString &id, c
     tx.update<AttendanceRecordsTable>(Where().eq("id", id), change);
 }
 
+void AttendanceLocalDatasource::placeTimes(Transaction &tx, const QString &id, const std::optional<QDateTime> &checkInAt,
+                                           const std::optional<QDateTime> &checkOutAt)
+{
+    if (!checkInAt && !checkOutAt)
+        return;
+    AttendanceRecordsTableCompanion change;
+    if (checkInAt)
+        change.checkInAt = *checkInAt;
+    if (checkOutAt)
+        change.checkOutAt = std::optional<QDateTime>(*checkOutAt);
+    tx.update<AttendanceRecordsTable>(Where().eq("id", id), change);
+}
+
 QCoro::Task<> AttendanceLocalDatasource::recordRefusal(OutboxTableData entry, QString recordId, QString reason,
                                                       bool entryLeaves)
 {
@@ -209,21 +222,27 @@ QCoro::Task<AttendanceRecordsTableData> AttendanceLocalDatasource::updateCheckOu
 }
 
 QCoro::Task<AttendanceRecordsTableData> AttendanceLocalDatasource::checkOutTransaction(QDateTime checkOutAt,
-                                                                                      QString recordId)
+                                                                                      QString recordId,
+                                                                                      std::optional<ClockMoment> moment)
 {
     auto db = m_db;
-    std::function<AttendanceRecordsTableData(Transaction &)> work = [checkOutAt, recordId](Transaction &tx) {
+    std::function<AttendanceRecordsTableData(Transaction &)> work = [checkOutAt, recordId, moment](Transaction &tx) {
         // A second check-out would move the time and queue a second entry.
         const auto current = tx.selectOne<AttendanceRecordsTable>(Where().eq("id", recordId));
         if (current && current->checkOutAt)
             throw RecordClosedException();
-        auto row = updateCheckOut(tx, checkOutAt, recordId);
+        // A clock set back since the check-in must not end a record before it began.
+        const QDateTime at = current && current->checkInAt > checkOutAt ? current->checkInAt : checkOutAt;
+        auto row = updateCheckOut(tx, at, recordId);
         // In UTC with its zone: a zone change or the hour repeated when clocks go back, before
         // the entry is sent, cannot shift it.
-        outbox::add(tx, feature, QStringLiteral("check_out"),
-                    QJsonObject{{QStringLiteral("record_id"), recordId},
-                                {QStringLiteral("check_out_at"), isoUtcText(checkOutAt)}},
-                    EntryOwner{row.tenantId, row.userId});
+        QJsonObject payload{{QStringLiteral("record_id"), recordId}, {QStringLiteral("check_out_at"), isoUtcText(at)}};
+        if (moment) {
+            ClockMoment kept = *moment;
+            kept.at = at;
+            payload.insert(deviceClockKey, kept.toJson());
+        }
+        outbox::add(tx, feature, QStringLiteral("check_out"), payload, EntryOwner{row.tenantId, row.userId});
         return row;
     };
     co_return co_await db->transaction(work);

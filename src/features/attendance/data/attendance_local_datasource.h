@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/util/trusted_clock.h"
+
 #include "core/error/exceptions.h"
 
 #include "core/database/app_database.h"
@@ -24,6 +26,9 @@ public:
 class AttendanceLocalDatasource {
 public:
     static inline const QString feature = QStringLiteral("attendance");
+    // The member of a queued entry that keeps where its moment lay on the device's clocks; it
+    // stays on the device.
+    static inline const QString deviceClockKey = QStringLiteral("device_clock");
 
     explicit AttendanceLocalDatasource(std::shared_ptr<AppDatabase> db) : m_db(std::move(db)) {}
 
@@ -34,6 +39,9 @@ public:
     // The back end holds the row's change: it is synced, and its back-end id is set when given.
     // A row that is gone is left alone.
     static void markSynced(Transaction &tx, const QString &id, const std::optional<QString> &remoteId);
+    // The times a record was sent with, once they were placed by the back end's clock.
+    static void placeTimes(Transaction &tx, const QString &id, const std::optional<QDateTime> &checkInAt,
+                           const std::optional<QDateTime> &checkOutAt);
     // `entry`, about the row `recordId`, will never be taken, for `reason`: the row keeps the
     // reason (a synced row is left alone). With `entryLeaves` (a refusal of the back end) the
     // entry leaves the outbox, with any check-out of a refused check-in. One transaction.
@@ -54,7 +62,10 @@ public:
     // wait in the outbox.
     QCoro::Task<bool> hasQueuedChanges(EntryOwner owner, QString exceptClientId);
     // The check-out and its "check_out" outbox entry, together or not at all.
-    QCoro::Task<AttendanceRecordsTableData> checkOutTransaction(QDateTime checkOutAt, QString recordId);
+    // `moment`: where the check-out lay on the device's clocks, kept with the entry so its time can
+    // be placed again if the wall clock was wrong. Never before the record's check-in.
+    QCoro::Task<AttendanceRecordsTableData> checkOutTransaction(QDateTime checkOutAt, QString recordId,
+                                                                std::optional<ClockMoment> moment = std::nullopt);
 
     // The same steps inside a running transaction.
     static AttendanceRecordsTableData insertCheckIn(Transaction &tx, const AttendanceRecordsTableCompanion &values);

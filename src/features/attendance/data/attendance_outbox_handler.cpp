@@ -1,5 +1,6 @@
 #include "features/attendance/data/attendance_outbox_handler.h"
 
+#include "core/util/iso_time.h"
 #include "features/attendance/data/attendance_outbox_payload.h"
 
 namespace brindle {
@@ -14,17 +15,40 @@ QCoro::Task<OutboxHandler::Delivery> AttendanceOutboxHandler::send(OutboxTableDa
     co_return Outcome::Sent; // an operation nobody knows: nothing to send
 }
 
+QDateTime AttendanceOutboxHandler::placedTime(QJsonObject &payload, const QString &key, bool &placed) const
+{
+    const QJsonValue kept = payload.take(AttendanceLocalDatasource::deviceClockKey);
+    const QDateTime recorded = parseIsoToLocal(payload.value(key).toString());
+    placed = false;
+    const std::optional<ClockMoment> moment = ClockMoment::fromJson(kept);
+    if (!m_clock || !moment || !recorded.isValid())
+        return recorded;
+    const QDateTime at = m_clock->placed(*moment);
+    if (at == moment->at)
+        return recorded;
+    placed = true;
+    payload.insert(key, isoUtcText(at));
+    return at;
+}
+
 QCoro::Task<OutboxHandler::Delivery> AttendanceOutboxHandler::sendCheckIn(QJsonObject payload)
 {
     auto remote = m_remote;
     const std::optional<QString> clientId = attendanceEntryRecord(QStringLiteral("check_in"), payload);
     if (!clientId)
         co_return Outcome::Sent; // dropped without a send
+    bool placed = false;
+    const QDateTime checkInAt = placedTime(payload, QStringLiteral("check_in_at"), placed);
     const QString remoteId = co_await remote->checkIn(payload);
     const QString id = *clientId;
-    m_sentCheckIns.insert(id, SentCheckIn{remoteId, false});
+    m_sentCheckIns.insert(id, SentCheckIn{remoteId, checkInAt, false});
+    const std::optional<QDateTime> moved = placed ? std::optional<QDateTime>(checkInAt) : std::nullopt;
     co_return Delivery(
-        Outcome::Sent, [id, remoteId](Transaction &tx) { AttendanceLocalDatasource::markSynced(tx, id, remoteId); },
+        Outcome::Sent,
+        [id, remoteId, moved](Transaction &tx) {
+            AttendanceLocalDatasource::markSynced(tx, id, remoteId);
+            AttendanceLocalDatasource::placeTimes(tx, id, moved, std::nullopt);
+        },
         [this, id, remoteId] {
             const auto sent = m_sentCheckIns.find(id);
             if (sent != m_sentCheckIns.end() && sent->remoteId == remoteId)
@@ -42,9 +66,11 @@ QCoro::Task<OutboxHandler::Delivery> AttendanceOutboxHandler::sendCheckOut(QJson
     // A check-in sent in this session needs no second look at its row: its remote id is used once
     // committed, or while its write is under way, as the request then waits for that write.
     QString remoteRecordId;
+    QDateTime checkInAt;
     const auto sent = m_sentCheckIns.constFind(recordId);
     if (sent != m_sentCheckIns.cend() && (sent->stored || stored)) {
         remoteRecordId = sent->remoteId;
+        checkInAt = sent->checkInAt;
         m_sentCheckIns.erase(sent);
     }
     if (remoteRecordId.isNull()) {
@@ -59,11 +85,22 @@ QCoro::Task<OutboxHandler::Delivery> AttendanceOutboxHandler::sendCheckOut(QJson
         if (!row->remoteId)
             co_return Outcome::NotYet; // its check-in has not reached the back end yet
         remoteRecordId = *row->remoteId;
+        checkInAt = row->checkInAt;
     }
-    const QDateTime checkOutAt = change.checkOutAt;
+    bool placed = false;
+    QDateTime checkOutAt = placedTime(payload, QStringLiteral("check_out_at"), placed);
+    if (!checkOutAt.isValid())
+        checkOutAt = change.checkOutAt;
+    // Never before its check-in, whichever clock each was placed by.
+    if (checkInAt.isValid() && checkOutAt < checkInAt) {
+        checkOutAt = checkInAt;
+        placed = true;
+    }
     co_await remote->checkOut(checkOutAt, remoteRecordId, std::move(stored));
-    co_return Delivery(Outcome::Sent, [recordId](Transaction &tx) {
+    const std::optional<QDateTime> moved = placed ? std::optional<QDateTime>(checkOutAt) : std::nullopt;
+    co_return Delivery(Outcome::Sent, [recordId, moved](Transaction &tx) {
         AttendanceLocalDatasource::markSynced(tx, recordId, std::nullopt);
+        AttendanceLocalDatasource::placeTimes(tx, recordId, std::nullopt, moved);
     });
 }
 

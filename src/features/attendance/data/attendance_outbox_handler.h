@@ -16,9 +16,12 @@ class AttendanceOutboxHandler final : public OutboxHandler {
 public:
     static inline const QString &feature = AttendanceLocalDatasource::feature;
 
+    // `clock` places a queued moment again when the device's clock was wrong when it was recorded
+    // (none: times go as they were recorded).
     AttendanceOutboxHandler(std::shared_ptr<AttendanceLocalDatasource> local,
-                            std::shared_ptr<AttendanceRemoteDatasource> remote)
-        : m_local(std::move(local)), m_remote(std::move(remote))
+                            std::shared_ptr<AttendanceRemoteDatasource> remote,
+                            std::shared_ptr<TrustedClock> clock = nullptr)
+        : m_local(std::move(local)), m_remote(std::move(remote)), m_clock(std::move(clock))
     {
     }
 
@@ -34,11 +37,16 @@ private:
 
     std::shared_ptr<AttendanceLocalDatasource> m_local;
     std::shared_ptr<AttendanceRemoteDatasource> m_remote;
+    std::shared_ptr<TrustedClock> m_clock;
     // The check-ins this session sent, by record id, until their check-out takes the remote id.
     struct SentCheckIn {
         QString remoteId;
+        QDateTime checkInAt; // as sent
         bool stored = false; // committed to the record
     };
+    // The time `payload` carries under `key`, placed again by the device clock's moment it keeps
+    // (taken out of `payload`: it stays on the device); `placed` says whether it moved.
+    QDateTime placedTime(QJsonObject &payload, const QString &key, bool &placed) const;
     QHash<QString, SentCheckIn> m_sentCheckIns;
 };
 

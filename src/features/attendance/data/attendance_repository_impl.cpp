@@ -12,9 +12,10 @@ namespace brindle {
 
 AttendanceRepositoryImpl::AttendanceRepositoryImpl(std::shared_ptr<AttendanceLocalDatasource> local,
                                                    std::shared_ptr<AttendanceRemoteDatasource> remote, QString tenantId,
-                                                   UuidGenerator uuid, std::shared_ptr<GeofenceStatusApi> geofence)
+                                                   UuidGenerator uuid, std::shared_ptr<GeofenceStatusApi> geofence,
+                                                   std::shared_ptr<TrustedClock> clock)
     : m_local(std::move(local)), m_remote(std::move(remote)), m_tenantId(std::move(tenantId)), m_uuid(std::move(uuid)),
-      m_geofence(std::move(geofence))
+      m_geofence(std::move(geofence)), m_clock(clock ? std::move(clock) : std::make_shared<TrustedClock>())
 {
 }
 
@@ -85,15 +86,18 @@ QCoro::Task<Result<AttendanceRecord>> AttendanceRepositoryImpl::checkIn(CheckInR
     auto local = m_local;
     auto remote = m_remote;
     const QString clientId = m_uuid();
-    const QDateTime at = QDateTime::currentDateTime();
+    const ClockMoment moment = m_clock->stamp();
+    const QDateTime at = moment.at;
     QJsonObject body = checkInBody(clientId, r, at);
     if (r.qrToken)
         body.insert(QStringLiteral("qr_token"), *r.qrToken);
     const AttendanceRecordsTableCompanion row = checkInRow(clientId, r, at);
+    QJsonObject payload = body;
+    payload.insert(AttendanceLocalDatasource::deviceClockKey, moment.toJson());
 
     // Written ahead of the request: if the process dies after the back end has taken the
     // check-in, the queued entry replays it (idempotent by client id) and nothing is lost.
-    auto writeAhead = [local, row, body] { return local->checkInTransaction(row, body); };
+    auto writeAhead = [local, row, payload] { return local->checkInTransaction(row, payload); };
     const Result<AttendanceRecordsTableData> written = co_await guard(writeAhead, Origin::Device);
     if (written.isFailure())
         co_return Result<AttendanceRecord>::failure(written.failureValue());
@@ -154,7 +158,7 @@ QCoro::Task<Result<AttendanceRecord>> AttendanceRepositoryImpl::checkInWithFace(
     auto local = m_local;
     auto remote = m_remote;
     const QString clientId = m_uuid();
-    const QDateTime at = QDateTime::currentDateTime();
+    const QDateTime at = m_clock->now();
     const CheckInRequest plain = gpsRequestOf(r);
     QJsonObject body = checkInBody(clientId, plain, at);
     body.insert(QStringLiteral("selfie_base64"), r.selfieBase64);
@@ -186,9 +190,9 @@ QCoro::Task<Result<AttendanceRecord>> AttendanceRepositoryImpl::checkInWithFace(
 QCoro::Task<Result<AttendanceRecord>> AttendanceRepositoryImpl::checkOut(QString recordId)
 {
     auto local = m_local;
-    const QDateTime at = QDateTime::currentDateTime();
-    auto op = [local, at, recordId]() -> QCoro::Task<AttendanceRecord> {
-        const auto row = co_await local->checkOutTransaction(at, recordId);
+    const ClockMoment moment = m_clock->stamp();
+    auto op = [local, moment, recordId]() -> QCoro::Task<AttendanceRecord> {
+        const auto row = co_await local->checkOutTransaction(moment.at, recordId, moment);
         co_return AttendanceRecordModel::fromRow(row);
     };
     const auto onQueued = m_onQueued;

@@ -14,10 +14,12 @@ class AttendanceRepositoryImpl final : public AttendanceRepository {
 public:
     using UuidGenerator = std::function<QString()>;
 
-    // Without `geofence`, no geofence status is known.
+    // Without `geofence`, no geofence status is known; without `clock`, the device's clock is taken
+    // as it is.
     AttendanceRepositoryImpl(std::shared_ptr<AttendanceLocalDatasource> local,
                              std::shared_ptr<AttendanceRemoteDatasource> remote, QString tenantId, UuidGenerator uuid,
-                             std::shared_ptr<GeofenceStatusApi> geofence = nullptr);
+                             std::shared_ptr<GeofenceStatusApi> geofence = nullptr,
+                             std::shared_ptr<TrustedClock> clock = nullptr);
 
     QCoro::Task<Result<AttendanceRecord>> checkIn(CheckInRequest request) override;
     QCoro::Task<Result<AttendanceRecord>> checkInWithFace(FaceCheckInRequest request) override;
@@ -39,6 +41,7 @@ private:
     QString m_tenantId; // the session's: local reads never show another tenant's records
     UuidGenerator m_uuid;
     std::shared_ptr<GeofenceStatusApi> m_geofence;
+    std::shared_ptr<TrustedClock> m_clock;
     std::function<void()> m_onQueued;
 };
 
