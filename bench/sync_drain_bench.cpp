@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 #include <ctime>
 #include <vector>
 #include <unistd.h>
@@ -229,9 +230,10 @@ int main(int argc, char *argv[])
     const int rawPairs = std::max(50, entries / 4);
 
     QProcess server;
+    // One channel for its output and its log (set before the start, or it is not taken).
+    server.setProcessChannelMode(QProcess::MergedChannels);
     server.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../devserver/brindle-devserver"),
                  {QStringLiteral("--port"), QStringLiteral("0")});
-    server.setProcessChannelMode(QProcess::MergedChannels);
     QUrl base;
     QElapsedTimer wait;
     wait.start();
@@ -245,6 +247,9 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "bench: the development back end did not start\n");
         return 1;
     }
+    // Its log of every request is read and dropped: left unread it would grow this process by a
+    // line per request, which would pass for memory the app keeps.
+    QObject::connect(&server, &QProcess::readyRead, &server, [&server] { server.readAll(); });
 
     auto store = std::make_shared<test::InMemorySecureStore>();
     auto client = createApiClient(base, store, [](const QString &) {});
@@ -308,7 +313,12 @@ int main(int argc, char *argv[])
         }
         return rate;
     };
+    // The heap in use once the client has made its first requests, and after every round: what a
+    // drain leaves behind for good shows as growth from round to round.
+    const auto heapInUse = [] { return qint64(mallinfo2().uordblks); };
     std::vector<double> raws{measureRaw()};
+    const qint64 heapBefore = heapInUse();
+    std::vector<qint64> heapAfterRounds;
     std::vector<double> ratios;
     std::vector<double> stalls;
     qint64 longestEventNs = 0;
@@ -369,7 +379,9 @@ int main(int argc, char *argv[])
         const qint64 roundEventNs = app.longestEventNs, roundEventCpuNs = app.longestEventCpuNs;
         const QString roundEventWhat = app.longestEventWhat;
         waitForTask(db->close());
+        engine.reset();
         raws.push_back(measureRaw());
+        heapAfterRounds.push_back(heapInUse());
 
         const double raw = (raws[raws.size() - 2] + raws.back()) / 2;
         const double rate = (entries - left) / seconds;
@@ -391,6 +403,11 @@ int main(int argc, char *argv[])
     }
     probe.stop();
 
+    std::printf("heap in use (malloc): %.2f MB before the first drain, after each round:", double(heapBefore) / 1e6);
+    for (const qint64 h : heapAfterRounds)
+        std::printf(" %.2f", double(h) / 1e6);
+    std::printf(" MB; %.1f bytes per drained entry kept\n",
+                double(heapAfterRounds.back() - heapBefore) / std::max(1, drained));
     std::printf("raw serial requests/s:");
     for (const double r : raws)
         std::printf(" %.0f", r);

@@ -67,10 +67,14 @@ QCoro::Task<OutboxHandler::Delivery> AttendanceOutboxHandler::sendCheckOut(QJson
     // committed, or while its write is under way, as the request then waits for that write.
     QString remoteRecordId;
     QDateTime checkInAt;
-    const auto sent = m_sentCheckIns.constFind(recordId);
-    if (sent != m_sentCheckIns.cend() && (sent->stored || stored)) {
-        remoteRecordId = sent->remoteId;
-        checkInAt = sent->checkInAt;
+    // Its check-out is the last use of a sent check-in: it goes either way, so what the session
+    // remembers stays within its open records.
+    const auto sent = m_sentCheckIns.find(recordId);
+    if (sent != m_sentCheckIns.end()) {
+        if (sent->stored || stored) {
+            remoteRecordId = sent->remoteId;
+            checkInAt = sent->checkInAt;
+        }
         m_sentCheckIns.erase(sent);
     }
     if (remoteRecordId.isNull()) {
