@@ -186,14 +186,21 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
         raw->abort();
     });
     const auto receiveTimeout = request.receiveTimeout ? request.receiveTimeout : m_options.receiveTimeout;
-    if (m_options.connectTimeout)
-        connectTimer.start(*m_options.connectTimeout);
     auto startReceiving = [&connectTimer, &receiveTimer, receiveTimeout] {
         connectTimer.stop();
-        if (receiveTimeout)
+        if (receiveTimeout && !receiveTimer.isActive())
             receiveTimer.start(*receiveTimeout);
     };
+    // The network stack says when a request with a body is on the wire (or, over TLS, when the
+    // connection is up); of one without a body it says nothing until the answer comes. Such a
+    // request waits under the receive timeout alone, so a slow answer is never taken for a
+    // connection that could not be made.
+    if (m_options.connectTimeout && !payload.isEmpty())
+        connectTimer.start(*m_options.connectTimeout);
+    else
+        startReceiving();
     QObject::connect(raw, &QNetworkReply::requestSent, raw, startReceiving);
+    QObject::connect(raw, &QNetworkReply::encrypted, raw, startReceiving);
 
     // An oversized answer is cut off as soon as it is known: from its declared length, or from
     // the bytes received when it declares none.
@@ -210,8 +217,9 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
             refuseIfTooLarge(length.toLongLong());
     });
     QObject::connect(raw, &QNetworkReply::downloadProgress, raw,
-                     [&receiveTimer, receiveTimeout, refuseIfTooLarge](qint64 received, qint64 total) {
-                         if (receiveTimeout && receiveTimer.isActive())
+                     [&connectTimer, &receiveTimer, receiveTimeout, refuseIfTooLarge](qint64 received, qint64 total) {
+                         connectTimer.stop();
+                         if (receiveTimeout)
                              receiveTimer.start(*receiveTimeout);
                          refuseIfTooLarge(std::max(received, total));
                      });
@@ -226,13 +234,23 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     if (statusAttr.isValid() && (body.isObject() || body.isArray()) && raw->hasRawHeader("Date"))
         m_options.clock->learn(parseHttpDate(raw->rawHeader("Date")));
     const QString path = request.path;
+    // A status line says nothing of the body after it: an answer cut short by a timer or by the
+    // connection is an error even when it began with 2xx. Error statuses carry a content or server
+    // error of their own; only the transport's errors cut those short.
+    const QNetworkReply::NetworkError netError = raw->error();
+    const bool transport = netError != QNetworkReply::NoError && netError < QNetworkReply::ContentAccessDenied;
+    const bool success = statusAttr.isValid() && statusAttr.toInt() >= 200 && statusAttr.toInt() < 300;
     std::optional<HttpError> error;
     if (tooLarge) {
         error.emplace(HttpError::Kind::BadResponse, path, QStringLiteral("La respuesta del servidor es demasiado grande."),
                       statusAttr.isValid() ? std::optional<int>(statusAttr.toInt()) : std::nullopt);
-    } else if (statusAttr.isValid()) {
+    } else if (timedOut) {
+        error.emplace(*timedOut, path,
+                      *timedOut == HttpError::Kind::ConnectionTimeout ? QStringLiteral("The connection timed out.")
+                                                                      : QStringLiteral("The response timed out."));
+    } else if (statusAttr.isValid() && !transport && (!success || netError == QNetworkReply::NoError)) {
         const int status = statusAttr.toInt();
-        if (status >= 200 && status < 300) {
+        if (success) {
             HttpResponse response{status, body, path};
             for (const auto &hook : hooks)
                 hook->onResponse(request, response);
@@ -240,16 +258,11 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
         }
         error.emplace(HttpError::Kind::BadResponse, path,
                       QStringLiteral("The request returned an invalid status code of %1.").arg(status), status, body);
-    } else if (timedOut) {
-        error.emplace(*timedOut, path,
-                      *timedOut == HttpError::Kind::ConnectionTimeout ? QStringLiteral("The connection timed out.")
-                                                                      : QStringLiteral("The response timed out."));
-    } else if (raw->error() == QNetworkReply::OperationCanceledError) {
+    } else if (netError == QNetworkReply::OperationCanceledError) {
         error.emplace(HttpError::Kind::Cancel, path, raw->errorString());
-    } else if (raw->error() == QNetworkReply::TimeoutError) {
+    } else if (netError == QNetworkReply::TimeoutError) {
         error.emplace(HttpError::Kind::ReceiveTimeout, path, raw->errorString());
-    } else if (raw->error() != QNetworkReply::NoError) {
-        const bool transport = raw->error() < QNetworkReply::ContentAccessDenied; // connection and proxy errors
+    } else if (netError != QNetworkReply::NoError) {
         error.emplace(transport ? HttpError::Kind::ConnectionError : HttpError::Kind::Unknown, path, raw->errorString());
     } else {
         error.emplace(HttpError::Kind::Unknown, path, QStringLiteral("no status in the answer"));

@@ -10,7 +10,9 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPointer>
 #include <QTcpServer>
+#include <QTimer>
 #include <QTcpSocket>
 #include <QtTest>
 
@@ -110,6 +112,14 @@ struct RawServer {
     std::function<QByteArray(const QByteArray &head)> answer = [](const QByteArray &) {
         return rawAnswer("200 OK", "Content-Type: application/json\r\n", "{}");
     };
+    // Set: the answer goes out in these steps instead, each after its delay; the connection is
+    // closed after the last one only when `closeAtEnd`.
+    struct Step {
+        int delayMs = 0;
+        QByteArray bytes;
+    };
+    std::vector<Step> script;
+    bool closeAtEnd = true;
     QList<QByteArray> heads;
     struct Connection {
         QByteArray received;
@@ -130,8 +140,12 @@ struct RawServer {
                         return;
                     connection->answered = true; // one request per connection
                     heads << connection->received.left(end);
-                    socket->write(answer(heads.last()));
-                    socket->disconnectFromHost();
+                    if (script.empty()) {
+                        socket->write(answer(heads.last()));
+                        socket->disconnectFromHost();
+                        return;
+                    }
+                    play(socket, 0);
                 });
             }
         });
@@ -141,6 +155,22 @@ struct RawServer {
     QUrl url(const QString &path = {}) const
     {
         return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(QString::number(tcp.serverPort()), path));
+    }
+    void play(QTcpSocket *socket, std::size_t step)
+    {
+        QPointer<QTcpSocket> alive(socket);
+        if (step == script.size()) {
+            if (closeAtEnd)
+                socket->disconnectFromHost();
+            return;
+        }
+        QTimer::singleShot(script[step].delayMs, socket, [this, alive, step] {
+            if (!alive)
+                return;
+            alive->write(script[step].bytes);
+            alive->flush();
+            play(alive, step + 1);
+        });
     }
 };
 
@@ -362,6 +392,60 @@ private slots:
         QCOMPARE(bool(error), fails);
         if (fails)
             QVERIFY_THROWS_EXCEPTION(DatabaseException, std::rethrow_exception(error));
+    }
+
+    // An answer that stops before its end is never a success, whichever timer or cut ends it;
+    // one that is slow to start, or trickles, is received as long as bytes keep coming within
+    // the receive timeout (the connect timeout ends once the request is on the wire).
+    void answersCutShortOrSlow_data()
+    {
+        QTest::addColumn<QList<int>>("delays");      // before each piece, in ms
+        QTest::addColumn<QList<QByteArray>>("pieces");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<QString>("kind");           // empty: received whole
+        const QByteArray head = "HTTP/1.1 201 Created\r\nContent-Type: application/json\r\nContent-Length: 17\r\n\r\n";
+        QTest::newRow("cut after the headers") << QList<int>{0} << QList<QByteArray>{head} << false << "receiveTimeout";
+        QTest::newRow("cut mid-body") << QList<int>{0} << QList<QByteArray>{head + "{\"data\":"} << true << "connectionError";
+        QTest::newRow("first byte after the connect timeout")
+            << QList<int>{700} << QList<QByteArray>{head + "{\"data\":{\"id\":1}}"} << true << "";
+        QList<int> trickle{0};
+        QList<QByteArray> bytes{head};
+        for (const char c : QByteArray("{\"data\":{\"id\":1}}")) {
+            trickle << 120;
+            bytes << QByteArray(1, c);
+        }
+        QTest::newRow("slow trickle") << trickle << bytes << true << "";
+    }
+    void answersCutShortOrSlow()
+    {
+        QFETCH(QList<int>, delays);
+        QFETCH(QList<QByteArray>, pieces);
+        QFETCH(bool, closes);
+        QFETCH(QString, kind);
+        RawServer server;
+        for (qsizetype i = 0; i < pieces.size(); ++i)
+            server.script.push_back({delays.at(i), pieces.at(i)});
+        server.closeAtEnd = closes;
+        HttpClientOptions options;
+        options.baseUrl = server.url();
+        options.connectTimeout = std::chrono::milliseconds(300);
+        options.receiveTimeout = std::chrono::milliseconds(1000);
+        auto client = std::make_shared<HttpClient>(options);
+        for (const bool withBody : {true, false}) {
+            HttpRequest request;
+            request.method = withBody ? "POST" : "GET";
+            request.path = QStringLiteral("/api/v1/attendance/records/check-in");
+            if (withBody)
+                request.body = QJsonObject{{"client_id", "c1"}};
+            try {
+                const HttpResponse response = waitForTask(client->send(request));
+                QVERIFY2(kind.isEmpty(), qPrintable(QStringLiteral("%1 came back as %2").arg(request.method).arg(response.status)));
+                QCOMPARE(response.status, 201);
+                QCOMPARE(response.body.toObject().value("data").toObject().value("id").toInt(), 1);
+            } catch (const HttpError &e) {
+                QCOMPARE(e.kindName(), kind);
+            }
+        }
     }
 
     // An answer past the cap is refused, whether it declares its length or only keeps coming.
