@@ -229,7 +229,14 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     receiveTimer.stop();
 
     const QVariant statusAttr = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QJsonValue body = tooLarge ? QJsonValue() : decodeBody(raw->readAll());
+    const QByteArray received = tooLarge ? QByteArray() : raw->readAll();
+    const QJsonValue body = decodeBody(received);
+    // Fewer bytes than the answer declared: the connection ended part-way, whatever the network
+    // stack made of it (a compressed answer declares the size before it is unpacked).
+    const QVariant declared = raw->header(QNetworkRequest::ContentLengthHeader);
+    const QByteArray encoding = raw->rawHeader("Content-Encoding");
+    const bool truncated = !tooLarge && declared.isValid() && (encoding.isEmpty() || encoding == "identity") &&
+                           qint64(received.size()) < declared.toLongLong();
     // Only an answer in the back end's own form tells its time: a portal's page may not.
     if (statusAttr.isValid() && (body.isObject() || body.isArray()) && raw->hasRawHeader("Date"))
         m_options.clock->learn(parseHttpDate(raw->rawHeader("Date")));
@@ -238,7 +245,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     // connection is an error even when it began with 2xx. Error statuses carry a content or server
     // error of their own; only the transport's errors cut those short.
     const QNetworkReply::NetworkError netError = raw->error();
-    const bool transport = netError != QNetworkReply::NoError && netError < QNetworkReply::ContentAccessDenied;
+    const bool transport = (netError != QNetworkReply::NoError && netError < QNetworkReply::ContentAccessDenied) || truncated;
     const bool success = statusAttr.isValid() && statusAttr.toInt() >= 200 && statusAttr.toInt() < 300;
     std::optional<HttpError> error;
     if (tooLarge) {
@@ -262,8 +269,10 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
         error.emplace(HttpError::Kind::Cancel, path, raw->errorString());
     } else if (netError == QNetworkReply::TimeoutError) {
         error.emplace(HttpError::Kind::ReceiveTimeout, path, raw->errorString());
-    } else if (netError != QNetworkReply::NoError) {
-        error.emplace(transport ? HttpError::Kind::ConnectionError : HttpError::Kind::Unknown, path, raw->errorString());
+    } else if (netError != QNetworkReply::NoError || truncated) {
+        error.emplace(transport ? HttpError::Kind::ConnectionError : HttpError::Kind::Unknown, path,
+                      truncated && netError == QNetworkReply::NoError ? QStringLiteral("The answer ended before its end.")
+                                                                      : raw->errorString());
     } else {
         error.emplace(HttpError::Kind::Unknown, path, QStringLiteral("no status in the answer"));
     }
