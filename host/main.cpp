@@ -23,6 +23,26 @@ static void reportFrameTime()
     std::fflush(stdout);
 }
 
+// The reason a start failed, in a window as well as on standard error. It stays until it is
+// closed; in self-test mode it is only shown. Either way the app did not start: exit code 1.
+static int showStartupFailure(const QString &reason, bool selfTest)
+{
+    StartupFailureWindow failure(reason);
+    QQuickWindow *window = failure.window();
+    if (!window)
+        return 1;
+    if (selfTest) {
+        QObject::connect(window, &QQuickWindow::frameSwapped, qApp, [] { QCoreApplication::exit(0); },
+                         Qt::SingleShotConnection);
+        QTimer::singleShot(60000, qApp, [] { QCoreApplication::exit(0); });
+    }
+    window->show();
+    QCoreApplication::exec();
+    if (selfTest)
+        std::printf("self-test: the start failed and its window was shown\n");
+    return 1;
+}
+
 int main(int argc, char *argv[])
 {
     QGuiApplication application(argc, argv);
@@ -75,7 +95,7 @@ int main(int argc, char *argv[])
         runtime = AppRuntime::start(std::move(services), appSettings);
     } catch (const StartupError &e) {
         std::fprintf(stderr, "Brindle GO no puede iniciar: %s\n", e.what());
-        return 1;
+        return showStartupFailure(QString::fromUtf8(e.what()), parser.isSet(selfTest));
     }
 
     QQuickWindow *window = runtime->window();

@@ -16,6 +16,12 @@ Q_LOGGING_CATEGORY(lcApp, "brindle.app")
 
 namespace brindle {
 
+std::shared_ptr<const PendingSignOut> pendingSignOutOf(const PlatformServices &services)
+{
+    return std::make_shared<const PendingSignOut>(services.appDataDirectory ? services.appDataDirectory->documentsPath()
+                                                                            : QString());
+}
+
 App::App(PlatformServices services, AppSettings settings, QObject *parent)
     : QObject(parent), m_services(std::move(services)), m_settings(std::move(settings))
 {
@@ -48,25 +54,26 @@ void App::initialise()
 
     // 3. The sign-in stack, started at once with the session check.
     auto remote = std::make_shared<AuthRemoteDatasourceImpl>(api);
-    auto local = std::make_shared<AuthLocalDatasource>(m_services.secureStore, m_services.packageInfo);
+    auto local = std::make_shared<AuthLocalDatasource>(m_services.secureStore, m_services.packageInfo,
+                                                       pendingSignOutOf(m_services));
     auto biometric = std::make_shared<BiometricService>(m_services.biometrics);
     auto repository = std::make_shared<AuthRepositoryImpl>(remote, local, biometric);
     auto bloc = std::make_shared<AuthBloc>(std::make_shared<AuthUseCases>(repository));
     m_authBloc.set(bloc);
     m_authFacade = std::make_unique<AuthFacade>(bloc, m_messages);
-    m_authFacade->setBeforeSignOut([this]() -> QCoro::Task<> {
+    m_authFacade->setBeforeSignOut([this](SignOutReason reason) -> QCoro::Task<> {
         if (m_authenticatedApp)
-            co_await m_authenticatedApp->prepareSignOut();
+            co_await m_authenticatedApp->prepareSignOut(reason);
     });
     bloc->setErrorSink(m_messages);
     connect(bloc.get(), &BlocBase::stateChanged, this, &App::onAuthStateChanged);
     bloc->add(AuthSessionChecked{});
 
-    // 4, 5. A 401 anywhere signs out; other failures show in the message bar.
-    std::weak_ptr<AuthBloc> weakBloc = bloc;
-    attachUnauthorizedHook(*api, [weakBloc] {
-        if (auto b = weakBloc.lock())
-            b->add(AuthLogoutRequested{});
+    // 4, 5. A 401 anywhere signs out, the way the user does; other failures show in the message bar.
+    QPointer<App> self(this);
+    attachUnauthorizedHook(*api, [self] {
+        if (self)
+            self->m_authFacade->logout(SignOutReason::SessionExpired);
     });
     attachRequestErrorHook(*api, m_messages);
 
@@ -108,7 +115,7 @@ void App::tenantEntryCompleted()
 
 void App::signOut()
 {
-    m_authBloc.get()->add(AuthLogoutRequested{});
+    m_authFacade->logout();
 }
 
 // The session's cached sites and points belong to its user: a sign-out forgets them once the
@@ -153,12 +160,10 @@ void App::rebuild()
         // A 401 signs out only the session that got it, never one that signed in after it.
         QPointer<App> self(this);
         auto signedIn = std::make_shared<const Session>(session);
-        std::weak_ptr<AuthBloc> weakBloc = m_authBloc.get();
-        attachUnauthorizedHook(*api, [self, signedIn, weakBloc] {
-            auto bloc = weakBloc.lock();
-            if (!self || !bloc || !self->m_authenticatedApp || self->m_authenticatedApp->session() != *signedIn)
+        attachUnauthorizedHook(*api, [self, signedIn] {
+            if (!self || !self->m_authenticatedApp || self->m_authenticatedApp->session() != *signedIn)
                 return;
-            bloc->add(AuthLogoutRequested{});
+            self->m_authFacade->logout(SignOutReason::SessionExpired);
         });
         attachRequestErrorHook(*api, m_messages);
         services.apiClient = api;

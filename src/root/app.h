@@ -7,6 +7,7 @@
 #include "core/platform/platform_services.h"
 #include "core/update/update_cubit.h"
 #include "core/util/assign_once.h"
+#include "features/auth/data/pending_sign_out.h"
 #include "features/auth/presentation/auth_bloc.h"
 #include "features/auth/presentation/auth_facade.h"
 #include "features/tenant/data/tenant_config_service.h"
@@ -31,6 +32,9 @@ struct AppSettings {
     // The desktop has no update channel; a demo can have an update reported this long after start.
     std::optional<std::chrono::milliseconds> reportUpdateAfter;
 };
+
+// Where a sign-out the key store refused is owed: the app's data folder, beside the database.
+std::shared_ptr<const PendingSignOut> pendingSignOutOf(const PlatformServices &services);
 
 // The application root: lives as long as the process, owns the database, the sign-in state
 // machine, the tenant service and the update flow, and picks the top-level screen.

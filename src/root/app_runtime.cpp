@@ -35,9 +35,27 @@ static std::future<void> loadBundledFonts()
     });
 }
 
-QCoro::Task<> runVersionGate(std::shared_ptr<SecureStore> store, std::shared_ptr<PackageInfo> packageInfo)
+// The one QML module's types, the bundled pictures and the folders of the modules loaded later.
+static void prepareEngine(QQmlApplicationEngine &engine)
 {
-    AuthLocalDatasource local(std::move(store), std::move(packageInfo));
+    static bool registered = false;
+    if (!registered) {
+        qml_register_types_Brindle();
+        registered = true;
+    }
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    installBundledImages(engine);
+    // Modules loaded on first use are plugins on disk: in qml/ beside the program's folder in the
+    // build tree, in the private library folder once installed.
+    const QString programDir = QCoreApplication::applicationDirPath();
+    engine.addImportPath(programDir + QStringLiteral("/../qml"));
+    engine.addImportPath(programDir + QStringLiteral("/../" BRINDLE_PRIVATE_QML_DIR));
+}
+
+QCoro::Task<> runVersionGate(std::shared_ptr<SecureStore> store, std::shared_ptr<PackageInfo> packageInfo,
+                             std::shared_ptr<const PendingSignOut> owed)
+{
+    AuthLocalDatasource local(std::move(store), std::move(packageInfo), std::move(owed));
     co_await local.clearSessionIfVersionChanged();
 }
 
@@ -57,26 +75,15 @@ std::unique_ptr<AppRuntime> AppRuntime::start(PlatformServices services, AppSett
     // The version gate waits for the key store, the fonts for the disk: both run while the window
     // loads. Nothing reads the store before the gate has ended (initialise comes after it), and
     // the window shows the splash until then, which needs neither.
-    auto gate = runVersionGate(services.secureStore, services.packageInfo);
+    auto gate = runVersionGate(services.secureStore, services.packageInfo, pendingSignOutOf(services));
     auto fonts = loadBundledFonts();
 
     std::unique_ptr<AppRuntime> rt(new AppRuntime);
     rt->m_app = std::make_unique<App>(std::move(services), std::move(settings));
     rt->m_app->messages()->setAttached(true);
 
-    static bool registered = false;
-    if (!registered) {
-        qml_register_types_Brindle();
-        registered = true;
-    }
     const QUrl main(QStringLiteral("qrc:/qt/qml/Brindle/root/qml/Main.qml"));
-    rt->m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    installBundledImages(rt->m_engine);
-    // Modules loaded on first use are plugins on disk: in qml/ beside the program's folder in the
-    // build tree, in the private library folder once installed.
-    const QString programDir = QCoreApplication::applicationDirPath();
-    rt->m_engine.addImportPath(programDir + QStringLiteral("/../qml"));
-    rt->m_engine.addImportPath(programDir + QStringLiteral("/../" BRINDLE_PRIVATE_QML_DIR));
+    prepareEngine(rt->m_engine);
     // Compiles the window's types into the engine's cache while the fonts load; the window itself
     // is built once they are in, so its first text is laid out in Inter.
     const QQmlComponent types(&rt->m_engine, main);
@@ -84,7 +91,7 @@ std::unique_ptr<AppRuntime> AppRuntime::start(PlatformServices services, AppSett
     rt->m_engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(rt->m_app.get())}});
     rt->m_engine.load(main);
     if (rt->m_engine.rootObjects().isEmpty())
-        throw StartupError("the main window could not be loaded");
+        throw StartupError("No se pudo cargar la ventana principal.");
 
     try {
         waitForTask(std::move(gate));
@@ -106,6 +113,23 @@ QQuickWindow *AppRuntime::window() const
 QCoro::Task<> AppRuntime::shutdown()
 {
     co_await m_app->dispose();
+}
+
+StartupFailureWindow::StartupFailureWindow(const QString &reason)
+{
+    auto fonts = loadBundledFonts();
+    prepareEngine(m_engine);
+    fonts.get();
+    m_engine.setInitialProperties({{QStringLiteral("reason"), reason}});
+    m_engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Brindle/root/qml/StartupFailureWindow.qml")));
+}
+
+StartupFailureWindow::~StartupFailureWindow() = default;
+
+QQuickWindow *StartupFailureWindow::window() const
+{
+    const auto roots = m_engine.rootObjects();
+    return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
 }
 
 } // namespace brindle

@@ -38,8 +38,24 @@ private:
     QQmlApplicationEngine m_engine;
 };
 
-// The version gate: when the stored "app_version" differs from this build (absent included),
-// every entry of the key store is deleted and the version written.
-QCoro::Task<> runVersionGate(std::shared_ptr<SecureStore> store, std::shared_ptr<PackageInfo> packageInfo);
+// Why the app cannot start, in a small window of its own with a button that closes it: started
+// from the desktop menu, nobody reads standard error. Shown by the caller.
+class StartupFailureWindow {
+public:
+    explicit StartupFailureWindow(const QString &reason);
+    ~StartupFailureWindow();
+
+    // None when not even this window could be built.
+    QQuickWindow *window() const;
+
+private:
+    QQmlApplicationEngine m_engine;
+};
+
+// The version gate, after completing any sign-out the key store refused before: when the stored
+// "app_version" differs from this build (absent included), every entry of the key store is
+// deleted and the version written.
+QCoro::Task<> runVersionGate(std::shared_ptr<SecureStore> store, std::shared_ptr<PackageInfo> packageInfo,
+                             std::shared_ptr<const PendingSignOut> owed);
 
 } // namespace brindle

@@ -132,14 +132,29 @@ static QCoro::Task<> flushAndMark(std::shared_ptr<SyncEngine> engine, std::share
     *done = true;
 }
 
-QCoro::Task<> AuthenticatedApp::prepareSignOut(std::chrono::milliseconds bound)
+// What the user learns as the session ends: why, when it expired, and what stays queued.
+static std::optional<Notice> signOutNotice(SignOutReason reason, int queued)
+{
+    const QString kept = QStringLiteral("%1 registro(s) quedan guardados en este equipo y se enviarán cuando vuelvas a "
+                                        "iniciar sesión.").arg(queued);
+    if (reason == SignOutReason::SessionExpired)
+        return queued > 0 ? Notice{messages::sessionExpired + QStringLiteral(". ") + kept, Notice::Kind::Error, 8000}
+                          : Notice{messages::sessionExpired, Notice::Kind::Error};
+    if (queued > 0)
+        return Notice{kept, Notice::Kind::Info, 8000};
+    return std::nullopt;
+}
+
+QCoro::Task<> AuthenticatedApp::prepareSignOut(SignOutReason reason, std::chrono::milliseconds bound)
 {
     auto engine = m_syncEngine;
     const Notify notify = m_services.notify;
     auto network = m_services.connectivity;
     QElapsedTimer waited;
     waited.start();
-    if (!network || hasConnection(network->currentKinds())) {
+    // A refused token would only be refused again.
+    const bool canSend = reason != SignOutReason::SessionExpired;
+    if (canSend && (!network || hasConnection(network->currentKinds()))) {
         auto done = std::make_shared<bool>(false);
         runDetached(flushAndMark(engine, done), engine.get(), m_services.errors);
         while (!*done && waited.elapsed() < bound.count())
@@ -150,10 +165,8 @@ QCoro::Task<> AuthenticatedApp::prepareSignOut(std::chrono::milliseconds bound)
     const auto left = std::max<qint64>(0, bound.count() - waited.elapsed());
     co_await engine->stop(std::chrono::milliseconds(left));
     const int queued = co_await engine->ownEntries();
-    if (queued > 0 && notify)
-        notify(Notice{QStringLiteral("%1 registro(s) quedan guardados en este equipo y se enviarán cuando vuelvas a "
-                                     "iniciar sesión.").arg(queued),
-                      Notice::Kind::Info, 8000});
+    if (const auto notice = signOutNotice(reason, queued); notice && notify)
+        notify(*notice);
 }
 
 void AuthenticatedApp::askWhetherWorkOrdersServed()

@@ -6,6 +6,7 @@
 #include "core/util/row_list_model.h"
 #include "features/attendance/attendance_stack.h"
 #include "features/auth/domain/session.h"
+#include "features/auth/presentation/auth_facade.h"
 #include "features/face/face_stack.h"
 #include "features/qr/qr_host_stack.h"
 #include "features/sites/sites_stack.h"
@@ -78,9 +79,10 @@ public:
     // The work-order list screen's controller (owned by the screen); the orders load again.
     Q_INVOKABLE QObject *openWorkOrders();
 
-    // Before a sign-out: one bounded flush while online, then a bar saying how many of this
-    // person's records stay on the device for their next sign-in.
-    QCoro::Task<> prepareSignOut(std::chrono::milliseconds bound = std::chrono::seconds(5));
+    // Before a sign-out: one bounded flush while online (none with a refused token), then a bar
+    // saying why the session ended if it expired, and how many of this person's records stay on
+    // the device for their next sign-in.
+    QCoro::Task<> prepareSignOut(SignOutReason reason, std::chrono::milliseconds bound = std::chrono::seconds(5));
 
     // A launcher card was tapped.
     Q_INVOKABLE void openApp(const QString &id);

@@ -3,6 +3,7 @@
 #include "features/auth/presentation/auth_bloc.h"
 #include "app/bundled_images.h"
 #include "root/app_runtime.h"
+#include "support/access_audit.h"
 #include "support/fakes.h"
 #include "support/ui_driver.h"
 
@@ -206,9 +207,9 @@ private slots:
         waitForTask(app.dispose());
     }
 
-    // The key store stops answering mid-session: the sign-out still leaves, and says the stored
-    // session could not be removed.
-    void signOutWithTheKeyStoreGone()
+    // The key store stops answering mid-session: the sign-out still leaves, and no later start
+    // opens that session again. The first start with the store back finishes the sign-out.
+    void signOutTheKeyStoreRefusedIsFinishedAtTheNextStart()
     {
         Platform p;
         p.store->values.insert(keys::appVersion, QStringLiteral("1.0.0+1"));
@@ -219,9 +220,23 @@ private slots:
         p.store->failing = true;
         rt->app()->signOut();
         QTRY_VERIFY(rt->app()->screen() != RootScreen::Authenticated); // the tenant may be unreadable too
-        const test::UiDriver ui([&rt] { return rt->window(); });
-        QTRY_COMPARE(ui.text(QStringLiteral("messageBarText")), AuthBloc::sessionKeptMessage());
-        QVERIFY(p.store->values.contains(keys::accessToken)); // still only in the key store
+        QVERIFY(p.store->values.contains(keys::accessToken)); // still in the key store
+        waitForTask(rt->shutdown());
+        rt.reset();
+
+        // Still refusing: nothing opens at all.
+        QVERIFY_THROWS_EXCEPTION(StartupError, AppRuntime::start(p.services(), loopbackSettings()));
+        p.store->failing = false;
+        rt = AppRuntime::start(p.services(), loopbackSettings());
+        QCOMPARE(settledScreen(*rt->app()), RootScreen::TenantEntry);
+        QCOMPARE(p.store->values.keys(), QStringList{keys::appVersion});
+        waitForTask(rt->shutdown());
+        rt.reset();
+
+        // Done for good: a later session opens at the start after it.
+        p.storeSession(false);
+        rt = AppRuntime::start(p.services(), loopbackSettings());
+        QCOMPARE(settledScreen(*rt->app()), RootScreen::Authenticated);
         waitForTask(rt->shutdown());
     }
 
@@ -387,6 +402,21 @@ private slots:
         QVERIFY(!findItem(window, "messageBar")->isVisible());
         QVERIFY(findItem(window, "standingMessageBar")->isVisible());
         waitForTask(rt->shutdown());
+    }
+
+    // A start that fails says why in a window of its own, which its one button closes.
+    void startupFailureShowsItsReasonInAWindow()
+    {
+        const QString reason = QStringLiteral("No hay un servicio de llaves del sistema: \"sudo apt-get install gnome-keyring\".");
+        StartupFailureWindow failure(reason);
+        QQuickWindow *window = failure.window();
+        QVERIFY(window);
+        test::UiDriver::showAndActivate(window);
+        const test::UiDriver ui([window] { return window; });
+        QCOMPARE(ui.text(QStringLiteral("startupFailureReason")), reason);
+        QCOMPARE(test::accessProblems(window), QStringList());
+        ui.click(QStringLiteral("startupFailureClose"));
+        QTRY_VERIFY(!window->isVisible());
     }
 
     void startupFailsClearlyWithoutAKeyStore()

@@ -183,16 +183,32 @@ private slots:
         QTRY_VERIFY(!h.item("resetRangeButton"));
     }
 
-    // Signing out with a record still on the device says it stays for the next sign-in.
+    // Signing out with a record still on the device says it stays for the next sign-in, whether
+    // the user signs out or the back end refuses the session's token during the engine's pass.
+    void signOutSaysWhatStays_data()
+    {
+        QTest::addColumn<bool>("tokenRefused");
+        QTest::addColumn<QString>("bar");
+        const QString kept = QStringLiteral("1 registro(s) quedan guardados en este equipo y se enviarán cuando vuelvas "
+                                            "a iniciar sesión.");
+        QTest::newRow("the user signs out") << false << kept;
+        QTest::newRow("the token is refused") << true << QStringLiteral("Sesión expirada. ") + kept;
+    }
     void signOutSaysWhatStays()
     {
+        QFETCH(bool, tokenRefused);
+        QFETCH(QString, bar);
         Home h;
         h.openHome();
         h.setOnline(false);
         h.checkIn();
-        h.click("signOutButton");
-        QTRY_COMPARE(h.bar(), QStringLiteral("1 registro(s) quedan guardados en este equipo y se enviarán cuando vuelvas "
-                                             "a iniciar sesión."));
+        if (tokenRefused) {
+            h.server.forceStatus(ApiPaths::checkIn, 401, 1);
+            h.setOnline(true); // the engine's own pass
+        } else {
+            h.click("signOutButton");
+        }
+        QTRY_COMPARE(h.bar(), bar);
         QVERIFY(h.waitFor("loginPage"));
         QCOMPARE(h.server.store().allRecords().size(), 0);
     }

@@ -25,6 +25,12 @@ Session sampleSession()
     s.apps = {};
     return s;
 }
+
+// The owed sign-out in a folder of its own.
+std::shared_ptr<const PendingSignOut> owedIn(const QString &folder)
+{
+    return std::make_shared<const PendingSignOut>(folder);
+}
 } // namespace
 
 class TstAuthLocal : public QObject {
@@ -49,7 +55,8 @@ private slots:
         store->values.insert(keys::accessToken, QStringLiteral("tok"));
         store->values.insert(keys::tenantSlug, QStringLiteral("demo"));
         store->values.insert(keys::biometricEnabled, QStringLiteral("true"));
-        AuthLocalDatasource local(store, std::make_shared<test::FakePackageInfo>("1.2.0", "7"));
+        QTemporaryDir dir;
+        AuthLocalDatasource local(store, std::make_shared<test::FakePackageInfo>("1.2.0", "7"), owedIn(dir.path()));
         waitForTask(local.clearSessionIfVersionChanged());
         QCOMPARE(store->values.value(keys::appVersion), QStringLiteral("1.2.0+7"));
         QCOMPARE(store->values.size(), wiped ? 1 : 4);
@@ -58,7 +65,8 @@ private slots:
     void sessionRoundTripAndLenientRestore()
     {
         auto store = std::make_shared<test::InMemorySecureStore>();
-        AuthLocalDatasource local(store, std::make_shared<test::FakePackageInfo>("1", "1"));
+        QTemporaryDir dir;
+        AuthLocalDatasource local(store, std::make_shared<test::FakePackageInfo>("1", "1"), owedIn(dir.path()));
         store->values.insert(keys::refreshToken, QStringLiteral("old"));
         waitForTask(local.saveSession(sampleSession()));
         QVERIFY(!store->values.contains(keys::refreshToken)); // a session without one removes it
@@ -94,7 +102,10 @@ private slots:
         store->values.insert(keys::biometricEnabled, flag);
         auto platform = std::make_shared<test::FakeBiometricPlatform>();
         platform->canCheck = available;
-        AuthRepositoryImpl repo(nullptr, std::make_shared<AuthLocalDatasource>(store, std::make_shared<test::FakePackageInfo>("1", "1")),
+        QTemporaryDir dir;
+        AuthRepositoryImpl repo(nullptr,
+                                std::make_shared<AuthLocalDatasource>(store, std::make_shared<test::FakePackageInfo>("1", "1"),
+                                                                      owedIn(dir.path())),
                                 std::make_shared<BiometricService>(platform));
         QCOMPARE(waitForTask(repo.isBiometricLockEnabled()).valueOrThrow(), locked);
     }
@@ -135,9 +146,10 @@ private slots:
         auto clientStore = std::make_shared<test::InMemorySecureStore>();
         auto store = std::make_shared<test::InMemorySecureStore>();
         store->failing = storeFails;
+        QTemporaryDir dir;
         AuthRepositoryImpl repo(
             std::make_shared<AuthRemoteDatasourceImpl>(createApiClient(server.baseUrl(), clientStore, [](const QString &) {})),
-            std::make_shared<AuthLocalDatasource>(store, std::make_shared<test::FakePackageInfo>("1", "1")),
+            std::make_shared<AuthLocalDatasource>(store, std::make_shared<test::FakePackageInfo>("1", "1"), owedIn(dir.path())),
             std::make_shared<BiometricService>(nullptr));
         const Result<Session> result = waitForTask(repo.login(QStringLiteral("trabajador"), QStringLiteral("Trabajo-2026")));
         if (failure.isEmpty()) {
@@ -153,12 +165,65 @@ private slots:
         auto store = std::make_shared<test::InMemorySecureStore>();
         store->values.insert(keys::appVersion, QStringLiteral("1+1"));
         store->values.insert(keys::tenantSlug, QStringLiteral("demo"));
-        AuthRepositoryImpl repo(nullptr, std::make_shared<AuthLocalDatasource>(store, std::make_shared<test::FakePackageInfo>("1", "1")),
+        QTemporaryDir dir;
+        AuthRepositoryImpl repo(nullptr,
+                                std::make_shared<AuthLocalDatasource>(store, std::make_shared<test::FakePackageInfo>("1", "1"),
+                                                                      owedIn(dir.path())),
                                 std::make_shared<BiometricService>(nullptr));
         QVERIFY(waitForTask(repo.logout()).isValue());
         // everything goes but the running version, so a later sign-in survives a restart
         QCOMPARE(store->values.keys(), QStringList{keys::appVersion});
         QCOMPARE(store->values.value(keys::appVersion), QStringLiteral("1+1"));
+    }
+
+    // A sign-out the key store refuses is owed on the disk and finished at the next start, which
+    // then opens no session; it is reported as done only when it is.
+    void signOutTheStoreRefuses_data()
+    {
+        QTest::addColumn<bool>("storeRefuses");
+        QTest::addColumn<bool>("folderWritable");
+        QTest::addColumn<bool>("signedOut");
+        QTest::newRow("store answers") << false << true << true;
+        QTest::newRow("store refuses: owed") << true << true << true;
+        QTest::newRow("store refuses, nowhere to note it") << true << false << false;
+        QTest::newRow("store answers, nowhere to note it") << false << false << true;
+    }
+    void signOutTheStoreRefuses()
+    {
+        QFETCH(bool, storeRefuses);
+        QFETCH(bool, folderWritable);
+        QFETCH(bool, signedOut);
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath(QStringLiteral("a-file")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        const QString folder = folderWritable ? dir.filePath(QStringLiteral("data")) : blocker.fileName() + QStringLiteral("/data");
+        auto store = std::make_shared<test::InMemorySecureStore>();
+        auto version = std::make_shared<test::FakePackageInfo>("1", "1");
+        auto local = [&] { return std::make_shared<AuthLocalDatasource>(store, version, owedIn(folder)); };
+        store->values.insert(keys::appVersion, QStringLiteral("1+1"));
+        store->values.insert(keys::tenantSlug, QStringLiteral("demo"));
+        waitForTask(local()->saveSession(sampleSession()));
+
+        store->failing = storeRefuses;
+        AuthRepositoryImpl repo(nullptr, local(), std::make_shared<BiometricService>(nullptr));
+        const Result<Unit> out = waitForTask(repo.logout());
+        QCOMPARE(out.isValue(), signedOut);
+        if (!signedOut)
+            QCOMPARE(out.failureValue().message(), messages::keyStoreNotResponding);
+
+        // The next start, with the store answering again: the gate first, then the session check.
+        store->failing = false;
+        auto next = local();
+        waitForTask(next->clearSessionIfVersionChanged());
+        QCOMPARE(waitForTask(next->getSession()).has_value(), !signedOut);
+        if (!signedOut)
+            return;
+        QCOMPARE(store->values.keys(), QStringList{keys::appVersion});
+        // Settled for good: a later sign-in survives the start after it.
+        waitForTask(next->saveSession(sampleSession()));
+        auto later = local();
+        waitForTask(later->clearSessionIfVersionChanged());
+        QCOMPARE(waitForTask(later->getSession()), std::optional<Session>(sampleSession()));
     }
 
     void sessionTextMasksTokens()

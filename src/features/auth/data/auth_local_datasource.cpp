@@ -4,12 +4,20 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLoggingCategory>
+
+#include <stdexcept>
+
+Q_LOGGING_CATEGORY(lcAuthStore, "brindle.auth.store")
 
 namespace brindle {
 
-AuthLocalDatasource::AuthLocalDatasource(std::shared_ptr<SecureStore> store, std::shared_ptr<PackageInfo> packageInfo)
-    : m_store(std::move(store)), m_packageInfo(std::move(packageInfo))
+AuthLocalDatasource::AuthLocalDatasource(std::shared_ptr<SecureStore> store, std::shared_ptr<PackageInfo> packageInfo,
+                                         std::shared_ptr<const PendingSignOut> owed)
+    : m_store(std::move(store)), m_packageInfo(std::move(packageInfo)), m_owed(std::move(owed))
 {
+    if (!m_owed)
+        throw std::invalid_argument("AuthLocalDatasource needs a place to keep an owed sign-out");
 }
 
 QString AuthLocalDatasource::versionText(const PackageInfo &info)
@@ -38,6 +46,8 @@ QStringList readStringList(const std::optional<QString> &text)
 QCoro::Task<> AuthLocalDatasource::saveSession(Session s)
 {
     auto store = m_store;
+    // A new session never lands among the remains of one whose sign-out is still owed.
+    co_await completeOwedSignOut();
     // All nine writes start together; each is awaited before the session counts as saved.
     std::vector<QCoro::Task<>> writes;
     writes.push_back(store->write(keys::accessToken, s.accessToken));
@@ -56,6 +66,10 @@ QCoro::Task<> AuthLocalDatasource::saveSession(Session s)
 QCoro::Task<std::optional<Session>> AuthLocalDatasource::getSession()
 {
     auto store = m_store;
+    if (m_owed->isOwed()) {
+        co_await completeOwedSignOut();
+        co_return std::nullopt;
+    }
     const auto token = co_await store->read(keys::accessToken);
     if (!token)
         co_return std::nullopt;
@@ -104,7 +118,7 @@ QCoro::Task<bool> AuthLocalDatasource::isBiometricEnabled()
     co_return flag == QStringLiteral("true");
 }
 
-QCoro::Task<> AuthLocalDatasource::clearAll()
+QCoro::Task<> AuthLocalDatasource::eraseAll()
 {
     auto store = m_store;
     const QString version = versionText(*m_packageInfo);
@@ -114,9 +128,44 @@ QCoro::Task<> AuthLocalDatasource::clearAll()
     co_await store->write(keys::appVersion, version);
 }
 
+QCoro::Task<> AuthLocalDatasource::clearAll()
+{
+    auto owed = m_owed;
+    // Owed before the erase starts: a store that refuses, or a process that ends half-way,
+    // leaves the mark, and the next start finishes the sign-out before it opens any session.
+    bool marked = false;
+    try {
+        owed->owe();
+        marked = true;
+    } catch (const std::exception &e) {
+        qCWarning(lcAuthStore) << "the sign-out could not be noted on the disk:" << e.what();
+    }
+    try {
+        co_await eraseAll();
+    } catch (const SecureStoreException &e) {
+        if (!marked)
+            throw;
+        qCWarning(lcAuthStore) << "the key store refused the sign-out; it is completed at the next start:" << e.what();
+        co_return;
+    }
+    if (!owed->settle())
+        qCWarning(lcAuthStore) << "the owed sign-out could not be cleared; the next start erases the key store again";
+}
+
+QCoro::Task<> AuthLocalDatasource::completeOwedSignOut()
+{
+    auto owed = m_owed;
+    if (!owed->isOwed())
+        co_return;
+    co_await eraseAll();
+    if (!owed->settle())
+        qCWarning(lcAuthStore) << "the owed sign-out could not be cleared; the next start erases the key store again";
+}
+
 QCoro::Task<> AuthLocalDatasource::clearSessionIfVersionChanged()
 {
     auto store = m_store;
+    co_await completeOwedSignOut();
     const QString current = versionText(*m_packageInfo);
     const auto stored = co_await store->read(keys::appVersion);
     if (stored == current)

@@ -45,7 +45,7 @@ bool AuthFacade::submitLogin(const QString &username, const QString &password)
     return true;
 }
 
-void AuthFacade::logout()
+void AuthFacade::logout(SignOutReason reason)
 {
     if (!m_beforeSignOut) {
         m_bloc->add(AuthLogoutRequested{});
@@ -54,11 +54,11 @@ void AuthFacade::logout()
     if (m_signingOut)
         return; // one sign-out at a time
     m_signingOut = true;
-    auto signOut = [](QPointer<AuthFacade> self, std::function<QCoro::Task<>()> before,
-                      std::shared_ptr<AuthBloc> bloc) -> QCoro::Task<> {
+    auto signOut = [](QPointer<AuthFacade> self, std::function<QCoro::Task<>(SignOutReason)> before,
+                      std::shared_ptr<AuthBloc> bloc, SignOutReason reason) -> QCoro::Task<> {
         std::exception_ptr error;
         try {
-            co_await before();
+            co_await before(reason);
         } catch (...) {
             error = std::current_exception(); // the sign-out goes ahead all the same
         }
@@ -68,7 +68,7 @@ void AuthFacade::logout()
         if (error)
             std::rethrow_exception(error);
     };
-    runDetached(signOut(QPointer<AuthFacade>(this), m_beforeSignOut, m_bloc), this, m_errors);
+    runDetached(signOut(QPointer<AuthFacade>(this), m_beforeSignOut, m_bloc, reason), this, m_errors);
 }
 
 void AuthFacade::unlock()

@@ -10,6 +10,9 @@
 
 namespace brindle {
 
+// Why a sign-out happens: the user asked, or the back end refused the session's token.
+enum class SignOutReason { Asked, SessionExpired };
+
 // What the sign-in screens see of the sign-in state machine, and the events they send.
 class AuthFacade : public QObject {
     Q_OBJECT
@@ -23,8 +26,8 @@ public:
     AuthFacade(std::shared_ptr<AuthBloc> bloc, std::weak_ptr<UserErrorSink> errors, QObject *parent = nullptr);
 
     // Runs before a sign-out while the session is still signed in (its queued changes can still
-    // be sent with its token).
-    void setBeforeSignOut(std::function<QCoro::Task<>()> step) { m_beforeSignOut = std::move(step); }
+    // be sent with its token, unless it expired).
+    void setBeforeSignOut(std::function<QCoro::Task<>(SignOutReason)> step) { m_beforeSignOut = std::move(step); }
 
     QString kind() const { return kindOf(m_bloc->state()); }
     bool isLoading() const { return std::holds_alternative<AuthLoading>(m_bloc->state()); }
@@ -34,7 +37,9 @@ public:
     // The sign-in form's submit: the user name is trimmed, the password sent as typed; either
     // one empty sends nothing. Returns whether a sign-in was started.
     Q_INVOKABLE bool submitLogin(const QString &username, const QString &password);
-    Q_INVOKABLE void logout();
+    // The one way out of a session, whoever asks: the step before, then the sign-out.
+    Q_INVOKABLE void logout() { logout(SignOutReason::Asked); }
+    void logout(SignOutReason reason);
     Q_INVOKABLE void unlock();
 
 signals:
@@ -47,7 +52,7 @@ private:
 
     std::shared_ptr<AuthBloc> m_bloc;
     std::weak_ptr<UserErrorSink> m_errors;
-    std::function<QCoro::Task<>()> m_beforeSignOut;
+    std::function<QCoro::Task<>(SignOutReason)> m_beforeSignOut;
     bool m_signingOut = false;
     QString m_loginError; // kept until the next submit, whatever the sign-out that follows does
 };
