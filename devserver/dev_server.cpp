@@ -265,7 +265,7 @@ public:
             return error(401, QStringLiteral("ERR_BAD_CREDENTIALS"), QStringLiteral("Usuario o contraseña incorrectos"));
         if (!user->active)
             return error(403, QStringLiteral("ERR_USER_INACTIVE"),
-                         QStringLiteral("Esta cuenta está desactivada. Pide a tu supervisor que la active."));
+                         QStringLiteral("Esta cuenta está desactivada. Pide a un administrador que la active."));
         QByteArray refresh(32, Qt::Uninitialized);
         QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(refresh.data()), refresh.size() / 4);
         return json(200, {{QStringLiteral("access_token"), s.issueToken(*user)},

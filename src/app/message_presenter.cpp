@@ -14,6 +14,19 @@ MessagePresenter::MessagePresenter(QObject *parent) : QObject(parent)
 
 void MessagePresenter::show(Bar bar)
 {
+    if (m_visible && isRequestBar(bar) && !isRequestBar(m_bar)) {
+        m_waiting = std::move(bar); // the outcome on show comes first
+        return;
+    }
+    if (m_visible && isRequestBar(m_bar) && !isRequestBar(bar))
+        m_waiting = m_bar; // steps aside for the outcome, and comes back after it
+    else if (isRequestBar(bar))
+        m_waiting.reset(); // a newer failure says more than the older one
+    present(std::move(bar));
+}
+
+void MessagePresenter::present(Bar bar)
+{
     m_bar = std::move(bar);
     m_visible = true;
     // A persistent bar stays until dismissed, used or replaced.
@@ -48,9 +61,34 @@ void MessagePresenter::showNotice(const Notice &notice)
 
 void MessagePresenter::showRequestError(const QString &text)
 {
+    showFailedRequest(text, QString());
+}
+
+void MessagePresenter::requestSucceeded(const QString &request)
+{
+    if (m_waiting && m_waiting->request == request)
+        m_waiting.reset();
+    if (m_visible && isRequestBar(m_bar) && !m_bar.request.isEmpty() && m_bar.request == request)
+        dismiss();
+}
+
+void MessagePresenter::clearSession()
+{
+    // The failed requests were the session's; an outcome on show (the sign-out's own) stays.
+    m_waiting.reset();
+    if (!m_visible || !isRequestBar(m_bar))
+        return;
+    m_timer.stop();
+    m_visible = false;
+    Q_EMIT changed();
+}
+
+void MessagePresenter::showFailedRequest(const QString &text, const QString &request)
+{
     if (!m_attached)
         return;
     Bar bar;
+    bar.request = request;
     bar.text = text;
     bar.fontSize = 12;
     bar.tone = QStringLiteral("request");
@@ -91,6 +129,13 @@ void MessagePresenter::dismiss()
     if (!m_visible)
         return;
     m_timer.stop();
+    // An outcome has had its time: a request's bar waiting behind it shows now.
+    if (!isRequestBar(m_bar) && m_waiting) {
+        Bar waiting = std::move(*m_waiting);
+        m_waiting.reset();
+        present(std::move(waiting));
+        return;
+    }
     m_visible = false;
     Q_EMIT changed();
 }

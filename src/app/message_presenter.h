@@ -9,11 +9,15 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <optional>
 
 namespace brindle {
 
 // The app-wide message presenter: one floating message bar at a time, shown over every screen.
-// C++ (the HTTP error hook) and QML both show bars through it.
+// C++ (the HTTP error hook) and QML both show bars through it. The outcome of what the person
+// just did always shows: a failed request's bar waits behind it (or steps aside for it) and comes
+// back when it ends. A request's bar is withdrawn once the same request succeeds, and every bar of
+// a session goes with the session.
 class MessagePresenter : public QObject, public UserErrorSink {
     Q_OBJECT
     QML_ELEMENT
@@ -35,6 +39,7 @@ public:
         int fontSize = 14;
         QString actionText;
         std::function<void()> action;
+        QString request; // a failed request's bar: the request it is about
     };
 
     explicit MessagePresenter(QObject *parent = nullptr);
@@ -55,7 +60,11 @@ public:
 
     // A failed request: a dark, persistent bar with "Copiar".
     void showRequestError(const QString &text) override;
+    void showFailedRequest(const QString &text, const QString &request) override;
+    void requestSucceeded(const QString &request) override;
     void showError(const QString &text) override;
+    // The session has ended: none of its failed requests stays on show for the next person.
+    void clearSession();
 
     // A red bar of its own that stays for the rest of the run: no timer, tap or newer bar removes it.
     void showStanding(const QString &text);
@@ -70,7 +79,11 @@ signals:
     void standingChanged();
 
 private:
+    static bool isRequestBar(const Bar &bar) { return bar.tone == QLatin1String("request"); }
+    void present(Bar bar);
+
     Bar m_bar;
+    std::optional<Bar> m_waiting; // a request's bar behind an outcome
     bool m_visible = false;
     bool m_attached = false;
     QTimer m_timer;

@@ -145,8 +145,12 @@ void App::rebuild()
     // The session root lives exactly while the state is authenticated; the old one goes once
     // the screens have moved on.
     std::unique_ptr<AuthenticatedApp> leaving;
-    if (next != RootScreen::Authenticated && m_authenticatedApp)
+    if (next != RootScreen::Authenticated && m_authenticatedApp) {
         leaving = std::move(m_authenticatedApp);
+        // Its failed requests, shown or still to come, are not the next person's.
+        m_sessionRequestErrors.reset();
+        m_messages->clearSession();
+    }
     if (next == RootScreen::Authenticated && !m_authenticatedApp) {
         const auto &session = std::get<AuthAuthenticated>(state).session;
         AuthenticatedApp::Services services;
@@ -165,7 +169,8 @@ void App::rebuild()
                 return;
             self->m_authFacade->logout(SignOutReason::SessionExpired);
         });
-        attachRequestErrorHook(*api, m_messages);
+        m_sessionRequestErrors = std::make_shared<ForwardingErrorSink>(m_messages);
+        attachRequestErrorHook(*api, m_sessionRequestErrors);
         services.apiClient = api;
         services.quietClient = createSessionClient(m_settings.apiBaseUrl, credentials, m_settings.logSink, clock);
         services.connectivity = m_services.connectivity;

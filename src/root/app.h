@@ -93,6 +93,8 @@ private:
     std::unique_ptr<UpdateFacade> m_updateFacade;
     AssignOnce<std::shared_ptr<AppDatabase>> m_db{"m_db"};
     AssignOnce<std::shared_ptr<HttpClient>> m_apiClient{"m_apiClient"};
+    // The signed-in session's request errors reach the bar through this while the session lasts.
+    std::shared_ptr<UserErrorSink> m_sessionRequestErrors;
     AssignOnce<std::shared_ptr<AuthBloc>> m_authBloc{"m_authBloc"};
     AssignOnce<std::shared_ptr<TenantConfigService>> m_tenantConfig{"m_tenantConfig"};
     bool m_tenantChecked = false;

@@ -399,6 +399,10 @@ private slots:
         messages->showText(QStringLiteral("Check-in registrado"), QStringLiteral("success"));
         QTRY_VERIFY(findItem(window, "messageBar") && findItem(window, "messageBar")->isVisible());
         messages->dismiss();
+        if (messages->isVisible()) { // a failed request of the start waited behind it
+            QCOMPARE(messages->tone(), QStringLiteral("request"));
+            messages->dismiss();
+        }
         QVERIFY(!findItem(window, "messageBar")->isVisible());
         QVERIFY(findItem(window, "standingMessageBar")->isVisible());
         waitForTask(rt->shutdown());

@@ -1,3 +1,4 @@
+#include "app/message_presenter.h"
 #include "core/network/api_paths.h"
 #include "support/access_audit.h"
 #include "support/app_ui.h"
@@ -18,6 +19,18 @@ struct Walk : test::AppUi {
         QTest::qWait(50);
         for (const QString &p : test::accessProblems(runtime->window()))
             problems << QString::fromLatin1(screen) + QStringLiteral(": ") + p;
+        // A failed request's bar standing at the bottom covers none of the page's controls.
+        MessagePresenter *messages = runtime->app()->messages();
+        const bool shownBefore = messages->isVisible();
+        if (!shownBefore && messages->isAttached()) {
+            messages->showRequestError(QStringLiteral("/api/v1/algo → connectionError"));
+            QQuickItem *bar = nullptr;
+            QTRY_VERIFY((bar = item(QStringLiteral("messageBar"))) && bar->isVisible());
+            QTest::qWait(50);
+            for (const QString &c : test::coveredControls(runtime->window(), bar))
+                problems << QString::fromLatin1(screen) + QStringLiteral(": under the message bar: ") + c;
+            messages->dismiss();
+        }
     }
     void escape() { QTest::keyClick(runtime->window(), Qt::Key_Escape); }
     void check() const { QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n')))); }

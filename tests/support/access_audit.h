@@ -56,6 +56,31 @@ inline QString describe(QQuickItem *item)
     return path.join(QLatin1Char('/'));
 }
 
+// Shown, enabled items that take clicks and lie under `cover` (a bar on show), but for its own.
+inline QStringList coveredControls(QQuickWindow *window, QQuickItem *cover)
+{
+    QStringList covered;
+    const QRectF over = cover->mapRectToScene(QRectF(0, 0, cover->width(), cover->height()));
+    std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+        if (item == cover || !item->isVisible() || item->opacity() == 0)
+            return;
+        // what lies beyond its clipping parent is not on show
+        if (item->isEnabled() && takesClicks(item)) {
+            QRectF at = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            for (QQuickItem *p = item->parentItem(); p; p = p->parentItem())
+                if (p->clip())
+                    at &= p->mapRectToScene(QRectF(0, 0, p->width(), p->height()));
+            if (!at.isEmpty() && at.intersects(over))
+                covered << describe(item);
+        }
+        for (QQuickItem *child : item->childItems())
+            walk(child);
+    };
+    walk(window->contentItem());
+    covered.removeDuplicates();
+    return covered;
+}
+
 // Every shown, enabled item that takes clicks must be reachable with Tab (itself or the card or
 // row it belongs to) and that control must have a name a screen reader can say.
 inline QStringList accessProblems(QQuickWindow *window)

@@ -68,12 +68,23 @@ QString RequestErrorHook::errorText(const HttpError &error)
     return error.path() + QStringLiteral(" → ") + status;
 }
 
+QString RequestErrorHook::requestKey(const HttpRequest &request)
+{
+    return QString::fromLatin1(request.method) + u' ' + request.path;
+}
+
+void RequestErrorHook::onResponse(const HttpRequest &request, const HttpResponse &)
+{
+    if (auto sink = m_sink.lock())
+        sink->requestSucceeded(requestKey(request));
+}
+
 void RequestErrorHook::onError(const HttpRequest &request, const HttpError &error)
 {
     if (error.status() == 401 || (error.status() && request.quietStatuses.contains(*error.status())))
         return;
     if (auto sink = m_sink.lock())
-        sink->showRequestError(errorText(error));
+        sink->showFailedRequest(errorText(error), requestKey(request));
 }
 
 LoggingHook::LoggingHook(QUrl baseUrl, Sink sink) : m_baseUrl(std::move(baseUrl)), m_sink(std::move(sink))

@@ -52,7 +52,10 @@ private:
 class RequestErrorHook final : public HttpHook {
 public:
     explicit RequestErrorHook(std::weak_ptr<UserErrorSink> sink) : m_sink(std::move(sink)) {}
+    void onResponse(const HttpRequest &request, const HttpResponse &response) override;
     void onError(const HttpRequest &request, const HttpError &error) override;
+    // What names a request for its error bar: its method and path.
+    static QString requestKey(const HttpRequest &request);
 
     // "{path} → {status or kind}[ · {server message}]"
     static QString errorText(const HttpError &error);

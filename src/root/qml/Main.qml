@@ -55,6 +55,8 @@ Window {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: footer.top
+            // A bar on show takes its own room at the bottom: it never covers the page's way on.
+            anchors.bottomMargin: messageBar.shown ? messageBar.height + 12 : 0
             initialItem: homeRoute
         }
 
@@ -110,9 +112,6 @@ Window {
     }
 
     Component { id: splashScreen; SplashScreen {} }
-
-    // How far a page's floating button rises so a message bar never covers it.
-    readonly property real messageBarInset: messageBar.shown ? messageBar.height + 12 : 0
 
     // Message bars float over every screen (loaded with the first one).
     LoadedWhenNeeded {

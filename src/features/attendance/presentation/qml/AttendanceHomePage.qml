@@ -235,7 +235,7 @@ Rectangle {
         anchors.bottom: parent.bottom
         anchors.margins: 16
         // rises above a message bar (the window's inset), as a floating button does
-        anchors.bottomMargin: 16 + (page.Window.window && page.Window.window.messageBarInset ? page.Window.window.messageBarInset : 0)
+        anchors.bottomMargin: 16
         Behavior on anchors.bottomMargin { NumberAnimation { duration: 150 } }
         width: 64
         height: 64

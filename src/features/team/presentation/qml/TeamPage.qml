@@ -112,7 +112,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 16
-        anchors.bottomMargin: 16 + (page.Window.window && page.Window.window.messageBarInset ? page.Window.window.messageBarInset : 0)
+        anchors.bottomMargin: 16
         height: 52
         radius: 16
         leftPadding: 18
