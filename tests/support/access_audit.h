@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QQmlContext>
 #include <QQmlExpression>
 #include <QQuickItem>
@@ -28,6 +29,19 @@ inline bool accessibleIgnored(QQuickItem *item)
         return false;
     QQmlExpression expression(context, item, QStringLiteral("Accessible.ignored"));
     return expression.evaluate().toBool();
+}
+
+// Does what a screen reader does with `action` ("Press", "Toggle") on `item`; false when the item
+// offers no such action.
+inline bool accessibleAction(QQuickItem *item, const QString &action)
+{
+    QAccessible::setActive(true);
+    QAccessibleInterface *iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    QAccessibleActionInterface *actions = iface ? iface->actionInterface() : nullptr;
+    if (!actions || !actions->actionNames().contains(action))
+        return false;
+    actions->doAction(action);
+    return true;
 }
 
 // An item a person can click or tap: a mouse area, a control, a text field, or one with a tap handler.

@@ -11,6 +11,8 @@ Button {
     property alias focusInset: ring.inset
     // the orange ring is the one focus mark: the style's own blue frame stays off
     palette.highlight: "transparent"
+    // a screen reader's Press does what a click does (the control's own does nothing)
+    Accessible.onPressAction: if (control.enabled) control.clicked()
     Keys.onReturnPressed: event => { if (!event.isAutoRepeat) control.clicked() }
     Keys.onEnterPressed: event => { if (!event.isAutoRepeat) control.clicked() }
     FocusRing { id: ring; shown: control.visualFocus }

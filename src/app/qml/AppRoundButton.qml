@@ -7,6 +7,7 @@ import Brindle
 RoundButton {
     id: control
     property alias focusRadius: ring.baseRadius
+    Accessible.onPressAction: if (control.enabled) control.clicked()
     Keys.onReturnPressed: event => { if (!event.isAutoRepeat) control.clicked() }
     Keys.onEnterPressed: event => { if (!event.isAutoRepeat) control.clicked() }
     FocusRing { id: ring; shown: control.visualFocus; baseRadius: control.radius }

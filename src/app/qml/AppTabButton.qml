@@ -6,6 +6,7 @@ import Brindle
 // Return selects it as Space does; the focus mark sits inside, as tabs touch each other.
 TabButton {
     id: tab
+    Accessible.onPressAction: tab.select()
     Keys.onReturnPressed: event => { if (!event.isAutoRepeat) tab.select() }
     Keys.onEnterPressed: event => { if (!event.isAutoRepeat) tab.select() }
     function select() {

@@ -7,6 +7,7 @@
 #include "features/qr/data/qr_image_decoder.h"
 #include "features/supervisor/data/supervisor_repository_impl.h"
 #include "features/supervisor/presentation/supervisor_dashboard_controller.h"
+#include "support/access_audit.h"
 #include "support/app_ui.h"
 #include "support/attendance_engine.h"
 #include "support/page_window.h"
@@ -308,6 +309,24 @@ private slots:
         h.click("candidate_u13");
         h.click("assignSave");
         QTRY_COMPARE(rowText("crewRow_c1", "crewSupervisors"), QStringLiteral("Supervisores: Nuria Valcárcel, Lidia Quesnel"));
+    }
+
+    // A screen reader's actions do what a click does: Press on a button and a tab, Toggle on the
+    // "Activo" switch, which saves.
+    void screenReaderActionsDo()
+    {
+        Supervisor h;
+        h.signIn(QStringLiteral("supervisor"), QStringLiteral("Supervisa-2026"));
+        h.openTeam();
+        QTRY_VERIFY(h.item("userRow_101"));
+        QVERIFY(test::accessibleAction(h.item("activeSwitch_101"), QStringLiteral("Toggle")));
+        QTRY_COMPARE(h.rowText("userRow_101", "userSubtitle"), QStringLiteral("@trabajador · Inactivo"));
+        QVERIFY(test::accessibleAction(h.item("activeSwitch_101"), QStringLiteral("Press")));
+        QTRY_COMPARE(h.rowText("userRow_101", "userSubtitle"), QStringLiteral("@trabajador · Activo"));
+        QVERIFY(test::accessibleAction(h.item("crewsTab"), QStringLiteral("Press")));
+        QTRY_COMPARE(h.text("addButton"), QStringLiteral("Crear cuadrilla"));
+        QVERIFY(test::accessibleAction(h.item("addButton"), QStringLiteral("Press")));
+        QVERIFY(h.waitFor("newCrewName"));
     }
 
     // Team changes made on the screens are the back end's: they are there after signing out and in

@@ -53,6 +53,8 @@ AppDialog {
                 onToggled: assignDialog.toggle(candidate.userId, checked)
                 // the label is drawn by hand, so the screen reader gets it here
                 Accessible.name: candidate.displayName + ", @" + candidate.username
+                Accessible.onToggleAction: { candidate.toggle(); candidate.toggled() }
+                Accessible.onPressAction: { candidate.toggle(); candidate.toggled() }
                 Keys.onReturnPressed: event => { if (!event.isAutoRepeat) { candidate.toggle(); candidate.toggled() } }
                 Keys.onEnterPressed: event => { if (!event.isAutoRepeat) { candidate.toggle(); candidate.toggled() } }
                 FocusRing { shown: candidate.visualFocus; inset: 1; baseRadius: 4 }

@@ -33,6 +33,8 @@ AppDialog {
             id: supervisorBox
             objectName: "newUserSupervisor"
             text: "Es supervisor"
+            Accessible.onToggleAction: { supervisorBox.toggle(); supervisorBox.toggled() }
+            Accessible.onPressAction: { supervisorBox.toggle(); supervisorBox.toggled() }
             Keys.onReturnPressed: event => { if (!event.isAutoRepeat) { supervisorBox.toggle(); supervisorBox.toggled() } }
             Keys.onEnterPressed: event => { if (!event.isAutoRepeat) { supervisorBox.toggle(); supervisorBox.toggled() } }
             FocusRing { shown: supervisorBox.visualFocus; inset: -2; baseRadius: 6 }

@@ -98,6 +98,9 @@ Rectangle {
             Accessible.name: "Activo: " + row.displayName
             onToggled: row.activeToggled(row.userId, checked)
             onActiveFocusChanged: if (activeFocus && row.ListView.view) row.ListView.view.currentIndex = row.index
+            // a screen reader's Toggle and Press save, as Space does
+            Accessible.onToggleAction: { activeSwitch.toggle(); activeSwitch.toggled() }
+            Accessible.onPressAction: { activeSwitch.toggle(); activeSwitch.toggled() }
             Keys.onReturnPressed: event => { if (!event.isAutoRepeat) { activeSwitch.toggle(); activeSwitch.toggled() } }
             Keys.onEnterPressed: event => { if (!event.isAutoRepeat) { activeSwitch.toggle(); activeSwitch.toggled() } }
             FocusRing { shown: activeSwitch.visualFocus; inset: -2; baseRadius: 8 }
