@@ -366,6 +366,31 @@ private slots:
         QCOMPARE(size, expected);
     }
 
+    // An earlier install's data folder and the files in it are its user's alone from the start,
+    // before any statement opens the database.
+    void earlierInstallIsTightenedAtStart()
+    {
+        Platform p;
+        const QString folder = p.dir->documentsPath();
+        const QStringList files{p.dir->filePath(QStringLiteral("brindle_go.sqlite")),
+                                p.dir->filePath(QStringLiteral("brindle_go.sqlite-wal")),
+                                p.dir->filePath(QStringLiteral("brindle_go.sqlite.damaged-20250101-000000"))};
+        const auto modeOf = [](const QString &path) { return int(QFileInfo(path).permissions() & 0x7077); };
+        constexpr int looseFolder = 0x7055, looseFile = 0x6044, ownerFolder = 0x7000, ownerFile = 0x6000;
+        QVERIFY(QFile::setPermissions(folder, QFile::Permissions(looseFolder)));
+        for (const QString &path : files) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.setPermissions(QFile::Permissions(looseFile)));
+        }
+        App app(p.services(), loopbackSettings());
+        app.initialise();
+        QCOMPARE(modeOf(folder), ownerFolder);
+        for (const QString &path : files)
+            QCOMPARE(modeOf(path), ownerFile);
+        waitForTask(app.dispose());
+    }
+
     // A local database that cannot be read: the session starts on a fresh one, and a red bar
     // that nothing removes says where the old file is kept.
     void unreadableDatabaseIsReportedInAStandingBar()
