@@ -144,7 +144,9 @@ private slots:
     void startupScreens_data()
     {
         QTest::addColumn<bool>("tenant");
-        QTest::addColumn<QString>("session"); // "none", "stored", or "locked" (behind the biometric lock)
+        // "none", "stored", "locked" (behind the biometric lock), or "flag unreadable" (the store
+        // fails the read of the lock's flag)
+        QTest::addColumn<QString>("session");
         QTest::addColumn<bool>("biometricsAvailable");
         QTest::addColumn<RootScreen::Value>("screen");
         QTest::newRow("fresh install") << false << "none" << true << RootScreen::TenantEntry;
@@ -152,6 +154,9 @@ private slots:
         QTest::newRow("session, lock on") << true << "locked" << true << RootScreen::Lock;
         QTest::newRow("session, biometrics gone") << true << "locked" << false << RootScreen::Authenticated;
         QTest::newRow("session, lock off") << true << "stored" << true << RootScreen::Authenticated;
+        QTest::newRow("session, lock flag unreadable") << true << "flag unreadable" << true << RootScreen::Lock;
+        QTest::newRow("session, lock flag unreadable, no biometrics")
+            << true << "flag unreadable" << false << RootScreen::Authenticated;
     }
     void startupScreens()
     {
@@ -164,6 +169,10 @@ private slots:
             p.store->values.insert(keys::tenantSlug, QStringLiteral("demo"));
         if (session != QLatin1String("none"))
             p.storeSession(session == QLatin1String("locked"));
+        if (session == QLatin1String("flag unreadable")) {
+            p.store->unreadable << keys::biometricEnabled;
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("biometric flag could not be read")));
+        }
         p.biometrics->canCheck = biometricsAvailable;
         App app(p.services(), loopbackSettings());
         app.initialise();
