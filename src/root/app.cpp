@@ -8,6 +8,7 @@
 
 #include "app/storage_notice.h"
 #include "core/async/detached.h"
+#include "core/util/private_files.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -39,8 +40,16 @@ void App::initialise()
         throw std::logic_error("App initialised twice");
     m_initialised = true;
 
-    // 1. The database; it opens on its first statement.
+    // 1. The database; it opens on its first statement. The folder it lives in is its user's
+    // alone, an earlier install's included, from the start.
     auto dataDir = m_services.appDataDirectory;
+    if (dataDir && !dataDir->documentsPath().isEmpty()) {
+        try {
+            keepFolderPrivate(dataDir->documentsPath());
+        } catch (const std::runtime_error &e) {
+            qCWarning(lcApp) << e.what();
+        }
+    }
     m_db.set(std::make_shared<AppDatabase>(openConnection([dataDir] {
         return dataDir ? dataDir->documentsPath() : QString();
     })));

@@ -144,7 +144,9 @@ private slots:
     void startupScreens_data()
     {
         QTest::addColumn<bool>("tenant");
-        QTest::addColumn<QString>("session"); // "none", "stored", or "locked" (behind the biometric lock)
+        // "none", "stored", "locked" (behind the biometric lock), or "flag unreadable" (the store
+        // fails the read of the lock's flag)
+        QTest::addColumn<QString>("session");
         QTest::addColumn<bool>("biometricsAvailable");
         QTest::addColumn<RootScreen::Value>("screen");
         QTest::newRow("fresh install") << false << "none" << true << RootScreen::TenantEntry;
@@ -152,6 +154,9 @@ private slots:
         QTest::newRow("session, lock on") << true << "locked" << true << RootScreen::Lock;
         QTest::newRow("session, biometrics gone") << true << "locked" << false << RootScreen::Authenticated;
         QTest::newRow("session, lock off") << true << "stored" << true << RootScreen::Authenticated;
+        QTest::newRow("session, lock flag unreadable") << true << "flag unreadable" << true << RootScreen::Lock;
+        QTest::newRow("session, lock flag unreadable, no biometrics")
+            << true << "flag unreadable" << false << RootScreen::Authenticated;
     }
     void startupScreens()
     {
@@ -164,6 +169,10 @@ private slots:
             p.store->values.insert(keys::tenantSlug, QStringLiteral("demo"));
         if (session != QLatin1String("none"))
             p.storeSession(session == QLatin1String("locked"));
+        if (session == QLatin1String("flag unreadable")) {
+            p.store->unreadable << keys::biometricEnabled;
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("biometric flag could not be read")));
+        }
         p.biometrics->canCheck = biometricsAvailable;
         App app(p.services(), loopbackSettings());
         app.initialise();
@@ -364,6 +373,31 @@ private slots:
         const QImage image = provider->requestImage(id, &size, requested);
         QCOMPARE(image.size(), expected); // an empty image is Image's error
         QCOMPARE(size, expected);
+    }
+
+    // An earlier install's data folder and the files in it are its user's alone from the start,
+    // before any statement opens the database.
+    void earlierInstallIsTightenedAtStart()
+    {
+        Platform p;
+        const QString folder = p.dir->documentsPath();
+        const QStringList files{p.dir->filePath(QStringLiteral("brindle_go.sqlite")),
+                                p.dir->filePath(QStringLiteral("brindle_go.sqlite-wal")),
+                                p.dir->filePath(QStringLiteral("brindle_go.sqlite.damaged-20250101-000000"))};
+        const auto modeOf = [](const QString &path) { return int(QFileInfo(path).permissions() & 0x7077); };
+        constexpr int looseFolder = 0x7055, looseFile = 0x6044, ownerFolder = 0x7000, ownerFile = 0x6000;
+        QVERIFY(QFile::setPermissions(folder, QFile::Permissions(looseFolder)));
+        for (const QString &path : files) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.setPermissions(QFile::Permissions(looseFile)));
+        }
+        App app(p.services(), loopbackSettings());
+        app.initialise();
+        QCOMPARE(modeOf(folder), ownerFolder);
+        for (const QString &path : files)
+            QCOMPARE(modeOf(path), ownerFile);
+        waitForTask(app.dispose());
     }
 
     // A local database that cannot be read: the session starts on a fresh one, and a red bar

@@ -9,6 +9,7 @@
 
 #include <QCoro/QCoroTimer>
 #include <QHash>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -73,12 +74,15 @@ class InMemorySecureStore final : public SecureStore {
 public:
     QHash<QString, QString> values;
     bool failing = false;
+    QSet<QString> unreadable; // keys whose reads fail
     int operations = 0;
 
     QCoro::Task<std::optional<QString>> read(QString key) override
     {
         co_await yieldOnce();
         check();
+        if (unreadable.contains(key))
+            throw SecureStoreException("key store refused the read");
         if (!values.contains(key))
             co_return std::nullopt;
         co_return values.value(key);

@@ -1,15 +1,14 @@
 #include "core/network/api_hooks.h"
 
 #include "core/error/exceptions.h"
+#include "core/network/secret_masking.h"
 #include "core/platform/secure_keys.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLoggingCategory>
 
-#include <algorithm>
 #include <cstdio>
-#include <iterator>
 #include <stdexcept>
 
 Q_LOGGING_CATEGORY(lcKeyStore, "brindle.keystore")
@@ -65,7 +64,8 @@ QString RequestErrorHook::errorText(const HttpError &error)
     QString status = error.status() ? QString::number(*error.status()) : error.kindName();
     if (const auto message = serverMessage(error.body()))
         status += QStringLiteral(" · ") + *message;
-    return error.path() + QStringLiteral(" → ") + status;
+    // Shown, and copied by "Copiar": a token the server put in its message stays hidden.
+    return maskSecrets(error.path() + QStringLiteral(" → ") + status);
 }
 
 QString RequestErrorHook::requestKey(const HttpRequest &request)
@@ -97,27 +97,13 @@ LoggingHook::LoggingHook(QUrl baseUrl, Sink sink) : m_baseUrl(std::move(baseUrl)
         };
 }
 
-// Credentials, QR tokens and shared secrets, and the face photos: biometric data never reaches the log.
-static constexpr const char *secretKeys[] = {"password", "access_token", "refresh_token", "qr_token", "secret",
-                                             "photos_base64", "selfie_base64"};
-
-static bool isSecretKey(const QString &key)
-{
-    // "client_secret", "qr_secret", …: any key named as a secret is one.
-    if (key.endsWith(QLatin1String("_secret")))
-        return true;
-    return std::any_of(std::begin(secretKeys), std::end(secretKeys), [&key](const char *k) { return key == QLatin1String(k); });
-}
-
-static const QString masked = QStringLiteral("***");
-
 QString LoggingHook::mapText(const QJsonValue &value)
 {
     if (value.isObject()) {
         QStringList parts;
         const QJsonObject o = value.toObject();
         for (auto it = o.begin(); it != o.end(); ++it)
-            parts << it.key() + QStringLiteral(": ") + (isSecretKey(it.key()) ? masked : mapText(it.value()));
+            parts << it.key() + QStringLiteral(": ") + (isSecretName(it.key()) ? maskedSecret : mapText(it.value()));
         return QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
     }
     if (value.isArray()) {
@@ -132,7 +118,7 @@ QString LoggingHook::mapText(const QJsonValue &value)
         return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     if (value.isDouble())
         return QString::number(value.toDouble(), 'g', 15);
-    return value.toString();
+    return maskSecrets(value.toString());
 }
 
 QString LoggingHook::headersText(const Headers &headers)
@@ -140,19 +126,16 @@ QString LoggingHook::headersText(const Headers &headers)
     QStringList parts;
     for (const auto &[k, v] : headers)
         parts << QString::fromLatin1(k) + QStringLiteral(": ") +
-                     (k.compare("Authorization", Qt::CaseInsensitive) == 0 ? masked : QString::fromUtf8(v));
+                     (isSecretName(QString::fromLatin1(k)) ? maskedSecret : maskSecrets(QString::fromUtf8(v)));
     return QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
 }
 
-// Raw text bodies may hold anything; only structured bodies can be masked member by member.
+// Raw text bodies may hold anything: one that names a secret is not written at all.
 static QString bodyText(const QJsonValue &body)
 {
     if (body.isString()) {
         const QString s = body.toString();
-        for (const char *key : secretKeys)
-            if (s.contains(QLatin1String(key)))
-                return masked;
-        return s;
+        return namesSecret(s) ? maskedSecret : maskSecrets(s);
     }
     return LoggingHook::mapText(body);
 }
@@ -161,7 +144,7 @@ QCoro::Task<> LoggingHook::onRequest(HttpRequest &request)
 {
     const QString base = m_baseUrl.toString(QUrl::StripTrailingSlash);
     m_sink(QString());
-    m_sink(QStringLiteral("→ [HTTP] %1 %2%3").arg(QString::fromLatin1(request.method), base, request.path));
+    m_sink(QStringLiteral("→ [HTTP] %1 %2%3").arg(QString::fromLatin1(request.method), base, maskSecrets(request.path)));
     m_sink(QStringLiteral("   Headers: ") + headersText(request.headers));
     if (request.body)
         m_sink(QStringLiteral("   Body: ") + bodyText(*request.body));
@@ -171,7 +154,7 @@ QCoro::Task<> LoggingHook::onRequest(HttpRequest &request)
 void LoggingHook::onResponse(const HttpRequest &, const HttpResponse &response)
 {
     m_sink(QString());
-    m_sink(QStringLiteral("← [HTTP] %1 %2").arg(response.status).arg(response.path));
+    m_sink(QStringLiteral("← [HTTP] %1 %2").arg(response.status).arg(maskSecrets(response.path)));
     m_sink(QStringLiteral("   Response: ") + bodyText(response.body));
 }
 
@@ -180,9 +163,10 @@ void LoggingHook::onError(const HttpRequest &, const HttpError &error)
     const QString base = m_baseUrl.toString(QUrl::StripTrailingSlash);
     m_sink(QString());
     m_sink(QStringLiteral("✗ [HTTP ERROR] %1 %2%3")
-               .arg(error.status() ? QString::number(*error.status()) : QStringLiteral("null"), base, error.path()));
+               .arg(error.status() ? QString::number(*error.status()) : QStringLiteral("null"), base,
+                    maskSecrets(error.path())));
     m_sink(QStringLiteral("   Type: ") + error.kindName());
-    m_sink(QStringLiteral("   Message: ") + error.message());
+    m_sink(QStringLiteral("   Message: ") + maskSecrets(error.message()));
     if (error.hasResponse() && !error.body().isUndefined() && !error.body().isNull())
         m_sink(QStringLiteral("   Response: ") + bodyText(error.body()));
 }

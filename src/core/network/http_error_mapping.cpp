@@ -1,5 +1,7 @@
 #include "core/network/http_error_mapping.h"
 
+#include "core/network/secret_masking.h"
+
 #include <QJsonObject>
 
 namespace brindle {
@@ -20,7 +22,8 @@ void throwDataLayerException(const HttpError &e, const HttpErrorTable &table)
         throw NetworkException(messages::noConnection);
     const QJsonValue message = body.value(QStringLiteral("message"));
     const bool useServerText = table.serverMessage && e.body().isObject() && message.isString() && !message.toString().isEmpty();
-    throw ServerException(useServerText ? message.toString() : messages::serverError, e.status());
+    // The server's words reach screens and message bars: a token in them stays hidden.
+    throw ServerException(useServerText ? maskSecrets(message.toString()) : messages::serverError, e.status());
 }
 
 } // namespace brindle

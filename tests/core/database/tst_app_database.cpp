@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace brindle;
@@ -522,6 +523,53 @@ private slots:
             QVERIFY(contents(kept + QLatin1String("-wal")) == wal);
         QTRY_COMPARE(reported, QStringList{kept});
         waitForTask(db->close());
+    }
+
+    // What the device keeps is its user's alone, whatever the umask: a fresh install is created
+    // owner-only, and an earlier install's folder and files (the database, its log and shared
+    // memory, a damaged file set aside) are tightened when the database opens.
+    void dataStaysWithItsUser_data()
+    {
+        QTest::addColumn<bool>("earlierInstall");
+        QTest::newRow("fresh install") << false;
+        QTest::newRow("earlier install") << true;
+    }
+    void dataStaysWithItsUser()
+    {
+        QFETCH(bool, earlierInstall);
+        const mode_t umaskBefore = umask(022);
+        const auto restoreUmask = qScopeGuard([umaskBefore] { umask(umaskBefore); });
+        QTemporaryDir root;
+        const QString folder = root.filePath(QStringLiteral("data"));
+        const QString file = QDir(folder).filePath(QStringLiteral("brindle_go.sqlite"));
+        const QString aside = file + QStringLiteral(".damaged-20250101-000000");
+        const auto modeOf = [](const QString &path) {
+            struct stat st {};
+            return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+        };
+        SqliteConnection earlier; // an earlier app still has the file open: its log and shared memory exist
+        if (earlierInstall) {
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(QFile::setPermissions(folder, QFile::Permissions(0x7755)));
+            earlier.open(file);
+            earlier.exec(QStringLiteral("PRAGMA journal_mode=WAL; CREATE TABLE t (k INTEGER); INSERT INTO t VALUES (1);"));
+            QFile damaged(aside);
+            QVERIFY(damaged.open(QIODevice::WriteOnly));
+            QCOMPARE(modeOf(aside), 0644);
+            QCOMPARE(modeOf(file), 0644);
+            QCOMPARE(modeOf(file + QStringLiteral("-wal")), 0644);
+            QCOMPARE(modeOf(folder), 0755);
+        }
+        auto db = std::make_shared<AppDatabase>(openConnection([folder] { return folder; }));
+        waitForTask(db->outboxTable().insert(outboxEntry(QStringLiteral("check_in"))));
+        QCOMPARE(modeOf(folder), 0700);
+        QStringList files{file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")};
+        if (earlierInstall)
+            files << aside;
+        for (const QString &path : files)
+            QVERIFY2(modeOf(path) == 0600, qPrintable(QStringLiteral("%1: %2").arg(path).arg(modeOf(path), 0, 8)));
+        waitForTask(db->close());
+        earlier.close();
     }
 
     // A statement run again (it is kept prepared) takes its new values, still works after it

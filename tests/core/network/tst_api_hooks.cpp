@@ -2,6 +2,7 @@
 #include "core/async/wait_for.h"
 #include "core/error/exceptions.h"
 #include "core/network/api_hooks.h"
+#include "core/network/http_error_mapping.h"
 #include "core/platform/secure_keys.h"
 #include "dev_server.h"
 #include "support/fakes.h"
@@ -282,6 +283,8 @@ private slots:
         QCOMPARE(f.presenter->isVisible(), signOuts == 0);
     }
 
+    // The text the bar shows, the text "Copiar" copies, and the server's words a screen shows:
+    // a secret the server put in them stays hidden.
     void messageBarTexts_data()
     {
         QTest::addColumn<QJsonObject>("body");
@@ -291,13 +294,43 @@ private slots:
         QTest::newRow("error only") << QJsonObject{{"error", "roto"}} << 502 << "/p → 502 · roto";
         QTest::newRow("message null") << QJsonObject{{"message", QJsonValue::Null}, {"error", "roto"}} << 502 << "/p → 502 · roto";
         QTest::newRow("neither") << QJsonObject{{"x", 1}} << 404 << "/p → 404";
+        QTest::newRow("bearer in the message") << QJsonObject{{"message", "rechazado: Bearer s3cret"}} << 500
+                                               << "/p → 500 · rechazado: Bearer ***";
+        QTest::newRow("jwt in the message")
+            << QJsonObject{{"message", "sesión eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiI3In0.s3cret vencida"}} << 500
+            << "/p → 500 · sesión *** vencida";
+        QTest::newRow("qr link in the message")
+            << QJsonObject{{"message", "QR brindle://attendance/checkin?p=cp1&t=s3cret caducado"}} << 500
+            << "/p → 500 · QR brindle://*** caducado";
+        QTest::newRow("named token in the error") << QJsonObject{{"error", "accessToken=s3cret inválido"}} << 503
+                                                  << "/p → 503 · accessToken=*** inválido";
+        QTest::newRow("object message") << QJsonObject{{"message", QJsonObject{{"Password", "s3cret"}, {"campo", "x"}}}}
+                                        << 500 << "/p → 500 · {Password: ***, campo: x}";
     }
     void messageBarTexts()
     {
         QFETCH(QJsonObject, body);
         QFETCH(int, status);
         QFETCH(QString, text);
-        QCOMPARE(RequestErrorHook::errorText(HttpError(HttpError::Kind::BadResponse, "/p", "m", status, body)), text);
+        const HttpError error(HttpError::Kind::BadResponse, "/p", "m", status, body);
+        QCOMPARE(RequestErrorHook::errorText(error), text);
+
+        auto presenter = std::make_shared<MessagePresenter>();
+        presenter->setAttached(true);
+        RequestErrorHook(presenter).onError(HttpRequest{}, error);
+        QCOMPARE(presenter->text(), text);
+        presenter->triggerAction();
+        QCOMPARE(QGuiApplication::clipboard()->text(), text);
+
+        // the same words as a data source's failure, which screens show
+        QString failure;
+        try {
+            throwDataLayerException(error, HttpErrorTable{});
+        } catch (const ServerException &e) {
+            failure = e.message();
+        }
+        QVERIFY(!failure.isEmpty());
+        QVERIFY2(!failure.contains(QLatin1String("s3cret")), qPrintable(failure));
     }
 
     void failuresShowInTheMessageBarAndTheLog()
@@ -480,8 +513,9 @@ private slots:
         }
     }
 
-    // What the log writes of a body: secrets and face photos masked wherever they sit; a raw text
-    // that may hold one is not written at all.
+    // What the log writes of a body: secrets and face photos masked wherever they sit and however
+    // their names are spelt; bearer tokens, JWTs and QR links masked in any text; a raw text that
+    // names a secret is not written at all.
     void logMasksSecrets_data()
     {
         QTest::addColumn<QJsonValue>("body");
@@ -501,9 +535,27 @@ private slots:
         QTest::newRow("secrets deep down") << QJsonValue(QJsonObject{{"data", QJsonArray{QJsonObject{{"session", QJsonObject{
                                                   {"secret", "s3cret"}, {"client_secret", "s3cret"}, {"secretary", "ana"}}}}}}})
                                            << "{data: [{session: {client_secret: ***, secret: ***, secretary: ana}}]}";
+        QTest::newRow("names in any style")
+            << QJsonValue(QJsonObject{{"token", "s3cret"}, {"accessToken", "s3cret"}, {"Password", "s3cret"}, {"id_token", "s3cret"},
+                                      {"X-API-Key", "s3cret"}, {"clientsecret", "s3cret"}, {"Authorization", "s3cret"},
+                                      {"photosBase64", QJsonArray{"s3cret"}}, {"tenant_id", "t1"}, {"display_name", "Ana"}})
+            << "{Authorization: ***, Password: ***, X-API-Key: ***, accessToken: ***, clientsecret: ***, display_name: Ana, "
+               "id_token: ***, photosBase64: ***, tenant_id: t1, token: ***}";
+        QTest::newRow("secrets inside values")
+            << QJsonValue(QJsonObject{{"message", "sesión eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiI3In0.s3cret vencida"},
+                                      {"detail", "Bearer s3cret"},
+                                      {"scanned", "brindle://attendance/checkin?p=cp1&t=s3cret"},
+                                      {"hint", "{\"Password\": \"dos s3cret\"}, ok"}})
+            << "{detail: Bearer ***, hint: {\"Password\": \"***\"}, ok, message: sesión *** vencida, scanned: brindle://***}";
         QTest::newRow("raw text with a secret") << QJsonValue(QStringLiteral("password=s3cret&user=ana")) << "***";
         QTest::newRow("raw text with a qr token") << QJsonValue(QStringLiteral("qr_token=s3cret")) << "***";
         QTest::newRow("raw text with a selfie") << QJsonValue(QStringLiteral("selfie_base64=s3cret")) << "***";
+        QTest::newRow("raw text, camel case") << QJsonValue(QStringLiteral("{\"accessToken\":\"s3cret\"}")) << "***";
+        QTest::newRow("raw text with a bearer") << QJsonValue(QStringLiteral("Bad Gateway: bearer s3cret=")) << "Bad Gateway: bearer ***";
+        QTest::newRow("raw text with a jwt") << QJsonValue(QStringLiteral("<p>eyJhbGciOiJub25lIn0.eyJzdWIiOiI3In0.s3cret</p>"))
+                                             << "<p>***</p>";
+        QTest::newRow("raw text with a qr link")
+            << QJsonValue(QStringLiteral("leído: BRINDLE:attendance/checkin?t=s3cret&p=cp1\nfin")) << "leído: brindle://***\nfin";
         QTest::newRow("raw text without one") << QJsonValue(QStringLiteral("Bad Gateway")) << "Bad Gateway";
     }
     void logMasksSecrets()
@@ -514,16 +566,19 @@ private slots:
         LoggingHook hook(QUrl(QStringLiteral("https://api.example.test")), [&log](const QString &l) { log << l; });
         HttpRequest request;
         request.method = "POST";
-        request.path = QStringLiteral("/p");
+        request.path = QStringLiteral("/p?session_id=s3cret");
         request.body = body;
         waitForTask(hook.onRequest(request));
-        hook.onResponse(request, HttpResponse{200, body, QStringLiteral("/p")});
-        hook.onError(request, HttpError(HttpError::Kind::BadResponse, "/p", "m", 500, body));
+        hook.onResponse(request, HttpResponse{200, body, request.path});
+        hook.onError(request, HttpError(HttpError::Kind::BadResponse, request.path,
+                                        "Error transferring https://api.example.test/p?session_id=s3cret", 500, body));
         QVERIFY(log.contains(QStringLiteral("   Body: ") + line));
         QCOMPARE(log.count(QStringLiteral("   Response: ") + line), 2);
-        QVERIFY(!log.join(QLatin1Char('\n')).contains(QLatin1String("s3cret")));
-        QCOMPARE(LoggingHook::headersText({{"Authorization", "Bearer s3cret"}, {"X-Tenant-ID", "t"}}),
-                 QStringLiteral("{Authorization: ***, X-Tenant-ID: t}"));
+        QVERIFY(log.contains(QStringLiteral("← [HTTP] 200 /p?session_id=***")));
+        QVERIFY2(!log.join(QLatin1Char('\n')).contains(QLatin1String("s3cret")), qPrintable(log.join(QLatin1Char('\n'))));
+        QCOMPARE(LoggingHook::headersText({{"Authorization", "Bearer s3cret"}, {"x-api-key", "s3cret"}, {"Cookie", "sid=s3cret"},
+                                           {"X-Debug", "Bearer s3cret"}, {"X-Tenant-ID", "t"}}),
+                 QStringLiteral("{Authorization: ***, x-api-key: ***, Cookie: ***, X-Debug: Bearer ***, X-Tenant-ID: t}"));
     }
 };
 

@@ -23,6 +23,7 @@ public:
     std::optional<Result<Session>> loginResult;
     std::optional<Session> stored;
     bool lockEnabled = false;
+    bool lockUnreadable = false;
     QList<bool> prompts;
     int logouts = 0;
 
@@ -50,7 +51,12 @@ public:
         co_await test::yieldOnce();
         co_return Result<bool>::value(prompts.isEmpty() ? false : prompts.takeFirst());
     }
-    QCoro::Task<Result<bool>> isBiometricLockEnabled() override { co_return Result<bool>::value(lockEnabled); }
+    QCoro::Task<Result<bool>> isBiometricLockEnabled() override
+    {
+        if (lockUnreadable)
+            co_return Result<bool>::failure(Failure::cache(QStringLiteral("sin llavero")));
+        co_return Result<bool>::value(lockEnabled);
+    }
 };
 
 Session session()
@@ -80,21 +86,25 @@ private slots:
     void sessionCheck_data()
     {
         QTest::addColumn<bool>("stored");
-        QTest::addColumn<bool>("lock");
+        QTest::addColumn<QString>("lock");
         QTest::addColumn<QString>("kind");
-        QTest::newRow("nothing stored") << false << false << "unauthenticated";
-        QTest::newRow("stored") << true << false << "authenticated";
-        QTest::newRow("stored, locked") << true << true << "locked";
+        QTest::newRow("nothing stored") << false << "off" << "unauthenticated";
+        QTest::newRow("stored") << true << "off" << "authenticated";
+        QTest::newRow("stored, locked") << true << "on" << "locked";
+        QTest::newRow("stored, lock unknown") << true << "unreadable" << "locked";
     }
     void sessionCheck()
     {
         QFETCH(bool, stored);
-        QFETCH(bool, lock);
+        QFETCH(QString, lock);
         QFETCH(QString, kind);
         Machine m;
         if (stored)
             m.repo->stored = session();
-        m.repo->lockEnabled = lock;
+        m.repo->lockEnabled = lock == QLatin1String("on");
+        m.repo->lockUnreadable = lock == QLatin1String("unreadable");
+        if (m.repo->lockUnreadable)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("biometric lock could not be checked")));
         m.bloc->add(AuthSessionChecked{});
         QTRY_COMPARE(kindOf(m.bloc->state()), kind);
         QCOMPARE(m.states.first(), QStringLiteral("AuthState.loading()"));

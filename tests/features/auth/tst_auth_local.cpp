@@ -84,29 +84,39 @@ private slots:
         QCOMPARE(waitForTask(local.getSession()), std::nullopt);
     }
 
+    // The lock needs the flag and a device that can check biometrics; a flag the store cannot
+    // read counts as set, so a stored session is never opened unlocked by a failing key chain.
     void biometricLockNeedsFlagAndDevice_data()
     {
-        QTest::addColumn<QString>("flag");
-        QTest::addColumn<bool>("available");
+        QTest::addColumn<QString>("flag"); // "<unreadable>": the store fails the read
+        QTest::addColumn<QString>("device");
         QTest::addColumn<bool>("locked");
-        QTest::newRow("flag and device") << "true" << true << true;
-        QTest::newRow("device lost biometrics") << "true" << false << false;
-        QTest::newRow("flag off") << "false" << true << false;
+        QTest::newRow("flag and device") << "true" << "biometrics" << true;
+        QTest::newRow("device lost biometrics") << "true" << "none enrolled" << false;
+        QTest::newRow("flag off") << "false" << "biometrics" << false;
+        QTest::newRow("flag unreadable") << "<unreadable>" << "biometrics" << true;
+        QTest::newRow("flag unreadable, no biometric hardware") << "<unreadable>" << "no hardware" << false;
     }
     void biometricLockNeedsFlagAndDevice()
     {
         QFETCH(QString, flag);
-        QFETCH(bool, available);
+        QFETCH(QString, device);
         QFETCH(bool, locked);
         auto store = std::make_shared<test::InMemorySecureStore>();
-        store->values.insert(keys::biometricEnabled, flag);
+        if (flag == QLatin1String("<unreadable>"))
+            store->failing = true;
+        else
+            store->values.insert(keys::biometricEnabled, flag);
         auto platform = std::make_shared<test::FakeBiometricPlatform>();
-        platform->canCheck = available;
+        platform->supported = device != QLatin1String("no hardware");
+        platform->canCheck = device == QLatin1String("biometrics");
         QTemporaryDir dir;
         AuthRepositoryImpl repo(nullptr,
                                 std::make_shared<AuthLocalDatasource>(store, std::make_shared<test::FakePackageInfo>("1", "1"),
                                                                       owedIn(dir.path())),
                                 std::make_shared<BiometricService>(platform));
+        if (store->failing)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("biometric flag could not be read")));
         QCOMPARE(waitForTask(repo.isBiometricLockEnabled()).valueOrThrow(), locked);
     }
 

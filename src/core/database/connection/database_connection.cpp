@@ -1,5 +1,7 @@
 #include "core/database/connection/database_connection.h"
 
+#include "core/util/private_files.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -41,6 +43,19 @@ static std::optional<QString> emptyBesideItsLog(const QString &path)
     if (file.exists() && file.size() == 0 && log.exists() && log.size() > 0)
         return QStringLiteral("the database file is empty but its write-ahead log is not");
     return std::nullopt;
+}
+
+// A file or folder that cannot be made fails like the database: that is what its callers expect.
+template<typename Step>
+static void asDatabaseError(Step step)
+{
+    try {
+        step();
+    } catch (const DatabaseException &) {
+        throw;
+    } catch (const std::runtime_error &e) {
+        throw DatabaseException(e.what());
+    }
 }
 
 // The companions SQLite keeps beside a database file; they travel with it.
@@ -113,15 +128,20 @@ void DatabaseConnection::ensureOpen()
         // Checked before anything is written: a file that cannot be read is kept for rescue,
         // and the app goes on with an empty one instead of failing every statement.
         std::optional<QString> reason = emptyBesideItsLog(path);
-        if (!reason) {
+        // Made owner-only before SQLite opens it: its log and shared memory take its mode.
+        const auto openPrivately = [this, &path] {
+            asDatabaseError([&path] { createPrivateFile(path); });
             m_sqlite.open(path);
+        };
+        if (!reason) {
+            openPrivately();
             reason = m_sqlite.damage();
         }
         if (reason) {
             m_sqlite.close();
             startAfresh(path, *reason);
         }
-        m_sqlite.open(path);
+        openPrivately();
         // WAL with synchronous=FULL: a commit is fsynced to the log before it returns, so a
         // returned transaction survives a crash of the process and of the machine.
         m_sqlite.exec(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"));
@@ -184,7 +204,7 @@ std::shared_ptr<DatabaseConnection> openConnection(std::function<QString()> reso
         const QString dir = resolveDirectory();
         if (dir.isEmpty())
             throw DatabaseException("no application documents directory");
-        QDir().mkpath(dir);
+        asDatabaseError([&dir] { keepFolderPrivate(dir); });
         return QDir(dir).filePath(QStringLiteral("brindle_go.sqlite"));
     });
 }

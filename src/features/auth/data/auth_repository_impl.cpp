@@ -2,6 +2,10 @@
 
 #include "core/error/guard.h"
 
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcAuthRepository, "brindle.auth.repository")
+
 namespace brindle {
 
 AuthRepositoryImpl::AuthRepositoryImpl(std::shared_ptr<AuthRemoteDatasource> remote,
@@ -60,12 +64,17 @@ QCoro::Task<Result<bool>> AuthRepositoryImpl::isBiometricLockEnabled()
 {
     auto local = m_local;
     auto biometric = m_biometric;
-    auto op = [local, biometric]() -> QCoro::Task<bool> {
-        if (!co_await local->isBiometricEnabled())
-            co_return false;
-        co_return co_await biometric->isAvailable();
-    };
-    co_return co_await guard(op, Origin::Device);
+    auto readFlag = [local] { return local->isBiometricEnabled(); };
+    const Result<bool> flag = co_await guard(readFlag, Origin::Device);
+    // A flag that cannot be read counts as set: the lock fails closed. Either way a device that
+    // cannot check biometrics offers no lock.
+    if (flag.isFailure())
+        qCWarning(lcAuthRepository) << "biometric flag could not be read, counted as set:"
+                                    << flag.failureValue().message();
+    else if (!flag.valueOrThrow())
+        co_return Result<bool>::value(false);
+    auto available = [biometric] { return biometric->isAvailable(); };
+    co_return co_await guard(available, Origin::Device);
 }
 
 } // namespace brindle

@@ -1,5 +1,7 @@
 #include "features/auth/data/pending_sign_out.h"
 
+#include "core/util/private_files.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -23,8 +25,7 @@ void PendingSignOut::owe() const
 {
     if (m_folder.isEmpty())
         throw std::runtime_error("no data folder to keep the owed sign-out in");
-    if (!QDir().mkpath(m_folder))
-        throw std::runtime_error("the data folder could not be created: " + m_folder.toStdString());
+    keepFolderPrivate(m_folder);
     // Committed means on the disk: a power cut right after the sign-out still leaves the mark.
     QSaveFile file(QDir(m_folder).filePath(markName));
     if (!file.open(QIODevice::WriteOnly) ||

@@ -33,9 +33,11 @@ QCoro::Task<> AuthBloc::onSessionChecked()
         co_return;
     }
     const Result<bool> locked = co_await m_useCases->isBiometricLockEnabled();
+    // Not knowing whether the lock is on keeps the session locked.
     if (locked.isFailure())
-        qCWarning(lcAuth) << "biometric flag could not be read:" << locked.failureValue().message();
-    if (locked.isValue() && locked.valueOrThrow())
+        qCWarning(lcAuth) << "biometric lock could not be checked, the session opens locked:"
+                          << locked.failureValue().message();
+    if (locked.isFailure() || locked.valueOrThrow())
         publish(AuthLocked{*session, std::nullopt});
     else
         publish(AuthAuthenticated{*session});
