@@ -347,7 +347,7 @@ private slots:
         const auto result = waitForTask(f.useCases->startOrder(QStringLiteral("wo1")));
         QVERIFY(result.isFailure());
         QCOMPARE(result.failureValue().kind(), Failure::Kind::Cache);
-        QVERIFY(result.failureValue().message().contains(QStringLiteral("full")));
+        QCOMPARE(result.failureValue().message(), messages::storageFailed); // in the user's words
         QCOMPARE(f.stored(QStringLiteral("wo1")).status, WorkOrderStatus::pending);
         QVERIFY(f.outbox().empty());
     }
