@@ -8,6 +8,7 @@
 
 #include "app/storage_notice.h"
 #include "core/async/detached.h"
+#include "core/error/guard.h"
 #include "core/util/private_files.h"
 
 #include <QLoggingCategory>
@@ -53,9 +54,13 @@ void App::initialise()
     m_db.set(std::make_shared<AppDatabase>(openConnection([dataDir] {
         return dataDir ? dataDir->documentsPath() : QString();
     })));
-    // An unreadable file set aside at the first open: the user learns where it is kept.
-    connect(m_db.get()->notices(), &DatabaseNotices::recovered, this,
-            [this](const QString &keptAt) { m_messages->showStanding(unreadableDataNotice(keptAt)); });
+    // An unreadable file set aside at the first open: the user learns where it is kept and what
+    // was saved from it.
+    connect(m_db.get()->notices(), &DatabaseNotices::recovered, this, [this](const QString &keptAt, int records, int entries) {
+        m_messages->showStanding(unreadableDataNotice(keptAt, records, entries));
+    });
+    // A store that cannot be written is told at start, not at the first check-in.
+    runDetached(checkStorage(), this, m_messages);
 
     // 2. The API client.
     auto api = createApiClient(m_settings.apiBaseUrl, m_services.secureStore, m_settings.logSink);
@@ -96,6 +101,18 @@ void App::initialise()
 
     // 8.
     runDetached(checkTenant(), this, m_messages); // the splash stays until it ends
+}
+
+QCoro::Task<> App::checkStorage()
+{
+    QPointer<App> self(this);
+    auto db = m_db.get();
+    auto tryWrite = [db] { return db->checkWritable(); }; // named: GCC 12 mishandles temporaries in co_await
+    const Result<Unit> writable = co_await guard(tryWrite, Origin::Device);
+    if (!self || !writable.isFailure())
+        co_return;
+    const QString folder = m_services.appDataDirectory ? m_services.appDataDirectory->documentsPath() : QString();
+    m_messages->showStanding(unwritableDataNotice(folder));
 }
 
 QCoro::Task<> App::checkTenant()

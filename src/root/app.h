@@ -85,6 +85,7 @@ private:
     void onAuthStateChanged();
     void rebuild();
     QCoro::Task<> checkTenant();
+    QCoro::Task<> checkStorage();
 
     PlatformServices m_services;
     AppSettings m_settings;

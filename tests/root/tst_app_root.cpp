@@ -1,10 +1,12 @@
 #include "core/async/wait_for.h"
+#include "core/error/guard.h"
 #include "core/platform/secure_keys.h"
 #include "features/auth/presentation/auth_bloc.h"
 #include "app/bundled_images.h"
 #include "root/app_runtime.h"
 #include "support/access_audit.h"
 #include "support/fakes.h"
+#include "support/file_modes.h"
 #include "support/ui_driver.h"
 
 #include <QQmlEngine>
@@ -420,7 +422,8 @@ private slots:
         const auto recovery = rt->app()->database()->recovery();
         QVERIFY(recovery);
         QCOMPARE(findItem(window, "standingMessageBarText")->property("text").toString(),
-                 "No se pudieron leer los datos locales. El archivo anterior quedó guardado en " + recovery->keptAt + ".");
+                 "No se pudieron leer los datos locales. El archivo anterior quedó guardado en " + recovery->keptAt +
+                     ". No se pudo recuperar nada de él.");
         QCOMPARE(rt->app()->screen(), RootScreen::Authenticated);
         // The bar takes its own room above the screens: it covers nothing.
         QQuickItem *bar = findItem(window, "standingMessageBar");
@@ -455,6 +458,58 @@ private slots:
         QCOMPARE(test::accessProblems(window), QStringList());
         ui.click(QStringLiteral("startupFailureClose"));
         QTRY_VERIFY(!window->isVisible());
+    }
+
+    // A local database that cannot be written is found at start, before any record is lost: a
+    // standing bar names the folder and what to do, and a write says the same in Spanish.
+    void unwritableDatabaseIsToldAtStart_data()
+    {
+        QTest::addColumn<QString>("readOnly");
+        QTest::newRow("writable") << "";
+        QTest::newRow("read-only file") << "file";
+        QTest::newRow("read-only folder") << "folder";
+    }
+    void unwritableDatabaseIsToldAtStart()
+    {
+        QFETCH(QString, readOnly);
+        Platform p;
+        p.store->values.insert(keys::appVersion, QStringLiteral("1.0.0+1"));
+        const QString folder = p.dir->documentsPath();
+        const QString file = p.dir->filePath(QStringLiteral("brindle_go.sqlite"));
+        {
+            auto earlier = std::make_shared<AppDatabase>(openConnection([folder] { return folder; }));
+            waitForTask(earlier->customSelect(QStringLiteral("SELECT 1")));
+            waitForTask(earlier->close());
+        }
+        test::FileModesHold modes; // for the database thread the app starts too
+        if (readOnly == QLatin1String("file"))
+            QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        if (readOnly == QLatin1String("folder"))
+            QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        auto rt = AppRuntime::start(p.services(), loopbackSettings());
+        MessagePresenter *messages = rt->app()->messages();
+        OutboxTableCompanion entry;
+        entry.feature = QStringLiteral("attendance");
+        entry.operation = QStringLiteral("check_in");
+        entry.payload = QStringLiteral("{}");
+        entry.createdAt = QDateTime::currentDateTime();
+        auto db = rt->app()->database();
+        const Result<qint64> written = waitForTask(guard([db, entry] { return db->outboxTable().insert(entry); }, Origin::Device));
+        if (readOnly.isEmpty()) {
+            QVERIFY(!written.isFailure());
+            QCoreApplication::processEvents();
+            QCOMPARE(messages->standingText(), QString());
+        } else {
+            QTRY_COMPARE(messages->standingText(),
+                         "No se pueden guardar registros en este equipo: no se puede escribir en la carpeta de datos de la "
+                         "aplicación (" + folder + "). Revisa los permisos de la carpeta y el espacio libre del disco, y "
+                         "vuelve a abrir la aplicación.");
+            QVERIFY(findItem(rt->window(), "standingMessageBar")->isVisible());
+            QVERIFY(written.isFailure());
+            QCOMPARE(written.failureValue().message(), messages::storageUnwritable);
+        }
+        waitForTask(rt->shutdown());
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     void startupFailsClearlyWithoutAKeyStore()

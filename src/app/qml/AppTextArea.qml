@@ -10,6 +10,10 @@ Column {
     property string placeholderText
     property int maxLines: 2
     property string errorText: ""
+    // The longest text it takes (-1: any). A TextArea has no maximumLength of its own: a key that
+    // would go beyond it is refused before it reaches the text, and what a paste or an input
+    // method puts beyond it is cut back, as a TextField does.
+    property int maximumLength: -1
     readonly property alias field: field
     spacing: 4
 
@@ -44,6 +48,23 @@ Column {
                 // Tab leaves the notes as it leaves any field; a tab character has no use here
                 Keys.onTabPressed: field.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
                 Keys.onBacktabPressed: field.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
+                Keys.onPressed: event => {
+                    if (area.maximumLength < 0 || (event.modifiers & Qt.ControlModifier))
+                        return
+                    const newLine = event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+                    const printable = event.text.length > 0 && event.text.charCodeAt(0) >= 32 && event.text.charCodeAt(0) !== 127
+                    const kept = field.length - (field.selectionEnd - field.selectionStart)
+                    if ((newLine || printable) && kept + Math.max(1, event.text.length) > area.maximumLength)
+                        event.accepted = true
+                }
+                onTextChanged: {
+                    const excess = field.length - area.maximumLength
+                    if (area.maximumLength < 0 || excess <= 0)
+                        return
+                    // what was just put in ends at the cursor
+                    const end = field.cursorPosition >= excess ? field.cursorPosition : field.length
+                    field.remove(end - excess, end)
+                }
                 FontMetrics { id: fontMetrics; font: field.font }
             }
         }

@@ -10,6 +10,7 @@ namespace brindle {
 AppDatabase::AppDatabase(std::shared_ptr<DatabaseConnection> connection) : m_conn(std::move(connection))
 {
     m_conn->setSetup(&AppDatabase::migrate);
+    m_conn->setSalvage(&AppDatabase::salvage);
 }
 
 QCoro::Task<> AppDatabase::customStatement(QString text) const
@@ -20,6 +21,21 @@ QCoro::Task<> AppDatabase::customStatement(QString text) const
 QCoro::Task<std::vector<SqlRow>> AppDatabase::customSelect(QString text) const
 {
     return m_conn->run<std::vector<SqlRow>>([text = std::move(text)](SqliteConnection &c) { return c.query(text); });
+}
+
+QCoro::Task<> AppDatabase::checkWritable() const
+{
+    return m_conn->run<void>([](SqliteConnection &c) {
+        // A file opened read-only answers reads and begins transactions; only a write tells.
+        c.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        try {
+            c.exec(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion));
+        } catch (...) {
+            c.rollbackQuietly();
+            throw;
+        }
+        c.rollbackQuietly();
+    });
 }
 
 QCoro::Task<> AppDatabase::deferredBatch(std::function<void(Transaction &)> body) const

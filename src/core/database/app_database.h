@@ -106,6 +106,10 @@ public:
     // Flushes every commit made so far to the disk.
     QCoro::Task<> makeDurable() const;
 
+    // Opens the file if it is not open yet and tries a write (rolled back): throws the
+    // database's error when the file or its folder cannot be written.
+    QCoro::Task<> checkWritable() const;
+
     // Raw SQL without parameters; for the migration and for tests.
     QCoro::Task<> customStatement(QString sql) const;
     QCoro::Task<std::vector<SqlRow>> customSelect(QString sql) const;
@@ -118,6 +122,9 @@ public:
 
     // The creation and upgrade steps, run once on the database thread when the file opens.
     static void migrate(SqliteConnection &conn);
+    // Copies what can still be read of a damaged file (attendance records, work orders and their
+    // items, queued changes, each with its owner) into the fresh database. Never throws.
+    static DatabaseSalvage salvage(SqliteConnection &into, const QString &damaged);
 
 private:
     // On the database thread: `body` in one transaction, committed or rolled back.

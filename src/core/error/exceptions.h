@@ -22,6 +22,16 @@ inline const QString keyStoreUnavailable = QStringLiteral(
 inline const QString keyStoreNotResponding =
     QStringLiteral("El llavero del sistema, donde se guarda la sesión, no responde. Intenta de nuevo.");
 inline const QString storageFull = QStringLiteral("No hay espacio para guardar el registro en este equipo.");
+// The local database's own faults, in words the user can act on.
+inline const QString storageUnwritable = QStringLiteral(
+    "No se puede escribir en la carpeta de datos de la aplicación. Revisa sus permisos y el espacio libre del disco, "
+    "y vuelve a abrir la aplicación.");
+inline const QString storageDamaged = QStringLiteral(
+    "Los datos guardados en este equipo están dañados. Cierra y vuelve a abrir la aplicación para repararlos.");
+inline const QString storageBusy =
+    QStringLiteral("Otro programa está usando los datos de la aplicación. Intenta de nuevo en un momento.");
+inline const QString storageFailed =
+    QStringLiteral("No se pudieron leer o guardar los datos en este equipo. Intenta de nuevo.");
 } // namespace messages
 
 // Data-layer exceptions. Data sources throw them; repositories turn them into failures.

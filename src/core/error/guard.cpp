@@ -2,9 +2,29 @@
 
 #include "core/platform/secure_store.h"
 
+#include <QLoggingCategory>
+
 #include <sqlite3.h>
 
+Q_LOGGING_CATEGORY(lcStorageErrors, "brindle.error.storage")
+
 namespace brindle {
+
+QString storageMessage(int sqliteCode)
+{
+    switch (sqliteCode & 0xff) {
+    case SQLITE_FULL: return messages::storageFull;
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_IOERR: return messages::storageUnwritable;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return messages::storageDamaged;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return messages::storageBusy;
+    default: return messages::storageFailed;
+    }
+}
 
 Failure mapExceptionToFailure(std::exception_ptr error, Origin origin)
 {
@@ -26,10 +46,9 @@ Failure mapExceptionToFailure(std::exception_ptr error, Origin origin)
     } catch (const SecureStoreException &) {
         return Failure::cache(messages::keyStoreNotResponding);
     } catch (const DatabaseException &e) {
-        // SQLite's own words would tell the user nothing; the write did not happen.
-        if ((e.code() & 0xff) == SQLITE_FULL)
-            return Failure::cache(messages::storageFull);
-        return Failure::cache(QString::fromUtf8(e.what()));
+        // SQLite's own words would tell the user nothing; they go to the log.
+        qCWarning(lcStorageErrors) << "local database:" << e.what();
+        return Failure::cache(storageMessage(e.code()));
     }
     __builtin_unreachable(); // anything else has left the function as an exception
 }

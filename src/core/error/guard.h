@@ -17,6 +17,9 @@ enum class Origin { Remote, Device };
 // failure. Anything else is a programming error and is rethrown to the caller.
 Failure mapExceptionToFailure(std::exception_ptr error, Origin origin);
 
+// What the user is told about an error of the local database, by SQLite's result code.
+QString storageMessage(int sqliteCode);
+
 namespace detail {
 template<typename T>
 struct TaskValue;

@@ -35,8 +35,12 @@ void keepFolderPrivate(const QString &folder)
         const bool made = QDir().mkpath(QFileInfo(path).absolutePath()) && QDir().mkdir(path, ownerOnly);
         if (!made && !QFileInfo(path).isDir())
             throw std::runtime_error("the data folder could not be created: " + path.toStdString());
+        restrict(path, ownerOnly);
+    } else if (const QFile::Permissions mode = modeOf(QFileInfo(path)); mode & othersRights) {
+        // Others lose their rights; the owner's stay as they are (a folder made read-only on
+        // purpose is told at start, not quietly made writable).
+        restrict(path, mode & ~othersRights);
     }
-    restrict(path, ownerOnly);
     // Links are left alone: their targets are not the app's to change.
     const QFileInfoList entries =
         QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks);

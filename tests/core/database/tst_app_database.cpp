@@ -492,7 +492,7 @@ private slots:
         QObject receiver;
         QStringList reported;
         QObject::connect(db->notices(), &DatabaseNotices::recovered, &receiver,
-                         [&reported](const QString &keptAt) { reported << keptAt; });
+                         [&reported](const QString &keptAt, int, int) { reported << keptAt; });
         if (damage != QLatin1String("none"))
             QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("^Local data could not be read .*kept at")));
         waitForTask(db->outboxTable().insert(outboxEntry(QStringLiteral("after")))); // the first statement opens
@@ -508,9 +508,9 @@ private slots:
             waitForTask(db->close());
             return;
         }
-        QCOMPARE(rows, 1); // a fresh database, usable at once
-        QCOMPARE(scalar(*db, QStringLiteral("PRAGMA user_version")), 4);
         QVERIFY(db->recovery());
+        QCOMPARE(rows, 1 + db->recovery()->salvaged.entries); // a fresh database, usable at once
+        QCOMPARE(scalar(*db, QStringLiteral("PRAGMA user_version")), 4);
         const QString kept = db->recovery()->keptAt;
         QCOMPARE(QFileInfo(kept).absolutePath(), QFileInfo(file).absolutePath());
         QVERIFY2(QRegularExpression(QStringLiteral("^brindle_go\\.sqlite\\.damaged-\\d{8}-\\d{6}$"))
@@ -570,6 +570,94 @@ private slots:
             QVERIFY2(modeOf(path) == 0600, qPrintable(QStringLiteral("%1: %2").arg(path).arg(modeOf(path), 0, 8)));
         waitForTask(db->close());
         earlier.close();
+    }
+
+    // What can still be read of a damaged file comes back into the fresh one, each row under its
+    // owner and queued changes in their order: a bad page of the queue costs only the entries on
+    // it. The kept file stays as it was, with nothing new beside it.
+    void damagedFileGivesBackWhatCanBeRead()
+    {
+        test::TempAppDataDirectory dir;
+        const QString file = dir.filePath(QStringLiteral("brindle_go.sqlite"));
+        const auto openDb = [&dir] {
+            const QString path = dir.documentsPath();
+            return std::make_shared<AppDatabase>(openConnection([path] { return path; }));
+        };
+        std::vector<AttendanceRecordsTableData> records;
+        std::vector<OutboxTableData> entries;
+        qint64 queueFirstPage = 0, queueLastPage = 0;
+        {
+            auto db = openDb();
+            waitForTask(db->batch([](Transaction &tx) {
+                for (int i = 0; i < 3; ++i) {
+                    AttendanceRecordsTableCompanion r;
+                    r.id = QStringLiteral("rec-%1").arg(i);
+                    r.tenantId = QStringLiteral("t1");
+                    r.siteId = QStringLiteral("s1");
+                    r.userId = i == 2 ? QStringLiteral("8") : QStringLiteral("7");
+                    r.checkInAt = at("2026-03-01T08:00:00Z").addSecs(i * 3600);
+                    r.method = QStringLiteral("gps");
+                    r.isSynced = i == 0;
+                    tx.insert<AttendanceRecordsTable>(r);
+                }
+            }));
+            queueFirstPage = scalar(*db, QStringLiteral("PRAGMA page_count")) + 1;
+            waitForTask(db->batch([](Transaction &tx) {
+                for (int i = 0; i < 300; ++i) {
+                    OutboxTableCompanion e = outboxEntry(QStringLiteral("check_out"));
+                    e.payload = QStringLiteral("{\"record_id\":\"rec-%1\",\"pad\":\"%2\"}").arg(i).arg(QString(200, u'x'));
+                    e.tenantId = std::optional<QString>(QStringLiteral("t1"));
+                    e.userId = std::optional<QString>(i % 2 ? QStringLiteral("8") : QStringLiteral("7"));
+                    tx.insert<OutboxTable>(e);
+                }
+            }));
+            queueLastPage = scalar(*db, QStringLiteral("PRAGMA page_count"));
+            records = waitForTask(db->attendanceRecordsTable().select({}, OrderBy{QStringLiteral("id")}));
+            entries = waitForTask(db->outboxTable().select({}, OrderBy{QStringLiteral("id")}));
+            waitForTask(db->close());
+        }
+        QVERIFY(queueLastPage - queueFirstPage > 10);
+        QByteArray bytes;
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            f.seek(4096 * ((queueFirstPage + queueLastPage) / 2 - 1)); // a page of the queue
+            f.write(QByteArray(64, '\xff'));
+            f.seek(0);
+            bytes = f.readAll();
+        }
+
+        auto db = openDb();
+        QObject receiver;
+        QList<QList<int>> reported;
+        QObject::connect(db->notices(), &DatabaseNotices::recovered, &receiver,
+                         [&reported](const QString &, int r, int e) { reported << QList<int>{r, e}; });
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("^Local data could not be read")));
+        const auto back = waitForTask(db->outboxTable().select({}, OrderBy{QStringLiteral("id")}));
+        QVERIFY(db->recovery());
+        const DatabaseSalvage salvaged = db->recovery()->salvaged;
+        QCOMPARE(salvaged.records, 3);
+        QCOMPARE(waitForTask(db->attendanceRecordsTable().select({}, OrderBy{QStringLiteral("id")})), records);
+        QCOMPARE(salvaged.entries, int(back.size()));
+        QVERIFY2(back.size() > 250 && back.size() < 300, qPrintable(QString::number(back.size())));
+        for (const OutboxTableData &e : back)
+            QCOMPARE(e, entries.at(size_t(e.id - 1))); // same id, owner, payload and state
+        QCOMPARE(back.back().id, 300); // entries after the bad page too
+        QTRY_COMPARE(reported, (QList<QList<int>>{{3, salvaged.entries}}));
+
+        waitForTask(db->outboxTable().insert(outboxEntry(QStringLiteral("next"))));
+        QCOMPARE(scalar(*db, QStringLiteral("SELECT max(id) FROM outbox_table")), 301);
+        const QString kept = db->recovery()->keptAt;
+        QFile keptFile(kept);
+        QVERIFY(keptFile.open(QIODevice::ReadOnly));
+        QVERIFY(keptFile.readAll() == bytes);
+        const QString keptName = QFileInfo(kept).fileName();
+        for (const QString &name : QDir(dir.documentsPath()).entryList(QDir::Files))
+            QVERIFY2(QStringList({"brindle_go.sqlite", "brindle_go.sqlite-wal", "brindle_go.sqlite-shm", keptName,
+                                  keptName + "-wal", keptName + "-shm"})
+                         .contains(name),
+                     qPrintable(name));
+        waitForTask(db->close());
     }
 
     // A statement run again (it is kept prepared) takes its new values, still works after it

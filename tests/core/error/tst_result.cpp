@@ -40,6 +40,35 @@ private slots:
             QCOMPARE(f.statusCode(), std::optional<int>(503));
     }
 
+    // A fault of the local database reaches the user in words of what to do, never SQLite's.
+    void storageErrorsInTheUsersWords_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("read-only file") << 8 << "statement failed: attempt to write a readonly database"
+                                        << messages::storageUnwritable;
+        QTest::newRow("read-only folder") << (8 | (5 << 8)) << "query failed: attempt to write a readonly database"
+                                          << messages::storageUnwritable;
+        QTest::newRow("cannot open") << 14 << "cannot open database: unable to open database file"
+                                     << messages::storageUnwritable;
+        QTest::newRow("disk I/O") << (10 | (3 << 8)) << "statement failed: disk I/O error" << messages::storageUnwritable;
+        QTest::newRow("disk full") << 13 << "statement failed: database or disk is full" << messages::storageFull;
+        QTest::newRow("damaged") << 11 << "query failed: database disk image is malformed" << messages::storageDamaged;
+        QTest::newRow("locked") << 5 << "statement failed: database is locked" << messages::storageBusy;
+        QTest::newRow("typed layer") << 0 << "no row in attendance_records_table" << messages::storageFailed;
+    }
+    void storageErrorsInTheUsersWords()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, what);
+        QFETCH(QString, message);
+        const Failure f = mapExceptionToFailure(std::make_exception_ptr(DatabaseException(what.toStdString(), code)),
+                                                Origin::Device);
+        QCOMPARE(int(f.kind()), int(Failure::Kind::Cache));
+        QCOMPARE(f.message(), message);
+    }
+
     void programmingErrorIsNotAFailure()
     {
         auto e = std::make_exception_ptr(std::logic_error("type error"));

@@ -1,3 +1,4 @@
+#include "core/async/wait_for.h"
 #include "features/team/data/team_models.h"
 #include "features/team/data/team_repository_impl.h"
 #include "features/team/presentation/team_bloc.h"
@@ -154,6 +155,47 @@ private slots:
         team.setActive(team.users()->rows().last().value("userId").toString(), false);
         QTRY_VERIFY(!candidateNames().contains(QStringLiteral("Inés Robles")));
         QCOMPARE(candidateNames(), (QStringList{"Nuria Valcárcel", "Lidia Quesnel"}));
+    }
+
+    // A user or crew the back end would refuse is refused at once, in words that say why: the
+    // dialog stays open with what was typed (its controller says no and shows a bar) and the use
+    // cases send nothing. Names at the limits go.
+    void namesTheBackEndRefusesAreRefusedAtOnce_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("username");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("name at the limit") << "user" << QString(120, u'a') << "ana" << "";
+        QTest::newRow("name beyond") << "user" << QString(121, u'a') << "ana" << "El nombre admite hasta 120 caracteres";
+        QTest::newRow("user name at the limit") << "user" << "Ana" << QString(64, u'a') << "";
+        QTest::newRow("user name beyond") << "user" << "Ana" << QString(65, u'a') << "El usuario admite hasta 64 caracteres";
+        QTest::newRow("user name with an accent") << "user" << "María" << "maría"
+                                                  << "El usuario sólo admite letras, números, punto, guion y guion bajo";
+        QTest::newRow("crew at the limit") << "crew" << QString(120, u'c') << "" << "";
+        QTest::newRow("crew beyond") << "crew" << QString(121, u'c') << ""
+                                     << "El nombre de la cuadrilla admite hasta 120 caracteres";
+    }
+    void namesTheBackEndRefusesAreRefusedAtOnce()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, name);
+        QFETCH(QString, username);
+        QFETCH(QString, refusal);
+        const bool user = what == QLatin1String("user");
+        Fixture f;
+        QStringList bars;
+        TeamController team(f.bloc, [&bars](const Notice &n) { bars << n.text; });
+        QCOMPARE(user ? team.createUser(name, username, false) : team.createCrew(name), refusal.isEmpty());
+        QCOMPARE(bars, refusal.isEmpty() ? QStringList{} : QStringList{refusal});
+
+        auto remote = std::make_shared<TeamRemoteDatasourceMock>(1ms, 1ms);
+        TeamUseCases useCases(std::make_shared<TeamRepositoryImpl>(remote));
+        const auto before = waitForTask(useCases.getUsers()).valueOrThrow().size() + waitForTask(useCases.getCrews()).valueOrThrow().size();
+        const Result<Unit> done = user ? waitForTask(useCases.createUser(name, false, username)) : waitForTask(useCases.createCrew(name));
+        QCOMPARE(done.isFailure() ? done.failureValue().message() : QString(), refusal);
+        const auto after = waitForTask(useCases.getUsers()).valueOrThrow().size() + waitForTask(useCases.getCrews()).valueOrThrow().size();
+        QCOMPARE(after, before + (refusal.isEmpty() ? 1 : 0));
     }
 
     // A team screen shows its errors in a bar only while it is shown: once its page is gone, a

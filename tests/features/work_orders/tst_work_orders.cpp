@@ -11,6 +11,7 @@
 #include "features/work_orders/data/work_order_repository_impl.h"
 #include "features/work_orders/presentation/work_order_status_style.h"
 #include "features/work_orders/presentation/work_orders_bloc.h"
+#include "features/work_orders/presentation/work_orders_controller.h"
 #include "features/work_orders/work_orders_stack.h"
 #include "core/async/pause.h"
 #include "support/fakes.h"
@@ -322,6 +323,44 @@ private slots:
         QCOMPARE(withoutChangeId(entries[2]), (QJsonObject{{"id", "wo3"}, {"reason", "Sin acceso al edificio"}}));
     }
 
+    // A note or a reason longer than the back end takes is refused before it is queued, by the
+    // dialog's controller (which keeps the dialog and its text) and by the use cases; one at the
+    // limit goes.
+    void textsBeyondTheBackEndsLimitsAreRefused_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("refusal");
+        const QString longest(2000, u'n');
+        QTest::newRow("notes at the limit") << "notes" << longest << "";
+        QTest::newRow("notes beyond") << "notes" << longest + u'n' << "Las notas admiten hasta 2000 caracteres";
+        QTest::newRow("reason at the limit, blanks around") << "reason" << "  " + longest + " " << "";
+        QTest::newRow("reason beyond") << "reason" << longest + u'n'
+                                       << "El motivo del bloqueo admite hasta 2000 caracteres";
+    }
+    void textsBeyondTheBackEndsLimitsAreRefused()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, text);
+        QFETCH(QString, refusal);
+        Fixture f;
+        f.load();
+        QVERIFY(!waitForTask(f.useCases->startOrder(QStringLiteral("wo1"))).isFailure());
+        const size_t queued = f.outbox().size();
+
+        auto bloc = std::make_shared<WorkOrdersBloc>(f.useCases);
+        WorkOrderDetailController detail(bloc, QStringLiteral("wo1"), {});
+        const QString told = change == QLatin1String("notes") ? detail.install(QStringLiteral("wo1-i1"), text)
+                                                              : detail.reportBlockage(text);
+        QCOMPARE(told, refusal);
+        const Result<Unit> done = change == QLatin1String("notes")
+                                      ? waitForTask(f.useCases->completeItem(QStringLiteral("wo1-i2"), text))
+                                      : waitForTask(f.useCases->reportBlockage(QStringLiteral("wo3"), text));
+        QCOMPARE(done.isFailure() ? done.failureValue().message() : QString(), refusal);
+        QTRY_COMPARE(f.outbox().size(), queued + (refusal.isEmpty() ? 2 : 0));
+        waitForTask(bloc->close());
+    }
+
     // Two taps on one change while the first is being written queue it once.
     void doubleTapQueuesOnce()
     {
@@ -347,7 +386,7 @@ private slots:
         const auto result = waitForTask(f.useCases->startOrder(QStringLiteral("wo1")));
         QVERIFY(result.isFailure());
         QCOMPARE(result.failureValue().kind(), Failure::Kind::Cache);
-        QVERIFY(result.failureValue().message().contains(QStringLiteral("full")));
+        QCOMPARE(result.failureValue().message(), messages::storageFailed); // in the user's words
         QCOMPARE(f.stored(QStringLiteral("wo1")).status, WorkOrderStatus::pending);
         QVERIFY(f.outbox().empty());
     }

@@ -2,6 +2,9 @@
 #include "core/network/api_paths.h"
 #include "support/app_ui.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 using namespace brindle;
 
 namespace {
@@ -149,6 +152,41 @@ private slots:
         const auto rows = waitForTask(h.runtime->app()->database()->workOrdersTable().select(
             Where().eq("assigned_to_id", QStringLiteral("102"))));
         QVERIFY(rows.empty());
+    }
+
+    // Notes longer than the back end takes stop at the field: a pasted note of 10,003 characters
+    // keeps its first 2,000, a key typed after them adds nothing, and the install reaches the back
+    // end instead of being refused there after it was shown installed.
+    void notesStopAtWhatTheBackEndTakes()
+    {
+        Installer h;
+        h.openOrders();
+        h.click("orderCard_ot-1002");
+        QVERIFY(h.waitFor("installButton_ot-1002-2"));
+        h.click("installButton_ot-1002-2");
+        QVERIFY(h.waitFor("notesFieldInput"));
+        h.click("notesFieldInput");
+        QTRY_VERIFY(h.item("notesFieldInput")->hasActiveFocus());
+        QString note;
+        for (int i = 0; note.size() < 10003; ++i)
+            note += QStringLiteral("panel %1 fijado; ").arg(i);
+        note.truncate(10003);
+        QGuiApplication::clipboard()->setText(note);
+        QTest::keyClick(h.runtime->window(), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(h.runtime->window(), 'x');
+        QTest::keyClick(h.runtime->window(), Qt::Key_Return);
+        QCOMPARE(h.text("notesFieldInput"), note.left(2000));
+        h.click("installConfirm");
+        QTRY_VERIFY_WITH_TIMEOUT(h.item("installedText_ot-1002-2"), shownAfterWrite);
+
+        h.runtime->app()->authenticatedApp()->sync();
+        QTRY_VERIFY_WITH_TIMEOUT(h.outbox().empty(), shownAfterWrite);
+        const dev::WorkOrder &order = h.atBackEnd(QStringLiteral("ot-1002"));
+        const auto item = std::find_if(order.items.begin(), order.items.end(),
+                                       [](const dev::WorkOrderItem &i) { return i.id == QLatin1String("ot-1002-2"); });
+        QVERIFY(item != order.items.end() && item->installed);
+        QCOMPARE(item->notes, std::optional<QString>(note.left(2000).trimmed()));
+        QVERIFY(!h.item("refusalBox"));
     }
 
     // A blank reason keeps the dialog open with the error; a real one blocks the order.

@@ -124,6 +124,7 @@ void DatabaseConnection::ensureOpen()
         throw DatabaseException("database is closed");
     yieldCoresToTheUiThread();
     const QString path = m_resolvePath();
+    std::optional<DatabaseRecovery> recovery;
     try {
         // Checked before anything is written: a file that cannot be read is kept for rescue,
         // and the app goes on with an empty one instead of failing every statement.
@@ -139,7 +140,7 @@ void DatabaseConnection::ensureOpen()
         }
         if (reason) {
             m_sqlite.close();
-            startAfresh(path, *reason);
+            recovery = DatabaseRecovery{setAside(path, *reason), *reason, {}};
         }
         openPrivately();
         // WAL with synchronous=FULL: a commit is fsynced to the log before it returns, so a
@@ -147,11 +148,17 @@ void DatabaseConnection::ensureOpen()
         m_sqlite.exec(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"));
         if (m_setup)
             m_setup(m_sqlite);
+        if (recovery && m_salvage)
+            recovery->salvaged = m_salvage(m_sqlite, recovery->keptAt);
     } catch (...) {
         m_sqlite.close();
+        if (recovery)
+            publish(std::move(*recovery)); // the file is aside all the same
         throw;
     }
     m_opened = true;
+    if (recovery)
+        publish(std::move(*recovery));
 }
 
 void DatabaseConnection::setCommits(Commits commits)
@@ -166,16 +173,23 @@ void DatabaseConnection::setCommits(Commits commits)
     m_commits = commits;
 }
 
-void DatabaseConnection::startAfresh(const QString &path, const QString &reason)
+QString DatabaseConnection::setAside(const QString &path, const QString &reason)
 {
     const QString keptAt = moveAside(path);
     qCCritical(lcDatabase).noquote() << "Local data could not be read (" + reason + "). The old file is kept at" << keptAt
                                      << "and a fresh database was created.";
+    return keptAt;
+}
+
+void DatabaseConnection::publish(DatabaseRecovery recovery)
+{
+    const QString keptAt = recovery.keptAt;
+    const DatabaseSalvage salvaged = recovery.salvaged;
     {
         std::lock_guard lock(m_recoveryMutex);
-        m_recovery = DatabaseRecovery{keptAt, reason};
+        m_recovery = std::move(recovery);
     }
-    Q_EMIT m_notices.recovered(keptAt);
+    Q_EMIT m_notices.recovered(keptAt, salvaged.records, salvaged.entries);
 }
 
 std::optional<DatabaseRecovery> DatabaseConnection::recovery() const

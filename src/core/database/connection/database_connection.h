@@ -15,10 +15,17 @@
 
 namespace brindle {
 
+// What could still be read out of a damaged file into the fresh one.
+struct DatabaseSalvage {
+    int records = 0; // attendance records
+    int entries = 0; // queued changes
+};
+
 // A database file that could not be read, moved aside (never deleted) for a fresh one.
 struct DatabaseRecovery {
     QString keptAt; // the old file's new path; its -wal and -shm lie beside it under the same name
     QString reason; // SQLite's own words
+    DatabaseSalvage salvaged;
 };
 
 // Tells the thread that built the connection what happened on the database thread; receivers
@@ -26,7 +33,7 @@ struct DatabaseRecovery {
 class DatabaseNotices : public QObject {
     Q_OBJECT
 signals:
-    void recovered(const QString &keptAt);
+    void recovered(const QString &keptAt, int records, int entries);
 };
 
 // The one connection of the app, owned by one dedicated database thread. Nothing happens until
@@ -36,11 +43,15 @@ class DatabaseConnection : public std::enable_shared_from_this<DatabaseConnectio
 public:
     using PathResolver = std::function<QString()>;
     using Setup = std::function<void(SqliteConnection &)>;
+    // Copies what it can read of the damaged file (its path) into the fresh, set-up database.
+    // Never throws.
+    using Salvage = std::function<DatabaseSalvage(SqliteConnection &fresh, const QString &damaged)>;
 
     explicit DatabaseConnection(PathResolver resolvePath);
     ~DatabaseConnection();
 
     void setSetup(Setup setup) { m_setup = std::move(setup); }
+    void setSalvage(Salvage salvage) { m_salvage = std::move(salvage); }
 
     // How a job's commits reach the disk. Flushed: each commit is synced before it returns.
     // Deferred: not synced; the next flushed commit (or a checkpoint) syncs them with it.
@@ -75,10 +86,13 @@ private:
     void ensureOpen();
     // Switched only when it changes: a run of deferred jobs (the sync's bookkeeping) pays nothing.
     void setCommits(Commits commits);
-    void startAfresh(const QString &path, const QString &reason);
+    // Moves the unreadable file aside; returns where it is kept.
+    QString setAside(const QString &path, const QString &reason);
+    void publish(DatabaseRecovery recovery);
 
     PathResolver m_resolvePath;
     Setup m_setup;
+    Salvage m_salvage;
     DatabaseNotices m_notices; // outlives the pool: its last job may still report
     mutable std::mutex m_recoveryMutex;
     std::optional<DatabaseRecovery> m_recovery;

@@ -25,13 +25,13 @@ void SqliteConnection::fail(const char *what, int rc) const
     throw DatabaseException(msg, rc);
 }
 
-void SqliteConnection::open(const QString &path)
+void SqliteConnection::open(const QString &path, Access access)
 {
     if (m_db)
         return;
     const QByteArray file = path.toUtf8();
-    int rc = sqlite3_open_v2(file.constData(), &m_db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int mode = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    int rc = sqlite3_open_v2(file.constData(), &m_db, mode | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string msg = std::string("cannot open database: ") +
                           (m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
@@ -140,8 +140,15 @@ SqliteConnection::Lease SqliteConnection::prepare(const QString &sql, const std:
 
 std::vector<SqlRow> SqliteConnection::query(const QString &sql, const std::vector<SqlValue> &params)
 {
-    const Lease stmt = prepare(sql, params);
     std::vector<SqlRow> rows;
+    forEachRow(sql, params, [&rows](SqlRow &&row) { rows.push_back(std::move(row)); });
+    return rows;
+}
+
+void SqliteConnection::forEachRow(const QString &sql, const std::vector<SqlValue> &params,
+                                  const std::function<void(SqlRow &&)> &onRow)
+{
+    const Lease stmt = prepare(sql, params);
     for (;;) {
         int rc = sqlite3_step(stmt.get());
         if (rc == SQLITE_DONE)
@@ -164,9 +171,8 @@ std::vector<SqlRow> SqliteConnection::query(const QString &sql, const std::vecto
             }
             }
         }
-        rows.push_back(std::move(row));
+        onRow(std::move(row));
     }
-    return rows;
 }
 
 int SqliteConnection::execute(const QString &sql, const std::vector<SqlValue> &params)

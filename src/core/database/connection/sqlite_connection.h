@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 struct sqlite3;
@@ -20,7 +21,9 @@ public:
     SqliteConnection(const SqliteConnection &) = delete;
     SqliteConnection &operator=(const SqliteConnection &) = delete;
 
-    void open(const QString &path);
+    enum class Access { ReadWrite, ReadOnly };
+    // ReadWrite creates the file when it is missing; ReadOnly never writes to it.
+    void open(const QString &path, Access access = Access::ReadWrite);
     void close();
     bool isOpen() const noexcept { return m_db != nullptr; }
 
@@ -29,6 +32,9 @@ public:
     void exec(const QString &sql);
     // One statement with bound parameters; returns every result row.
     std::vector<SqlRow> query(const QString &sql, const std::vector<SqlValue> &params = {});
+    // The same, handing each row over as it is read: an error stops the reading, the rows before
+    // it already handed over.
+    void forEachRow(const QString &sql, const std::vector<SqlValue> &params, const std::function<void(SqlRow &&)> &onRow);
     // One statement with bound parameters; returns the number of changed rows.
     int execute(const QString &sql, const std::vector<SqlValue> &params = {});
     qint64 lastInsertRowId() const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/error/user_error_sink.h"
+#include "core/network/input_limits.h"
 #include "features/auth/presentation/auth_bloc.h"
 
 #include <QObject>
@@ -22,6 +23,8 @@ class AuthFacade : public QObject {
     Q_PROPERTY(bool loading READ isLoading NOTIFY changed)
     Q_PROPERTY(QString loginError READ loginError NOTIFY changed)
     Q_PROPERTY(QString displayName READ displayName NOTIFY changed)
+    // No longer user name can sign in: the back end takes none longer.
+    Q_PROPERTY(int usernameMaxLength READ usernameMaxLength CONSTANT)
 public:
     AuthFacade(std::shared_ptr<AuthBloc> bloc, std::weak_ptr<UserErrorSink> errors, QObject *parent = nullptr);
 
@@ -33,6 +36,7 @@ public:
     bool isLoading() const { return std::holds_alternative<AuthLoading>(m_bloc->state()); }
     QString loginError() const { return m_loginError; }
     QString displayName() const;
+    static int usernameMaxLength() { return inputLimits::username; }
 
     // The sign-in form's submit: the user name is trimmed, the password sent as typed; either
     // one empty sends nothing. Returns whether a sign-in was started.

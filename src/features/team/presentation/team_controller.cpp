@@ -65,6 +65,8 @@ bool TeamController::createUser(const QString &name, const QString &username, bo
     const QString n = name.trimmed(), u = username.trimmed();
     if (n.isEmpty() || u.isEmpty())
         return false;
+    if (!acceptable(TeamUseCases::userProblem(n, u)))
+        return false;
     m_team->add(TeamUserCreated{n, u, isSupervisor});
     return true;
 }
@@ -72,10 +74,19 @@ bool TeamController::createUser(const QString &name, const QString &username, bo
 bool TeamController::createCrew(const QString &name)
 {
     const QString n = name.trimmed();
-    if (n.isEmpty())
+    if (n.isEmpty() || !acceptable(TeamUseCases::crewProblem(n)))
         return false;
     m_team->add(TeamCrewCreated{n});
     return true;
+}
+
+bool TeamController::acceptable(const QString &problem) const
+{
+    if (problem.isEmpty())
+        return true;
+    if (m_notify)
+        m_notify(Notice::outcome(problem, true));
+    return false;
 }
 
 void TeamController::setActive(const QString &userId, bool active)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/input_limits.h"
 #include "core/util/notice.h"
 #include "core/util/row_list_model.h"
 #include "core/util/screen_controller.h"
@@ -26,6 +27,10 @@ class TeamController : public ScreenController {
     // Users who may be assigned to a crew: supervisors that are active, in list order (id,
     // displayName, username).
     Q_PROPERTY(brindle::RowListModel *candidates READ candidates CONSTANT)
+    // The longest names the back end takes: the create dialogs' fields stop there.
+    Q_PROPERTY(int nameMaxLength READ nameMaxLength CONSTANT)
+    Q_PROPERTY(int usernameMaxLength READ usernameMaxLength CONSTANT)
+    Q_PROPERTY(int crewNameMaxLength READ crewNameMaxLength CONSTANT)
 public:
     TeamController(std::shared_ptr<TeamBloc> team, Notify notify, QObject *parent = nullptr);
 
@@ -35,8 +40,13 @@ public:
     RowListModel *crews() const { return m_crews; }
     RowListModel *candidates() const { return m_candidates; }
 
+    static int nameMaxLength() { return inputLimits::personName; }
+    static int usernameMaxLength() { return inputLimits::username; }
+    static int crewNameMaxLength() { return inputLimits::crewName; }
+
     Q_INVOKABLE void reload();
-    // False (and nothing sent) while a trimmed field is empty: the dialog stays open.
+    // False (and nothing sent) while a trimmed field is empty, or holds what the back end would
+    // refuse (told in a red bar): the dialog stays open with what was typed.
     Q_INVOKABLE bool createUser(const QString &name, const QString &username, bool isSupervisor);
     Q_INVOKABLE bool createCrew(const QString &name);
     Q_INVOKABLE void setActive(const QString &userId, bool active);
@@ -52,6 +62,8 @@ private:
     const TeamLoaded *loaded() const { return std::get_if<TeamLoaded>(&m_team->state()); }
     // Also while the page is not shown: a page that opens later finds the rows of the state.
     void updateRows();
+    // Tells the problem, if any; true when there is none.
+    bool acceptable(const QString &problem) const;
 
     std::shared_ptr<TeamBloc> m_team;
     Notify m_notify;

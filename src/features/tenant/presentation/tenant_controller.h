@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/error/user_error_sink.h"
+#include "core/network/input_limits.h"
 #include "features/tenant/data/tenant_config_service.h"
 
 #include <QObject>
@@ -19,6 +20,8 @@ class TenantController : public QObject {
     Q_PROPERTY(QString slug READ slug NOTIFY changed)
     Q_PROPERTY(QString logoUrl READ logoUrl NOTIFY changed)
     Q_PROPERTY(QString tenantName READ tenantName NOTIFY changed)
+    // The longest access ID there can be: the fields stop there.
+    Q_PROPERTY(int accessIdMaxLength READ accessIdMaxLength CONSTANT)
 public:
     TenantController(std::shared_ptr<TenantConfigService> service, std::weak_ptr<UserErrorSink> errors,
                      QObject *parent = nullptr);
@@ -28,6 +31,7 @@ public:
     QString slug() const { return m_slug; }
     QString logoUrl() const { return m_logoUrl; }
     QString tenantName() const { return m_tenantName; }
+    static int accessIdMaxLength() { return inputLimits::accessId; }
 
     Q_INVOKABLE void resetForm();
     Q_INVOKABLE void continueWith(const QString &text);

@@ -148,10 +148,14 @@ void WorkOrderDetailController::startWork()
         m_orders->add(WorkOrdersStartRequested{m_orderId});
 }
 
-void WorkOrderDetailController::install(const QString &itemId, const QString &notes)
+QString WorkOrderDetailController::install(const QString &itemId, const QString &notes)
 {
     const QString trimmed = notes.trimmed();
-    m_orders->add(WorkOrdersItemCompleted{itemId, trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed)});
+    const std::optional<QString> given = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+    if (QString problem = WorkOrderUseCases::notesProblem(given); !problem.isEmpty())
+        return problem;
+    m_orders->add(WorkOrdersItemCompleted{itemId, given});
+    return {};
 }
 
 void WorkOrderDetailController::complete()
@@ -160,13 +164,15 @@ void WorkOrderDetailController::complete()
         m_orders->add(WorkOrdersOrderCompleted{m_orderId});
 }
 
-bool WorkOrderDetailController::reportBlockage(const QString &reason)
+QString WorkOrderDetailController::reportBlockage(const QString &reason)
 {
     const QString trimmed = reason.trimmed();
     if (trimmed.isEmpty())
-        return false;
+        return QStringLiteral("El motivo es obligatorio");
+    if (QString problem = WorkOrderUseCases::reasonProblem(trimmed); !problem.isEmpty())
+        return problem;
     m_orders->add(WorkOrdersBlockageReported{m_orderId, trimmed});
-    return true;
+    return {};
 }
 
 } // namespace brindle

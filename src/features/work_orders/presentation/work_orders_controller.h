@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/input_limits.h"
 #include "core/util/notice.h"
 #include "core/util/row_list_model.h"
 #include "core/util/screen_controller.h"
@@ -70,6 +71,9 @@ class WorkOrderDetailController : public ScreenController {
     Q_PROPERTY(bool canReport READ canReport NOTIFY changed)
     Q_PROPERTY(bool canComplete READ canComplete NOTIFY changed)
     Q_PROPERTY(bool showHint READ showHint NOTIFY changed)
+    // The longest notes and blockage reason the back end takes: the dialogs' fields stop there.
+    Q_PROPERTY(int notesMaxLength READ notesMaxLength CONSTANT)
+    Q_PROPERTY(int reasonMaxLength READ reasonMaxLength CONSTANT)
 public:
     WorkOrderDetailController(std::shared_ptr<WorkOrdersBloc> orders, QString orderId, Notify notify,
                               QObject *parent = nullptr);
@@ -93,13 +97,16 @@ public:
     {
         return m_order && m_order->status == WorkOrderStatus::inProgress && !m_order->allItemsInstalled();
     }
+    static int notesMaxLength() { return inputLimits::workOrderNotes; }
+    static int reasonMaxLength() { return inputLimits::blockageReason; }
     // "Iniciar": the order is started.
     Q_INVOKABLE void startWork();
-    // `notes` trimmed; empty means none.
-    Q_INVOKABLE void install(const QString &itemId, const QString &notes);
+    // `notes` trimmed; empty means none. Returns why nothing was sent (the dialog stays open and
+    // keeps the text), or an empty text when it was.
+    Q_INVOKABLE QString install(const QString &itemId, const QString &notes);
     Q_INVOKABLE void complete();
-    // False (and nothing sent) while the trimmed reason is empty: the dialog stays open.
-    Q_INVOKABLE bool reportBlockage(const QString &reason);
+    // The same for the reason: "El motivo es obligatorio" while the trimmed reason is empty.
+    Q_INVOKABLE QString reportBlockage(const QString &reason);
 
 signals:
     void changed();

@@ -56,6 +56,7 @@ Rectangle {
                 Layout.fillWidth: true
                 placeholderText: "Usuario"
                 Accessible.name: "Usuario"
+                maximumLength: page.auth.usernameMaxLength
                 EnterKey.type: Qt.EnterKeyNext
                 onAccepted: passwordField.forceActiveFocus()
             }

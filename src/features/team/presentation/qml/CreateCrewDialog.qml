@@ -15,6 +15,7 @@ AppDialog {
         objectName: "newCrewName"
         width: parent.width
         placeholderText: "Nombre de la cuadrilla"
+        maximumLength: crewDialog.team.crewNameMaxLength
         inputMethodHints: Qt.ImhNoPredictiveText
     }
     footer: DialogButtonBox {

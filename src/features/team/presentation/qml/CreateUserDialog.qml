@@ -19,6 +19,7 @@ AppDialog {
             objectName: "newUserName"
             Layout.fillWidth: true
             placeholderText: "Nombre"
+            maximumLength: userDialog.team.nameMaxLength
             // the keyboard may start words with capitals; what is typed stays as typed ("de la Cruz")
             inputMethodHints: Qt.ImhNoPredictiveText
         }
@@ -27,6 +28,7 @@ AppDialog {
             objectName: "newUserUsername"
             Layout.fillWidth: true
             placeholderText: "Usuario"
+            maximumLength: userDialog.team.usernameMaxLength
             inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
         }
         CheckBox {

@@ -48,6 +48,7 @@ Rectangle {
                 Layout.fillWidth: true
                 placeholderText: "ej. norbeck"
                 Accessible.name: "ID de acceso Brindle"
+                maximumLength: page.tenant.accessIdMaxLength
                 hasError: page.tenant.error.length > 0
                 EnterKey.type: Qt.EnterKeyDone
                 onAccepted: page.tenant.continueWith(text)

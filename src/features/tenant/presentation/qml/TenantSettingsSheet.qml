@@ -59,6 +59,7 @@ Drawer {
             Layout.fillWidth: true
             placeholderText: "ej. norbeck"
             Accessible.name: "ID de acceso (tenant)"
+            maximumLength: sheet.tenant.accessIdMaxLength
             EnterKey.type: Qt.EnterKeyDone
             onAccepted: sheet.tenant.saveSettings(text)
         }

@@ -12,6 +12,7 @@ AppDialog {
         installDialog.itemId = id
         installDialog.itemDescription = description
         notesField.text = ""
+        notesField.errorText = ""
         installDialog.open()
     }
     objectName: "installDialog"
@@ -36,6 +37,7 @@ AppDialog {
             width: parent.width
             placeholderText: "Notas (opcional)"
             maxLines: 2
+            maximumLength: installDialog.detail.notesMaxLength
         }
     }
     footer: DialogButtonBox {
@@ -47,8 +49,11 @@ AppDialog {
             text: "Instalar"
             flat: true
             onClicked: {
-                installDialog.detail.install(installDialog.itemId, notesField.text)
-                installDialog.close()
+                const problem = installDialog.detail.install(installDialog.itemId, notesField.text)
+                if (problem.length === 0)
+                    installDialog.close()
+                else
+                    notesField.errorText = problem
             }
         }
     }

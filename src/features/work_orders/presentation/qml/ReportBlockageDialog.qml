@@ -16,6 +16,7 @@ AppDialog {
         width: parent.width
         placeholderText: "Motivo del bloqueo"
         maxLines: 3
+        maximumLength: blockageDialog.detail.reasonMaxLength
     }
     footer: DialogButtonBox {
         background: null
@@ -26,10 +27,11 @@ AppDialog {
             text: "Reportar"
             flat: true
             onClicked: {
-                if (blockageDialog.detail.reportBlockage(reasonField.text))
+                const problem = blockageDialog.detail.reportBlockage(reasonField.text)
+                if (problem.length === 0)
                     blockageDialog.close()
                 else
-                    reasonField.errorText = "El motivo es obligatorio"
+                    reasonField.errorText = problem
             }
         }
     }
