@@ -30,6 +30,15 @@ struct Installer : test::AppUi {
         QVERIFY(waitFor("workOrderListPage"));
         QTRY_VERIFY(item("orderCard_ot-1001"));
     }
+    // The install dialog of the second item of order ot-1002.
+    void openInstallDialog()
+    {
+        openOrders();
+        click("orderCard_ot-1002");
+        QVERIFY(waitFor("installButton_ot-1002-2"));
+        click("installButton_ot-1002-2");
+        QVERIFY(waitFor("notesFieldInput"));
+    }
     const dev::WorkOrder &atBackEnd(const QString &id) { return *server.store().workOrder(demoTenant, id); }
     std::vector<OutboxTableData> outbox() const
     {
@@ -133,11 +142,7 @@ private slots:
     void aSecondUserSeesOnlyTheirOwn()
     {
         Installer h;
-        h.openOrders();
-        h.click("orderCard_ot-1002");
-        QVERIFY(h.waitFor("installButton_ot-1002-2"));
-        h.click("installButton_ot-1002-2");
-        QVERIFY(h.waitFor("notesFieldInput"));
+        h.openInstallDialog();
         h.type("notesFieldInput", QStringLiteral("nota de trabajador"));
         h.click("installConfirm");
         QTRY_VERIFY_WITH_TIMEOUT(h.item("installedText_ot-1002-2"), shownAfterWrite);
@@ -160,11 +165,7 @@ private slots:
     void notesStopAtWhatTheBackEndTakes()
     {
         Installer h;
-        h.openOrders();
-        h.click("orderCard_ot-1002");
-        QVERIFY(h.waitFor("installButton_ot-1002-2"));
-        h.click("installButton_ot-1002-2");
-        QVERIFY(h.waitFor("notesFieldInput"));
+        h.openInstallDialog();
         h.click("notesFieldInput");
         QTRY_VERIFY(h.item("notesFieldInput")->hasActiveFocus());
         QString note;

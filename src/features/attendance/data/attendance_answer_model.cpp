@@ -1,5 +1,6 @@
 #include "features/attendance/data/attendance_answer_model.h"
 
+#include "core/network/json_answer.h"
 #include "core/util/json_text.h"
 
 #include <QJsonArray>
@@ -10,15 +11,7 @@ namespace brindle::AttendanceAnswerModel {
 
 QJsonObject checkInRecord(const QJsonValue &body, std::optional<int> status)
 {
-    if (!body.isObject())
-        throw UnreadableAnswerException(status);
-    const QJsonObject answer = body.toObject();
-    const QJsonValue data = answer.value(QStringLiteral("data"));
-    if (data.isUndefined() || data.isNull())
-        return answer;
-    if (!data.isObject())
-        throw UnreadableAnswerException(status);
-    return data.toObject();
+    return confirmation(body, status);
 }
 
 QString recordId(const QJsonObject &record)
