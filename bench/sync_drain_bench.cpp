@@ -235,14 +235,19 @@ int main(int argc, char *argv[])
     server.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../devserver/brindle-devserver"),
                  {QStringLiteral("--port"), QStringLiteral("0")});
     QUrl base;
+    QByteArray adminToken; // printed before the address
+    QString started;
     QElapsedTimer wait;
     wait.start();
     while (base.isEmpty() && wait.elapsed() < 10000) {
         server.waitForReadyRead(200);
-        const auto m = QRegularExpression(QStringLiteral("listening on (http://[^ ]+)")).match(QString::fromUtf8(server.readAll()));
+        started += QString::fromUtf8(server.readAll());
+        const auto m = QRegularExpression(QStringLiteral("listening on (http://[^ ]+)")).match(started);
         if (m.hasMatch())
             base = QUrl(m.captured(1));
     }
+    if (const auto m = QRegularExpression(QStringLiteral("admin token[^:]*: ([0-9a-f]+)")).match(started); m.hasMatch())
+        adminToken = m.captured(1).toLatin1();
     if (base.isEmpty()) {
         std::fprintf(stderr, "bench: the development back end did not start\n");
         return 1;
@@ -258,8 +263,9 @@ int main(int argc, char *argv[])
     auto remote = std::make_shared<AttendanceRemoteDatasourceImpl>(client);
     if (latencyMs > 0) {
         const QString faults = QStringLiteral("/__admin/faults");
-        const QJsonObject latency{{QStringLiteral("latency_ms"), latencyMs}};
-        waitForTask(client->post(faults, latency));
+        HttpRequest latency{.method = "POST", .path = faults, .body = QJsonObject{{QStringLiteral("latency_ms"), latencyMs}}};
+        latency.setHeader("X-Admin-Token", adminToken);
+        waitForTask(client->send(latency));
     }
 
     // The event loop's longest gap while a drain runs, and while the raw requests run: the

@@ -4,14 +4,36 @@
 #include <QJsonDocument>
 #include <QMessageAuthenticationCode>
 #include <QPasswordDigestor>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStringList>
+
+#include <atomic>
 
 namespace brindle::dev {
 
 QByteArray base64Url(const QByteArray &data)
 {
     return data.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+}
+
+QByteArray randomBytes(int count)
+{
+    QByteArray out(count, Qt::Uninitialized);
+    QRandomGenerator *random = QRandomGenerator::system();
+    for (char &c : out)
+        c = char(random->bounded(256));
+    return out;
+}
+
+bool sameSecret(const QByteArray &a, const QByteArray &b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char diff = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
 }
 
 static QByteArray hmac(const QByteArray &message, const QByteArray &key)
@@ -34,14 +56,7 @@ std::optional<QJsonObject> verifyJwt(const QString &token, const QByteArray &key
         return std::nullopt;
     const QByteArray signingInput = (parts[0] + QLatin1Char('.') + parts[1]).toLatin1();
     const QByteArray expected = base64Url(hmac(signingInput, key));
-    const QByteArray given = parts[2].toLatin1();
-    // constant-time comparison
-    if (expected.size() != given.size())
-        return std::nullopt;
-    unsigned char diff = 0;
-    for (qsizetype i = 0; i < expected.size(); ++i)
-        diff |= static_cast<unsigned char>(expected[i] ^ given[i]);
-    if (diff != 0)
+    if (!sameSecret(expected, parts[2].toLatin1()))
         return std::nullopt;
     const auto decoded = QByteArray::fromBase64Encoding(parts[1].toLatin1(),
                                                         QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
@@ -58,8 +73,11 @@ std::optional<QJsonObject> verifyJwt(const QString &token, const QByteArray &key
     return claims;
 }
 
+static std::atomic<qint64> workDone{0};
+
 QString hashPassword(const QString &password, const QByteArray &salt, int iterations)
 {
+    workDone += iterations;
     const QByteArray hash = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt,
                                                                iterations, 32);
     return QStringLiteral("pbkdf2-sha256$%1$%2$%3")
@@ -67,23 +85,35 @@ QString hashPassword(const QString &password, const QByteArray &salt, int iterat
         .arg(QString::fromLatin1(salt.toHex()), QString::fromLatin1(hash.toHex()));
 }
 
-bool verifyPassword(const QString &password, const QString &stored)
+int hashIterations(const QString &stored)
 {
     const QStringList parts = stored.split(QLatin1Char('$'));
     if (parts.size() != 4 || parts[0] != QLatin1String("pbkdf2-sha256"))
-        return false;
+        return 0;
     bool ok = false;
     const int iterations = parts[1].toInt(&ok);
-    if (!ok || iterations <= 0)
+    return ok && iterations > 0 ? iterations : 0;
+}
+
+bool verifyPassword(const QString &password, const QString &stored)
+{
+    const int iterations = hashIterations(stored);
+    if (iterations == 0)
         return false;
-    const QString again = hashPassword(password, QByteArray::fromHex(parts[2].toLatin1()), iterations);
-    const QByteArray a = again.toLatin1(), b = stored.toLatin1();
-    if (a.size() != b.size())
-        return false;
-    unsigned char diff = 0;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return diff == 0;
+    const QString again = hashPassword(password, QByteArray::fromHex(stored.section(QLatin1Char('$'), 2, 2).toLatin1()),
+                                       iterations);
+    return sameSecret(again.toLatin1(), stored.toLatin1());
+}
+
+void spendPasswordWork(const QString &password, int iterations)
+{
+    if (iterations > 0)
+        hashPassword(password, randomBytes(16), iterations);
+}
+
+qint64 passwordWorkDone()
+{
+    return workDone;
 }
 
 qint64 qrWindow(const QDateTime &t)

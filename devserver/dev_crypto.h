@@ -17,9 +17,21 @@ QString signJwt(const QJsonObject &claims, const QByteArray &key);
 // otherwise.
 std::optional<QJsonObject> verifyJwt(const QString &token, const QByteArray &key, const QDateTime &now);
 
+// `count` bytes from the system's secure random source.
+QByteArray randomBytes(int count);
+// Whether two secrets are equal, in a time that does not tell where they differ.
+bool sameSecret(const QByteArray &a, const QByteArray &b);
+
 // Salted PBKDF2-HMAC-SHA256 password hashes: "pbkdf2-sha256$iterations$salt-hex$hash-hex".
-QString hashPassword(const QString &password, const QByteArray &salt, int iterations = 20000);
+QString hashPassword(const QString &password, const QByteArray &salt, int iterations);
 bool verifyPassword(const QString &password, const QString &stored);
+// The iterations of a stored hash; 0 when it is none.
+int hashIterations(const QString &stored);
+// The work of `iterations` PBKDF2 iterations spent on nothing, so that a refusal costs what a
+// real check costs.
+void spendPasswordWork(const QString &password, int iterations);
+// PBKDF2 iterations this process has run: what a sign-in spends, counted rather than timed.
+qint64 passwordWorkDone();
 
 // The rotating QR token: HMAC-SHA256 of the decimal 10-second window number, lower-case hex.
 qint64 qrWindow(const QDateTime &t);

@@ -2,6 +2,7 @@
 
 #include "dev_crypto.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -320,6 +321,7 @@ void DevStore::saveUser(const User &u)
     o.insert(QStringLiteral("password_hash"), u.passwordHash);
     o.insert(QStringLiteral("permissions"), QJsonArray::fromStringList(u.permissions));
     o.insert(QStringLiteral("apps"), QJsonArray::fromStringList(u.apps));
+    o.insert(QStringLiteral("token_version"), u.tokenVersion);
     store("INSERT OR REPLACE INTO users (key, json) VALUES (?, ?)", QString::number(u.id), o);
 }
 
@@ -447,7 +449,8 @@ void DevStore::saveChangeAnswer(const QString &tenantId, const QString &changeId
         store("INSERT OR REPLACE INTO change_answers (key, json) VALUES (?, ?)", key,
               {{QStringLiteral("user_id"), a.userId},
                {QStringLiteral("status"), a.status},
-               {QStringLiteral("body"), QString::fromLatin1(a.body.toBase64())}});
+               {QStringLiteral("body"), QString::fromLatin1(a.body.toBase64())},
+               {QStringLiteral("target"), a.target}});
 }
 
 QList<Record> DevStore::openRecords(const QString &tenantId) const
@@ -571,6 +574,14 @@ void DevStore::exec(const char *sql)
 
 void DevStore::openDb(const QString &file)
 {
+    // The file holds the token key and the QR host sessions' secrets: the owner's alone, an older
+    // one too. SQLite gives its journal files the database file's mode.
+    constexpr auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+        if (QFile::exists(file + QLatin1String(suffix)))
+            QFile::setPermissions(file + QLatin1String(suffix), ownerOnly);
+    if (QFile created(file); !created.exists() && !created.open(QIODevice::WriteOnly, ownerOnly))
+        throw std::runtime_error("cannot create " + file.toStdString());
     if (sqlite3_open(file.toUtf8().constData(), &m_db) != SQLITE_OK)
         throw std::runtime_error("cannot open " + file.toStdString());
     exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
@@ -580,7 +591,27 @@ void DevStore::openDb(const QString &file)
          "CREATE TABLE IF NOT EXISTS crews (key TEXT PRIMARY KEY, json TEXT NOT NULL);"
          "CREATE TABLE IF NOT EXISTS qr_host_sessions (key TEXT PRIMARY KEY, json TEXT NOT NULL);"
          "CREATE TABLE IF NOT EXISTS work_orders (key TEXT PRIMARY KEY, json TEXT NOT NULL);"
-         "CREATE TABLE IF NOT EXISTS change_answers (key TEXT PRIMARY KEY, json TEXT NOT NULL);");
+         "CREATE TABLE IF NOT EXISTS change_answers (key TEXT PRIMARY KEY, json TEXT NOT NULL);"
+         "CREATE TABLE IF NOT EXISTS secrets (name TEXT PRIMARY KEY, value TEXT NOT NULL);");
+}
+
+static void upsert(sqlite3 *db, const char *sql, const QByteArray &key, qint64 intKey, const QByteArray &json);
+
+QByteArray DevStore::secret(const QString &name)
+{
+    const QByteArray key = name.toUtf8();
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(m_db, "SELECT value FROM secrets WHERE name = ?", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+    QByteArray value;
+    if (sqlite3_step(st) == SQLITE_ROW)
+        value = QByteArray::fromHex(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    if (!value.isEmpty())
+        return value;
+    value = randomBytes(32);
+    upsert(m_db, "INSERT INTO secrets (name, value) VALUES (?, ?)", key, 0, value.toHex());
+    return value;
 }
 
 static QStringList textList(const QJsonValue &v)
@@ -615,10 +646,16 @@ void DevStore::load()
         u.permissions = textList(o.value(QStringLiteral("permissions")));
         u.apps = textList(o.value(QStringLiteral("apps")));
         u.active = o.value(QStringLiteral("active")).toBool(true);
+        u.tokenVersion = o.value(QStringLiteral("token_version")).toInt(0);
         auto known = std::find_if(users.begin(), users.end(), [&](const User &k) { return k.id == u.id; });
-        if (known != users.end())
-            known->active = u.active; // a seed account keeps its seed rights; only the switch is kept
-        else
+        if (known != users.end()) {
+            // a seed account keeps its seed rights; its switch, token version and password hash
+            // (upgraded at a sign-in) are kept
+            known->active = u.active;
+            known->tokenVersion = u.tokenVersion;
+            if (hashIterations(u.passwordHash) > 0)
+                known->passwordHash = u.passwordHash;
+        } else
             users.append(u);
         m_nextUserId = std::max(m_nextUserId, u.id + 1);
     }
@@ -664,7 +701,8 @@ void DevStore::load()
                 QJsonDocument::fromJson(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)))).object();
             m_changeAnswers.insert(key, ChangeAnswer{qint64(o.value(QStringLiteral("user_id")).toDouble()),
                                                      o.value(QStringLiteral("status")).toInt(),
-                                                     QByteArray::fromBase64(o.value(QStringLiteral("body")).toString().toLatin1())});
+                                                     QByteArray::fromBase64(o.value(QStringLiteral("body")).toString().toLatin1()),
+                                                     o.value(QStringLiteral("target")).toString()});
         }
         sqlite3_finalize(st);
     }

@@ -30,6 +30,7 @@ struct User {
     QStringList permissions;
     QStringList apps;
     bool active = true;
+    int tokenVersion = 0; // carried in its tokens; raised when the account is switched off
 
     bool can(const QString &permission) const { return permissions.contains(permission); }
     bool isSupervisor() const { return can(QStringLiteral("attendance.read")); }
@@ -136,6 +137,7 @@ struct ChangeAnswer {
     qint64 userId = 0;
     int status = 200;
     QByteArray body;
+    QString target; // the path of the change it answered; empty in answers kept before it was
 };
 
 struct FaceEnrollment {
@@ -164,6 +166,9 @@ public:
     DevStore &operator=(const DevStore &) = delete;
 
     static QString demoPassword(const QString &username);
+
+    // A secret of this database file, made at random the first time it is asked for.
+    QByteArray secret(const QString &name);
 
     QList<Tenant> tenants;
     QList<User> users;

@@ -13,7 +13,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -25,12 +24,6 @@
 Q_LOGGING_CATEGORY(lcDevServer, "brindle.devserver")
 
 namespace brindle::dev {
-
-QByteArray defaultTokenKey()
-{
-    return QByteArrayLiteral("brindle-development-token-signing-key-not-for-production");
-}
-
 
 using Reply = DevServer::Reply;
 
@@ -138,10 +131,14 @@ QByteArray reasonPhrase(int status)
     case 401: return "Unauthorized";
     case 403: return "Forbidden";
     case 404: return "Not Found";
-    case 410: return "Gone";
     case 405: return "Method Not Allowed";
+    case 408: return "Request Timeout";
     case 409: return "Conflict";
+    case 410: return "Gone";
+    case 413: return "Content Too Large";
     case 422: return "Unprocessable Entity";
+    case 429: return "Too Many Requests";
+    case 431: return "Request Header Fields Too Large";
     case 500: return "Internal Server Error";
     case 502: return "Bad Gateway";
     case 503: return "Service Unavailable";
@@ -174,13 +171,48 @@ Reply notFound(const QString &message)
 
 QString randomHex(int bytes)
 {
-    QByteArray raw(bytes, Qt::Uninitialized);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(raw.data()), raw.size() / 4);
-    return QString::fromLatin1(raw.toHex());
+    return QString::fromLatin1(randomBytes(bytes).toHex());
+}
+
+// The signing key of a back end without a file: one per process, so a token outlives a restart
+// of an in-memory back end within it (tests restart one) and opens no other process's.
+const QByteArray &processTokenKey()
+{
+    static const QByteArray key = randomBytes(32);
+    return key;
+}
+
+// A Host header's host when it is a plain host with an optional port; empty otherwise.
+QString hostOf(const QByteArray &header)
+{
+    static const QRegularExpression form(QStringLiteral(R"(^\s*(?:\[([0-9A-Fa-f:.]+)\]|([A-Za-z0-9.-]+))(?::\d{1,5})?\s*$)"));
+    const auto m = form.match(QString::fromLatin1(header));
+    return m.hasMatch() ? (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)).toLower() : QString();
+}
+
+bool isLoopbackHost(const QString &host)
+{
+    if (host == QLatin1String("localhost"))
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+bool wantsClose(const QByteArray &connection)
+{
+    for (const QByteArray &token : connection.split(','))
+        if (token.trimmed().compare("close", Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 // How far in the back end's future a claimed time may lie (device clocks drift).
 constexpr qint64 futureSlackSeconds = 5 * 60;
+// How far back a claimed check-in may lie: a device kept offline for a week in the field (a site
+// without coverage, a long weekend before it is next online), which is also the week the worker's
+// history shows. Older claims are no attendance a device can still be holding back, only hours
+// that were never worked.
+constexpr qint64 pastWindowSeconds = 7 * 24 * 3600;
 // A QR check-in whose scan time lies further back than this was queued on the device.
 constexpr qint64 onlineGapSeconds = 2 * 60;
 // The lease of a host session; each heartbeat renews it.
@@ -219,7 +251,9 @@ public:
             return error(401, QStringLiteral("ERR_UNAUTHORIZED"), QStringLiteral("Token inválido o vencido"));
         const User *user = s.m_store->userById(claims->value(QStringLiteral("sub")).toString().toLongLong());
         const QString tenantId = claims->value(QStringLiteral("tenant_id")).toString();
-        if (!user || user->tenantId != tenantId || !user->active)
+        // A token issued before the account was last switched off carries an older version.
+        if (!user || user->tenantId != tenantId || !user->active ||
+            claims->value(QStringLiteral("ver")) != QJsonValue(user->tokenVersion))
             return error(401, QStringLiteral("ERR_UNAUTHORIZED"), QStringLiteral("Token inválido o vencido"));
         // The tenant comes from the token; a tenant header, when sent, must name the same one.
         // (The permission lookup right after sign-in carries none.)
@@ -260,16 +294,42 @@ public:
         const auto body = bodyObject(req);
         if (!body || !body->value(QStringLiteral("username")).isString() || !body->value(QStringLiteral("password")).isString())
             return invalid(QStringLiteral("Usuario y contraseña son obligatorios"));
-        const User *user = s.m_store->userByName(body->value(QStringLiteral("username")).toString());
-        if (!user || !verifyPassword(body->value(QStringLiteral("password")).toString(), user->passwordHash))
+        const QString username = body->value(QStringLiteral("username")).toString();
+        const QString password = body->value(QStringLiteral("password")).toString();
+        const QString account = username.trimmed().toLower();
+        bool mapped = false;
+        const quint32 v4 = req.peer.toIPv4Address(&mapped);
+        const QString peer = mapped ? QHostAddress(v4).toString() : req.peer.toString();
+        const QDateTime now = s.now();
+        if (const qint64 wait = std::max(s.m_accountFailures.wait(account, now), s.m_peerFailures.wait(peer, now))) {
+            Reply r = error(429, QStringLiteral("ERR_TOO_MANY_ATTEMPTS"),
+                            QStringLiteral("Demasiados intentos fallidos. Espera %1 s y vuelve a intentarlo.").arg(wait));
+            r.headers.append(qMakePair(QByteArrayLiteral("Retry-After"), QByteArray::number(wait)));
+            return r;
+        }
+        // Every refusal costs the work of a check at the current cost: an unknown user, an account
+        // without a password or with an older, cheaper hash cannot be told apart by the time taken.
+        const int cost = s.m_settings.passwordIterations;
+        const User *user = s.m_store->userByName(username);
+        const int stored = user ? hashIterations(user->passwordHash) : 0;
+        if (!user || !verifyPassword(password, user->passwordHash)) {
+            spendPasswordWork(password, cost - stored);
+            s.m_accountFailures.failed(account, now);
+            s.m_peerFailures.failed(peer, now);
             return error(401, QStringLiteral("ERR_BAD_CREDENTIALS"), QStringLiteral("Usuario o contraseña incorrectos"));
+        }
+        s.m_accountFailures.succeeded(account);
+        if (stored < cost) {
+            User upgraded = *user;
+            upgraded.passwordHash = hashPassword(password, randomBytes(16), cost);
+            s.m_store->saveUser(upgraded);
+            user = s.m_store->userById(upgraded.id);
+        }
         if (!user->active)
             return error(403, QStringLiteral("ERR_USER_INACTIVE"),
                          QStringLiteral("Esta cuenta está desactivada. Pide a un administrador que la active."));
-        QByteArray refresh(32, Qt::Uninitialized);
-        QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(refresh.data()), refresh.size() / 4);
         return json(200, {{QStringLiteral("access_token"), s.issueToken(*user)},
-                          {QStringLiteral("refresh_token"), QString::fromLatin1(refresh.toHex())},
+                          {QStringLiteral("refresh_token"), randomHex(32)},
                           {QStringLiteral("user_id"), user->id},
                           {QStringLiteral("expires_in"), 8 * 3600},
                           {QStringLiteral("username"), user->username},
@@ -363,6 +423,8 @@ public:
             return invalid(QStringLiteral("check_in_at debe ser una fecha ISO-8601"));
         if (checkInAt > s.now().addSecs(futureSlackSeconds))
             return invalid(QStringLiteral("La hora de entrada está en el futuro. Revisa la fecha y la hora del equipo."));
+        if (checkInAt < s.now().addSecs(-pastWindowSeconds))
+            return invalid(QStringLiteral("La hora de entrada tiene más de 7 días. Revisa la fecha y la hora del equipo."));
         std::optional<QString> pointId;
         const QJsonValue pointValue = body->value(QStringLiteral("check_in_point_id"));
         if (!pointValue.isUndefined() && !pointValue.isNull()) {
@@ -626,6 +688,8 @@ public:
             (found->id == c.user->id || (found->can(QStringLiteral("tenant.admin")) && !c.canAny({"tenant.admin"}))))
             return error(403, QStringLiteral("ERR_FORBIDDEN"), QStringLiteral("No puedes desactivar esta cuenta"));
         User u = *found;
+        if (u.active && !body->value(QStringLiteral("active")).toBool())
+            ++u.tokenVersion; // the tokens issued so far stay void, also once it is switched on again
         u.active = body->value(QStringLiteral("active")).toBool();
         s.m_store->saveUser(u);
         return json(200, {{QStringLiteral("data"), userJson(u)}});
@@ -692,10 +756,12 @@ public:
     }
 
     // A change of one of the caller's orders, made once per client change id: a change id seen
-    // before answers what it answered then (a refusal included) and changes nothing.
+    // before for the same change answers what it answered then (a refusal included) and changes
+    // nothing; seen for another order or action, it is a conflict.
     Reply workOrderChange(const Caller &c, const QString &orderId,
                           const std::function<Reply(WorkOrder &, const QJsonObject &)> &apply)
     {
+        const QString target = req.url.path();
         const auto body = bodyObject(req);
         if (!body)
             return invalid(QStringLiteral("El cuerpo debe ser un objeto JSON"));
@@ -705,6 +771,9 @@ public:
         if (const auto seen = s.m_store->changeAnswer(c.tenantId, changeId.toString())) {
             if (seen->userId != c.user->id)
                 return invalid(QStringLiteral("change_id ya usado"));
+            if (!seen->target.isEmpty() && seen->target != target) // answers stored before targets were kept match any
+                return error(409, QStringLiteral("ERR_CHANGE_ID_REUSED"),
+                             QStringLiteral("change_id ya se usó para otro cambio"));
             return {seen->status, seen->body, "application/json", {{"Idempotent-Replay", "true"}}};
         }
         const WorkOrder *found = s.m_store->workOrder(c.tenantId, orderId);
@@ -715,7 +784,8 @@ public:
         if (reply.status < 300)
             s.m_store->saveWorkOrder(order);
         if (reply.status < 300 || reply.status == 422)
-            s.m_store->saveChangeAnswer(c.tenantId, changeId.toString(), ChangeAnswer{c.user->id, reply.status, reply.body});
+            s.m_store->saveChangeAnswer(c.tenantId, changeId.toString(),
+                                        ChangeAnswer{c.user->id, reply.status, reply.body, target});
         return reply;
     }
 
@@ -845,10 +915,30 @@ public:
         return {204, QByteArray(), "application/json", {}};
     }
 
-    Reply admin(const QString &path, const QHostAddress &peer)
+    // Only a program of this machine that knows the admin token: never a web page (which sends an
+    // Origin, or a Host of its own when its name is made to point here).
+    std::optional<Reply> adminRefusal(const QHostAddress &peer)
     {
         if (!isLoopback(peer))
             return error(403, QStringLiteral("ERR_FORBIDDEN"), QStringLiteral("Sólo desde este equipo"));
+        if (!req.origin.isNull())
+            return error(403, QStringLiteral("ERR_FORBIDDEN"),
+                         QStringLiteral("La administración no acepta peticiones de páginas web"));
+        if (!isLoopbackHost(req.url.host()))
+            return error(403, QStringLiteral("ERR_FORBIDDEN"), QStringLiteral("Host no permitido"));
+        if (!sameSecret(req.adminToken, s.m_settings.adminToken))
+            return error(401, QStringLiteral("ERR_UNAUTHORIZED"), QStringLiteral("Falta el token de administración o no es válido"));
+        return std::nullopt;
+    }
+
+    Reply admin(const QString &path, QHttpServerRequest::Method method, const QHostAddress &peer)
+    {
+        if (auto refused = adminRefusal(peer))
+            return *refused;
+        if (method == QHttpServerRequest::Method::Get && path != QLatin1String("/__admin/records"))
+            return error(404, QStringLiteral("ERR_NOT_FOUND"), QStringLiteral("Ruta no encontrada"));
+        if (method != QHttpServerRequest::Method::Get && method != QHttpServerRequest::Method::Post)
+            return error(405, QStringLiteral("ERR_METHOD"), QStringLiteral("Método no permitido"));
         if (path == QLatin1String("/__admin/faults/clear")) {
             s.clearFaults();
             return json(200, {{QStringLiteral("ok"), true}});
@@ -903,7 +993,9 @@ DevServer::DevServer(DevServerSettings settings, QObject *parent)
     : QAbstractHttpServer(parent), m_settings(std::move(settings)), m_store(std::make_unique<DevStore>(m_settings.dbFile))
 {
     if (m_settings.tokenKey.isEmpty())
-        m_settings.tokenKey = defaultTokenKey();
+        m_settings.tokenKey = m_settings.dbFile.isEmpty() ? processTokenKey() : m_store->secret(QStringLiteral("token_key"));
+    if (m_settings.adminToken.isEmpty())
+        m_settings.adminToken = randomBytes(32).toHex();
 }
 
 DevServer::~DevServer() = default;
@@ -912,7 +1004,7 @@ quint16 DevServer::start()
 {
     if (!isLoopback(m_settings.address) && !m_settings.allowNonLoopback)
         throw std::runtime_error("refusing to listen on a non-loopback address without --allow-non-loopback");
-    m_tcp = new QTcpServer(this);
+    m_tcp = new GuardedTcpServer(this, m_settings.limits, [this](int status) { return refusal(status); }, this);
     if (!m_tcp->listen(m_settings.address, m_settings.port))
         throw std::runtime_error("cannot listen: " + m_tcp->errorString().toStdString());
     m_port = m_tcp->serverPort();
@@ -938,6 +1030,7 @@ QString DevServer::issueToken(const User &user) const
                     {QStringLiteral("username"), user.username},
                     {QStringLiteral("permissions"), QJsonArray::fromStringList(user.permissions)},
                     {QStringLiteral("apps"), QJsonArray::fromStringList(user.apps)},
+                    {QStringLiteral("ver"), user.tokenVersion},
                     {QStringLiteral("iat"), now},
                     {QStringLiteral("exp"), now + 8 * 3600}},
                    m_settings.tokenKey);
@@ -1022,10 +1115,8 @@ DevServer::Reply DevServer::answer(const DevRequest &request)
     using M = QHttpServerRequest::Method;
     Handlers h(*this, request);
 
-    if (path.startsWith(QLatin1String("/__admin/")) && method == M::Post)
-        return h.admin(path, peer);
-    if (path.startsWith(QLatin1String("/__admin/")) && method == M::Get && path == QLatin1String("/__admin/records"))
-        return h.admin(path, peer);
+    if (path.startsWith(QLatin1String("/__admin/")))
+        return h.admin(path, method, peer);
     if (const auto m = matchPath(R"(^/static/logos/([a-z0-9-]+)\.png$)", path); m.hasMatch() && method == M::Get)
         return h.logo(m.captured(1));
     if (path == QLatin1String("/api/v1/brand") && method == M::Get)
@@ -1090,9 +1181,8 @@ DevServer::Reply DevServer::answer(const DevRequest &request)
     return error(404, QStringLiteral("ERR_NOT_FOUND"), QStringLiteral("Ruta no encontrada"));
 }
 
-void DevServer::send(QTcpSocket *socket, const Reply &reply)
+QByteArray DevServer::answerBytes(const Reply &reply, bool close) const
 {
-    // Written by hand so an answer can also be sent later, after the request object is gone.
     QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' +
                      reasonPhrase(reply.status) + "\r\n";
     out += "Content-Type: " + reply.contentType + "\r\n";
@@ -1100,19 +1190,56 @@ void DevServer::send(QTcpSocket *socket, const Reply &reply)
     out += "Date: " + httpDate(now()) + "\r\n";
     for (const auto &h : reply.headers)
         out += h.first + ": " + h.second + "\r\n";
+    if (close)
+        out += "Connection: close\r\n";
     out += "\r\n";
     out += reply.body;
-    socket->write(out);
+    return out;
+}
+
+QByteArray DevServer::refusal(int status) const
+{
+    switch (status) {
+    case 408:
+        return answerBytes(error(408, QStringLiteral("ERR_REQUEST_TIMEOUT"), QStringLiteral("La petición tardó demasiado en llegar")), true);
+    case 413:
+        return answerBytes(error(413, QStringLiteral("ERR_BODY_TOO_LARGE"), QStringLiteral("El cuerpo de la petición es demasiado grande")), true);
+    case 431:
+        return answerBytes(error(431, QStringLiteral("ERR_HEADERS_TOO_LARGE"), QStringLiteral("Las cabeceras de la petición son demasiado grandes")), true);
+    default: {
+        Reply busy = error(503, QStringLiteral("ERR_BUSY"), QStringLiteral("El servidor está ocupado. Vuelve a intentarlo en unos segundos."));
+        busy.headers.append(qMakePair(QByteArrayLiteral("Retry-After"), QByteArrayLiteral("1")));
+        return answerBytes(busy, true);
+    }
+    }
+}
+
+void DevServer::send(QTcpSocket *socket, const Reply &reply, bool close)
+{
+    // Written by hand so an answer can also be sent later, after the request object is gone.
+    ConnectionGuard *guard = ConnectionGuard::of(socket);
+    if (guard && guard->refused())
+        return;
+    socket->write(answerBytes(reply, close));
+    if (guard)
+        guard->answered(close);
+    else if (close)
+        socket->disconnectFromHost();
 }
 
 bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
     QElapsedTimer timer;
     timer.start();
+    if (ConnectionGuard *guard = ConnectionGuard::of(socket))
+        guard->requestTaken();
     const QString method = methodName(request.method());
     const QString path = request.url().path();
+    const bool close = wantsClose(request.value("Connection"));
     auto logLine = [&](int status, const char *note) {
-        m_log.append({method, path, status});
+        while (!m_log.isEmpty() && m_log.size() >= m_settings.requestLogEntries)
+            m_log.removeFirst();
+        m_log.append({method, path.left(256), status});
         qCInfo(lcDevServer).noquote() << method << path << (status ? QString::number(status) : QStringLiteral("-"))
                                       << QStringLiteral("%1ms").arg(timer.elapsed()) << note;
     };
@@ -1139,8 +1266,11 @@ bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
                     : Reply{forced.status, forced.body, forced.contentType, {}};
     } else {
         try {
-            const DevRequest read{request.method(), request.url(), request.body(), request.value("Authorization"),
-                                  request.value("X-Tenant-ID"), socket->peerAddress()};
+            QUrl url = request.url();
+            url.setHost(hostOf(request.value("Host"))); // the Host header's, or none
+            const DevRequest read{request.method(), url, request.body(), request.value("Authorization"),
+                                  request.value("X-Tenant-ID"), request.value("X-Admin-Token"), request.value("Origin"),
+                                  socket->peerAddress()};
             reply = answer(read);
         } catch (const std::exception &e) {
             qCWarning(lcDevServer) << "handler failed:" << e.what();
@@ -1153,14 +1283,14 @@ bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
     }
     logLine(reply.status, forced.status ? "(forced)" : "");
     if (m_latencyMs <= 0) {
-        send(socket, reply);
+        send(socket, reply, close);
         return true;
     }
     // A slow answer: keep what is needed and answer later, if the client is still there.
     QPointer<QTcpSocket> s(socket);
-    QTimer::singleShot(m_latencyMs, this, [this, s, reply] {
+    QTimer::singleShot(m_latencyMs, this, [this, s, reply, close] {
         if (s && s->state() == QAbstractSocket::ConnectedState)
-            send(s, reply);
+            send(s, reply, close);
     });
     return true;
 }
@@ -1169,6 +1299,35 @@ void DevServer::missingHandler(const QHttpServerRequest &request, QTcpSocket *so
 {
     Q_UNUSED(request);
     send(socket, error(404, QStringLiteral("ERR_NOT_FOUND"), QStringLiteral("Ruta no encontrada")));
+}
+
+qint64 FailureThrottle::wait(const QString &key, const QDateTime &now) const
+{
+    const auto it = m_entries.constFind(key);
+    if (it == m_entries.constEnd() || !it->openAt.isValid() || it->openAt <= now)
+        return 0;
+    return (now.msecsTo(it->openAt) + 999) / 1000;
+}
+
+void FailureThrottle::failed(const QString &key, const QDateTime &now)
+{
+    constexpr qint64 forgetAfterSeconds = 3600;
+    constexpr qint64 longestSeconds = 15 * 60;
+    constexpr qsizetype keptKeys = 10'000; // guessing over many names fills no memory
+    if (m_entries.size() >= keptKeys && !m_entries.contains(key)) {
+        m_entries.removeIf([&](const auto &e) { return e.value().last.secsTo(now) > forgetAfterSeconds; });
+        if (m_entries.size() >= keptKeys) {
+            auto oldest = std::min_element(m_entries.begin(), m_entries.end(),
+                                           [](const Entry &a, const Entry &b) { return a.last < b.last; });
+            m_entries.erase(oldest);
+        }
+    }
+    Entry &e = m_entries[key];
+    if (e.last.isValid() && e.last.secsTo(now) > forgetAfterSeconds)
+        e = Entry{};
+    e.last = now;
+    if (++e.failures > m_free)
+        e.openAt = now.addSecs(std::min<qint64>(longestSeconds, qint64(1) << std::min(e.failures - m_free - 1, 20)));
 }
 
 } // namespace brindle::dev

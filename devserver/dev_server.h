@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dev_data.h"
+#include "dev_http.h"
 
 #include <QAbstractHttpServer>
 #include <QHostAddress>
@@ -22,13 +23,20 @@ struct DevServerSettings {
     quint16 port = 0; // 0: any free port
     bool allowNonLoopback = false;
     QString dbFile;        // empty: in memory
-    QByteArray tokenKey;   // HS256 key of the access tokens
+    // HS256 key of the access tokens; empty: the database file's own, made at random on its first
+    // start, or in memory one made at random for this process.
+    QByteArray tokenKey;
     QByteArray qrSecret;   // shared secret of the in-app QR host's tokens; empty: such codes are refused
+    // What "/__admin/*" requires in "X-Admin-Token"; empty: made at random.
+    QByteArray adminToken;
+    // PBKDF2-SHA256 iterations of a password hash (OWASP's current figure); a stored hash with
+    // fewer is upgraded at its next sign-in. Only tests lower it (below the seed accounts' 20,000,
+    // a fixture's sign-in upgrades nothing); the executable always keeps this figure.
+    int passwordIterations = 600'000;
+    ConnectionLimits limits;
+    int requestLogEntries = 1000; // the request log keeps the latest ones only
     std::function<QDateTime()> clock = [] { return QDateTime::currentDateTimeUtc(); };
 };
-
-// The development token key, printed as such when used.
-QByteArray defaultTokenKey();
 
 // How a dropped request ends: before the server acts on it, or after (the answer is lost).
 enum class DropMode { BeforeProcessing, AfterProcessing };
@@ -36,16 +44,39 @@ enum class DropMode { BeforeProcessing, AfterProcessing };
 // A request as the handlers read it, so they can also be driven without a socket.
 struct DevRequest {
     QHttpServerRequest::Method method = QHttpServerRequest::Method::Get;
-    QUrl url;
+    QUrl url; // its host is the Host header's (none when that is not a plain host and port)
     QByteArray body;
     QByteArray authorization; // null when the header is absent
     QByteArray tenantHeader;  // "X-Tenant-ID"; null when absent
+    QByteArray adminToken;    // "X-Admin-Token"
+    QByteArray origin;        // "Origin"; null when absent
     QHostAddress peer;
+};
+
+// Failed sign-ins per key (an account, a peer): the first `free` ones pass; after that each
+// failure shuts the door for a delay that doubles from a second up to a quarter of an hour.
+// A key's failures are forgotten an hour after its last one.
+class FailureThrottle {
+public:
+    explicit FailureThrottle(int free) : m_free(free) {}
+    // Seconds `key` must wait at `now` before it may try again; 0 when it may.
+    qint64 wait(const QString &key, const QDateTime &now) const;
+    void failed(const QString &key, const QDateTime &now);
+    void succeeded(const QString &key) { m_entries.remove(key); }
+
+private:
+    struct Entry {
+        int failures = 0;
+        QDateTime last;
+        QDateTime openAt;
+    };
+    int m_free;
+    QHash<QString, Entry> m_entries;
 };
 
 struct RequestLogEntry {
     QString method;
-    QString path;
+    QString path;   // cut to its first 256 characters
     int status = 0; // 0 when the connection was dropped
 };
 
@@ -61,6 +92,8 @@ public:
     quint16 start();
     QUrl baseUrl() const;
     quint16 port() const { return m_port; }
+    // What "/__admin/*" requires in "X-Admin-Token".
+    const QByteArray &adminToken() const { return m_settings.adminToken; }
 
     // Faults
     void setLatency(int milliseconds) { m_latencyMs = milliseconds; }
@@ -114,7 +147,11 @@ private:
         QByteArray contentType; // when this is set
     };
 
-    void send(QTcpSocket *socket, const Reply &reply);
+    // Writes the answer; `close`: the connection closes once it is out.
+    void send(QTcpSocket *socket, const Reply &reply, bool close = false);
+    QByteArray answerBytes(const Reply &reply, bool close) const;
+    // The closing answer to a request or connection refused with this status (408, 413, 431, 503).
+    QByteArray refusal(int status) const;
     static bool takeFault(QList<Fault> &faults, const QString &path, Fault *out);
 
     DevServerSettings m_settings;
@@ -127,6 +164,8 @@ private:
     QList<Fault> m_drops;
     QList<RequestLogEntry> m_log;
     QHash<QString, QByteArray> m_logos;
+    FailureThrottle m_accountFailures{5};
+    FailureThrottle m_peerFailures{20};
 
     friend class Handlers;
 };

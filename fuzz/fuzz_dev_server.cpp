@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     if (!server || ++served % 1000 == 0) {
         server.reset(); // first: the new one must not see the old one's records
-        server = std::make_unique<DevServer>(DevServerSettings{});
+        server = std::make_unique<DevServer>(DevServerSettings{.passwordIterations = 1000}); // no sign-in upgrades a seed hash
         authorization = "Bearer " + server->issueToken(*server->store().userByName(QStringLiteral("trabajador"))).toLatin1();
         supervisorAuthorization =
             "Bearer " + server->issueToken(*server->store().userByName(QStringLiteral("supervisor"))).toLatin1();
@@ -83,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     request.url.setPath(path);
     request.peer = QHostAddress::LocalHost;
     request.authorization = target.supervisor ? supervisorAuthorization : authorization;
+    request.adminToken = server->adminToken();
     switch (target.input) {
     case Input::Body:
         request.body = input;

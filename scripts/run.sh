@@ -57,6 +57,8 @@ export BRINDLE_API_BASE_URL="http://127.0.0.1:$port"
 if curl -s -o /dev/null "$BRINDLE_API_BASE_URL/api/v1/brand?subdomain=demo"; then
   echo "run: using the development back end already running on port $port." >&2
 else
+  # It prints the admin token that its /__admin/* routes ask for; it signs tokens with a key made
+  # once for this database file, which it keeps readable by this user only.
   build/devserver/brindle-devserver --port "$port" --db "$demo_dir/devserver.sqlite" &
   server_pid=$!
   trap 'kill "$server_pid" 2>/dev/null || true' EXIT

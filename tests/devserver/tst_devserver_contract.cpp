@@ -1,13 +1,6 @@
-#include "core/async/wait_for.h"
-#include "dev_crypto.h"
-#include "dev_server.h"
+#include "support/dev_client.h"
 
-#include <QCoro/QCoroNetworkReply>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -17,91 +10,15 @@ using namespace brindle::dev;
 
 namespace {
 
-struct Answer {
-    int status = 0; // 0: no answer at all
-    QNetworkReply::NetworkError error = QNetworkReply::NoError;
-    QJsonObject body;
-    QByteArray raw;
-};
-
-// A plain client for the contract: real HTTP over loopback.
-struct Client {
-    QNetworkAccessManager nam;
-    QUrl base;
-    QByteArray token;
-    QByteArray tenant;
-
-    QCoro::Task<Answer> call(QByteArray method, QString path, QJsonObject body = {}, bool withBody = false)
-    {
-        QNetworkRequest req(base.resolved(QUrl(path)));
-        req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-        req.setTransferTimeout(5000);
-        if (!token.isEmpty())
-            req.setRawHeader("Authorization", "Bearer " + token);
-        if (!tenant.isEmpty())
-            req.setRawHeader("X-Tenant-ID", tenant);
-        const QByteArray payload = withBody ? QJsonDocument(body).toJson(QJsonDocument::Compact) : QByteArray();
-        std::unique_ptr<QNetworkReply> reply(nam.sendCustomRequest(req, method, payload));
-        co_await reply.get();
-        Answer a;
-        a.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        a.error = reply->error();
-        a.raw = reply->readAll();
-        a.body = QJsonDocument::fromJson(a.raw).object();
-        co_return a;
-    }
-    Answer get(const QString &path) { return waitForTask(call("GET", path)); }
-    Answer post(const QString &path, const QJsonObject &body) { return waitForTask(call("POST", path, body, true)); }
-    Answer send(const QByteArray &method, const QString &path, const QJsonObject &body = {})
-    {
-        return waitForTask(call(method, path, body, !body.isEmpty()));
-    }
-};
+using Answer = test::DevAnswer;
+using Client = test::DevClient;
+using Fixture = test::DevFixture;
 
 const QString checkInPath = QStringLiteral("/api/v1/attendance/records/check-in");
 const QString hostSessions = QStringLiteral("/api/v1/attendance/qr-host/sessions");
 const QString activePath = QStringLiteral("/api/v1/attendance/records/active");
 const QString checkOutPath = QStringLiteral("/api/v1/attendance/records/check-out");
-
-
-struct Fixture {
-    QDateTime clock = QDateTime::fromString(QStringLiteral("2026-12-15T15:00:00Z"), Qt::ISODate);
-    DevServer server;
-    Client client;
-
-    explicit Fixture(QByteArray sharedQrSecret = {}, QString dbFile = {})
-        : server([this, sharedQrSecret, dbFile] {
-              DevServerSettings s;
-              s.clock = [this] { return clock; };
-              s.qrSecret = sharedQrSecret;
-              s.dbFile = dbFile;
-              return s;
-          }())
-    {
-        QLoggingCategory::setFilterRules(QStringLiteral("brindle.devserver.info=false"));
-        server.start();
-        client.base = server.baseUrl();
-    }
-    void signIn(const char *username)
-    {
-        const User *u = server.store().userByName(QString::fromLatin1(username));
-        client.token = server.issueToken(*u).toLatin1();
-        client.tenant = u->tenantId.toLatin1();
-    }
-    // A host session of `point` started by the supervisor at the current clock: its id and key.
-    QPair<QString, QByteArray> startHost(const QString &point)
-    {
-        signIn("supervisor");
-        const auto started = client.post(hostSessions, {{"check_in_point_id", point}});
-        const QJsonObject data = started.body.value("data").toObject();
-        return {data.value("id").toString(), data.value("secret").toString().toLatin1()};
-    }
-    QJsonObject gpsCheckIn(const QString &clientId, const QString &site, double lat, double lng)
-    {
-        return {{"client_id", clientId}, {"site_id", site}, {"method", "gps"},
-                {"check_in_at", isoUtc(clock)}, {"location", QJsonObject{{"lon", lng}, {"lat", lat}}}};
-    }
-};
+const QString orders = QStringLiteral("/api/v1/work-orders/");
 
 } // namespace
 
@@ -323,14 +240,39 @@ private slots:
         QCOMPARE(mine.value("status").toString(), QStringLiteral("closed"));
     }
 
-    // Claimed times: at most five minutes ahead of the back end; a check-out not before its check-in.
-    void claimedTimes()
+    // A claimed check-in time lies at most five minutes ahead of the back end, and at most the
+    // week a device can keep a check-in queued behind it.
+    void claimedCheckInTimes_data()
+    {
+        QTest::addColumn<qint64>("offset"); // seconds from the back end's now
+        QTest::addColumn<int>("status");
+        QTest::newRow("six minutes ahead") << qint64(6 * 60) << 422;
+        QTest::newRow("four minutes ahead") << qint64(4 * 60) << 201;
+        QTest::newRow("six days back") << qint64(-6 * 86400) << 201;
+        QTest::newRow("eight days back") << qint64(-8 * 86400) << 422;
+        QTest::newRow("years back") << qint64(-3 * 365 * 86400) << 422;
+    }
+    void claimedCheckInTimes()
+    {
+        QFETCH(qint64, offset);
+        QFETCH(int, status);
+        Fixture f;
+        f.signIn("trabajador");
+        QJsonObject in = f.gpsCheckIn("t-1", "site-oficina-reforma", 19.427, -99.1677);
+        in["check_in_at"] = isoUtc(f.clock.addSecs(offset));
+        const auto answer = f.client.post(checkInPath, in);
+        QCOMPARE(answer.status, status);
+        QCOMPARE(f.server.store().allRecords().size(), status == 201 ? 1 : 0);
+        if (status == 422)
+            QVERIFY(answer.body.value("message").toString().contains("Revisa la fecha y la hora del equipo"));
+    }
+
+    // A check-out lies at most five minutes ahead of the back end, and not before its check-in.
+    void claimedCheckOutTimes()
     {
         Fixture f;
         f.signIn("trabajador");
         QJsonObject in = f.gpsCheckIn("t-1", "site-oficina-reforma", 19.427, -99.1677);
-        in["check_in_at"] = isoUtc(f.clock.addSecs(6 * 60));
-        QCOMPARE(f.client.post(checkInPath, in).status, 422);
         in["check_in_at"] = isoUtc(f.clock.addSecs(4 * 60));
         const auto taken = f.client.post(checkInPath, in);
         QCOMPARE(taken.status, 201);
@@ -341,9 +283,11 @@ private slots:
     }
 
     // Users and crews of the tenant: creation rules, the active switch (which also closes the door
-    // to sign-in), supervisor names in user-list order; everything kept in the back end's file.
+    // to sign-in and voids every token issued before it, for good), supervisor names in user-list
+    // order; everything kept in the back end's file.
     void team()
     {
+        QByteArrayList workerTokens; // the worker's, each issued before she was switched off
         QTemporaryDir dir;
         const QString file = dir.filePath("dev.sqlite");
         {
@@ -358,7 +302,7 @@ private slots:
             QCOMPARE(rosa.body.value("data").toObject().value("is_supervisor").toBool(), true);
             const QString rosaId = rosa.body.value("data").toObject().value("id").toString();
 
-            const QString workerToken = QString::fromLatin1(f.server.issueToken(*f.server.store().userByName("trabajador")).toLatin1());
+            workerTokens << f.server.issueToken(*f.server.store().userByName("trabajador")).toLatin1();
             QCOMPARE(f.client.send("PATCH", users + "/101", {{"active", false}}).status, 200);
             QCOMPARE(f.client.send("PUT", "/api/v1/team/crews/crew-sur/supervisors",
                                    {{"supervisor_ids", QJsonArray{rosaId, "102", "201", "999"}}}).status, 200);
@@ -371,8 +315,23 @@ private slots:
                                              {{"username", "trabajador"}, {"password", "Trabajo-2026"}});
             QCOMPARE(login.status, 403);
             QCOMPARE(login.body.value("code").toString(), QStringLiteral("ERR_USER_INACTIVE"));
-            f.client.token = workerToken.toLatin1();
+            f.client.token = workerTokens.last();
             QCOMPARE(f.client.get("/api/v1/attendance/sites/mine").status, 401);
+
+            // switched on again, she signs in anew; what she held before stays void
+            f.signIn("supervisor");
+            QCOMPARE(f.client.send("PATCH", users + "/101", {{"active", true}}).status, 200);
+            f.client.token = workerTokens.last();
+            QCOMPARE(f.client.get("/api/v1/attendance/sites/mine").status, 401);
+            f.client.token.clear();
+            const auto again = f.client.post("/api/v1/platform-administration/auth/login",
+                                             {{"username", "trabajador"}, {"password", "Trabajo-2026"}});
+            QCOMPARE(again.status, 200);
+            workerTokens << again.body.value("access_token").toString().toLatin1();
+            f.client.token = workerTokens.last();
+            QCOMPARE(f.client.get("/api/v1/attendance/sites/mine").status, 200);
+            f.signIn("supervisor");
+            QCOMPARE(f.client.send("PATCH", users + "/101", {{"active", false}}).status, 200);
         }
         Fixture reopened({}, file);
         reopened.signIn("supervisor");
@@ -392,6 +351,13 @@ private slots:
         QCOMPARE(sur.value("supervisor_ids").toArray(), (QJsonArray{users[3]["id"], "102"}));
         QCOMPARE(sur.value("supervisor_names").toArray(), (QJsonArray{"Luis Supervisor", "Rosa Cruz"}));
         QVERIFY(!este.isEmpty());
+
+        // switched on after the restart, none of the tokens issued before a switch-off opens again
+        QCOMPARE(reopened.client.send("PATCH", "/api/v1/team/users/101", {{"active", true}}).status, 200);
+        for (const QByteArray &token : workerTokens) {
+            reopened.client.token = token;
+            QCOMPARE(reopened.client.get("/api/v1/attendance/sites/mine").status, 401);
+        }
     }
 
     // A QR check-in is judged against the host sessions of its point: online at the time it
@@ -482,7 +448,6 @@ private slots:
     {
         QTemporaryDir dir;
         const QString file = dir.filePath("dev.sqlite");
-        const QString orders = QStringLiteral("/api/v1/work-orders/");
         QByteArray noted;
         {
             Fixture f({}, file);
@@ -526,6 +491,39 @@ private slots:
             statuses << o["status"].toString();
         QCOMPARE(statuses, (QStringList{"completed", "in_progress", "blocked"}));
         QCOMPARE(reopened.client.post(orders + "ot-1001/items/ot-1001-1/complete", {{"change_id", "c-3"}}).raw, noted);
+    }
+
+    // A change id names one change: sent again for the same order and action it replays the first
+    // answer; sent for another order or another action it is a conflict, and changes nothing.
+    void aChangeIdIsOneChange_data()
+    {
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("changeId");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("statuses"); // of the three orders afterwards
+        const QString started = QStringLiteral("in_progress"), pending = QStringLiteral("pending");
+        QTest::newRow("the same change again") << "ot-1001/start" << "c-1" << 200 << QStringList{started, started, pending};
+        QTest::newRow("another order") << "ot-1003/start" << "c-1" << 409 << QStringList{started, started, pending};
+        QTest::newRow("another action") << "ot-1001/blockage" << "c-1" << 409 << QStringList{started, started, pending};
+        QTest::newRow("a change id of its own") << "ot-1003/start" << "c-2" << 200 << QStringList{started, started, started};
+    }
+    void aChangeIdIsOneChange()
+    {
+        QFETCH(QString, second);
+        QFETCH(QString, changeId);
+        QFETCH(int, status);
+        QFETCH(QStringList, statuses);
+        Fixture f;
+        f.signIn("trabajador");
+        QCOMPARE(f.client.post(orders + "ot-1001/start", {{"change_id", "c-1"}}).status, 200);
+        const auto answer = f.client.post(orders + second, {{"change_id", changeId}, {"reason", "Falta material"}});
+        QCOMPARE(answer.status, status);
+        if (status == 409)
+            QCOMPARE(answer.body.value("code").toString(), QStringLiteral("ERR_CHANGE_ID_REUSED"));
+        QStringList now;
+        for (const QJsonValue &o : f.client.get(orders + "mine").body.value("data").toArray())
+            now << o["status"].toString();
+        QCOMPARE(now, statuses);
     }
 
     void recordsRangeAndOrder()

@@ -4,11 +4,21 @@
 
 namespace brindle::test {
 
-// The development back end as the fixtures start it: it also accepts codes of the in-app QR host
-// (signed with this shared secret), so a test can make a valid code without a host session.
-inline dev::DevServerSettings devSettings()
+// The development back end as the fixtures start it. Its password cost lies below that of the
+// seed accounts' hashes, so a sign-in upgrades none: at the service's cost every fixture that
+// signs in would spend more than half a second on it (that cost has its own test).
+inline dev::DevServerSettings plainDevSettings()
 {
     dev::DevServerSettings s;
+    s.passwordIterations = 1000;
+    return s;
+}
+
+// As above, and it also accepts codes of the in-app QR host (signed with this shared secret), so
+// a test can make a valid code without a host session.
+inline dev::DevServerSettings devSettings()
+{
+    dev::DevServerSettings s = plainDevSettings();
     s.qrSecret = QByteArrayLiteral("test-shared-qr-secret");
     return s;
 }

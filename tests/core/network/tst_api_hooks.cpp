@@ -5,6 +5,7 @@
 #include "core/network/http_error_mapping.h"
 #include "core/platform/secure_keys.h"
 #include "dev_server.h"
+#include "support/dev_settings.h"
 #include "support/fakes.h"
 
 #include <QClipboard>
@@ -54,7 +55,7 @@ public:
 };
 
 struct Fixture {
-    dev::DevServer server{dev::DevServerSettings{}};
+    dev::DevServer server{test::plainDevSettings()};
     std::shared_ptr<TracingStore> store = std::make_shared<TracingStore>();
     std::shared_ptr<MessagePresenter> presenter = std::make_shared<MessagePresenter>();
     QStringList log;

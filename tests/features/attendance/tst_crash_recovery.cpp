@@ -1,5 +1,6 @@
 #include "dev_server.h"
 #include "support/crash_parent.h"
+#include "support/dev_settings.h"
 #include "support/fakes.h"
 
 #include <QProcess>
@@ -21,7 +22,7 @@ private slots:
     void killedWorkerLosesNothing()
     {
         QLoggingCategory::setFilterRules(QStringLiteral("brindle.devserver.info=false"));
-        dev::DevServer server{dev::DevServerSettings{}};
+        dev::DevServer server{test::plainDevSettings()};
         server.start();
         test::TempAppDataDirectory dir;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -5,6 +5,7 @@
 #include "features/auth/data/auth_local_datasource.h"
 #include "features/auth/data/auth_repository_impl.h"
 #include "dev_server.h"
+#include "support/dev_settings.h"
 #include "support/fakes.h"
 
 #include <QtTest>
@@ -149,7 +150,7 @@ private slots:
         QFETCH(bool, storeFails);
         QFETCH(QString, failure);
         QLoggingCategory::setFilterRules(QStringLiteral("brindle.devserver.info=false"));
-        dev::DevServer server{dev::DevServerSettings{}};
+        dev::DevServer server{test::plainDevSettings()};
         server.start();
         if (!answer.isEmpty())
             server.forceAnswer(ApiPaths::login, 200, answer, "application/json");

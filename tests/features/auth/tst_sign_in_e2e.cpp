@@ -2,6 +2,7 @@
 #include "core/platform/secure_keys.h"
 #include "dev_server.h"
 #include "root/app_runtime.h"
+#include "support/dev_settings.h"
 #include "support/fakes.h"
 #include "support/ui_driver.h"
 
@@ -17,7 +18,7 @@ using test::findItem;
 
 // The whole app against the development back end, driven through its screens.
 struct Harness : test::UiDriver {
-    dev::DevServer server{dev::DevServerSettings{}};
+    dev::DevServer server{test::plainDevSettings()};
     std::shared_ptr<test::InMemorySecureStore> store = std::make_shared<test::InMemorySecureStore>();
     std::shared_ptr<test::FakeBiometricPlatform> biometrics = std::make_shared<test::FakeBiometricPlatform>();
     std::shared_ptr<test::TempAppDataDirectory> dir = std::make_shared<test::TempAppDataDirectory>();

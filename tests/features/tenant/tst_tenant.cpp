@@ -6,6 +6,7 @@
 #include "features/tenant/data/brand_api.h"
 #include "features/tenant/data/tenant_config_service.h"
 #include "features/tenant/presentation/tenant_controller.h"
+#include "support/dev_settings.h"
 #include "support/fakes.h"
 
 #include <QJsonDocument>
@@ -18,7 +19,7 @@ namespace {
 
 // The tenant stack over the development back end's brand lookup.
 struct Fixture {
-    dev::DevServer server{dev::DevServerSettings{}};
+    dev::DevServer server{test::plainDevSettings()};
     std::shared_ptr<test::InMemorySecureStore> store = std::make_shared<test::InMemorySecureStore>();
     std::shared_ptr<BrandApi> brand;
     std::shared_ptr<TenantConfigService> service;

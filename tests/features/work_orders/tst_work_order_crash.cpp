@@ -1,5 +1,6 @@
 #include "dev_server.h"
 #include "support/crash_parent.h"
+#include "support/dev_settings.h"
 #include "support/fakes.h"
 
 #include <QProcess>
@@ -22,7 +23,7 @@ private slots:
     void killedWorkerAppliesEveryChangeOnce()
     {
         QLoggingCategory::setFilterRules(QStringLiteral("brindle.devserver.info=false"));
-        dev::DevServer server{dev::DevServerSettings{}};
+        dev::DevServer server{test::plainDevSettings()};
         server.start();
         test::TempAppDataDirectory dir;
         const QString tenant = QStringLiteral("t-demo-001");

@@ -14,6 +14,7 @@
 #include "features/work_orders/presentation/work_orders_controller.h"
 #include "features/work_orders/work_orders_stack.h"
 #include "core/async/pause.h"
+#include "support/dev_settings.h"
 #include "support/fakes.h"
 
 #include <QJsonDocument>
@@ -124,7 +125,7 @@ QJsonObject withoutChangeId(const OutboxTableData &entry)
 // The installer's orders as the development back end serves them, over HTTP, with the in-app
 // back end behind it for a back end without the routes.
 struct Served {
-    dev::DevServer server{dev::DevServerSettings{}};
+    dev::DevServer server{test::plainDevSettings()};
     std::shared_ptr<WorkOrderRemoteDatasourceMock> inApp = std::make_shared<WorkOrderRemoteDatasourceMock>(5ms, 2ms);
     std::shared_ptr<HttpClient> client;
     std::shared_ptr<WorkOrderRemoteDatasourceChoice> choice;
