@@ -19,6 +19,8 @@ PACKAGES=(
   qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtqml-workerscript
   qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel qml6-module-qtcore qml6-module-qtpositioning qml6-module-qtquick-shapes qml6-module-qtmultimedia
   libqt6svg6 qt6-qpa-plugins libqt6positioning6-plugins
+  # Qt's own texts (dialogs, menus) in Spanish
+  qt6-translations-l10n
   # async, storage, key chain
   qcoro-qt6-dev libsqlite3-dev sqlite3 libsecret-1-dev libglib2.0-dev
   # secret service for the demo and the key-store tests (private session bus)

@@ -8,7 +8,10 @@
 
 #include <QCoreApplication>
 #include <QFontDatabase>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QLoggingCategory>
+#include <QTranslator>
 #include <QQmlComponent>
 #include <QQuickWindow>
 
@@ -35,12 +38,27 @@ static std::future<void> loadBundledFonts()
     });
 }
 
+// Qt's own texts (the file dialog's buttons and filter, a text field's menu) in the app's
+// language, from the catalogs the system's Qt ships.
+static void installQtTranslations()
+{
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QLocale(QLocale::Spanish), QStringLiteral("qt"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+    } else {
+        qInfo("Qt's Spanish translations are not installed (qt6-translations-l10n): its own texts stay in English");
+        delete translator;
+    }
+}
+
 // The one QML module's types, the bundled pictures and the folders of the modules loaded later.
 static void prepareEngine(QQmlApplicationEngine &engine)
 {
     static bool registered = false;
     if (!registered) {
         qml_register_types_Brindle();
+        installQtTranslations();
         registered = true;
     }
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -143,6 +143,16 @@ private slots:
         QCOMPARE(selectScreen(stateNamed(state), checked, present), screen);
     }
 
+    // Qt's own texts (the file dialog's buttons, a field's menu) speak the app's language.
+    void qtsOwnTextsAreSpanish()
+    {
+        Platform p;
+        auto rt = AppRuntime::start(p.services(), loopbackSettings());
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Open"), QStringLiteral("Abrir"));
+        waitForTask(rt->shutdown());
+    }
+
     void startupScreens_data()
     {
         QTest::addColumn<bool>("tenant");
