@@ -33,6 +33,7 @@ Column {
         objectName: "tenantCaption"
         anchors.horizontalCenter: parent.horizontalCenter
         text: widget.hasUrl && widget.tenantName.length > 0 ? widget.tenantName : "GO"
+        textFormat: Text.PlainText
         font.family: Theme.font
         font.bold: true
         font.pixelSize: widget.hasUrl ? 13 : 22
