@@ -47,6 +47,8 @@ Rectangle {
                 objectName: "loginTenantLogo"
                 Layout.alignment: Qt.AlignHCenter
                 logoUrl: page.tenant.logoUrl
+                logoSource: page.tenant.logoSource
+                logoFailed: page.tenant.logoFailed
                 tenantName: page.tenant.tenantName
             }
             Text { textFormat: Text.PlainText; text: "Usuario"; font.family: Theme.font; font.pixelSize: 14; color: Theme.text; Accessible.role: Accessible.StaticText; Accessible.name: text }
