@@ -91,12 +91,12 @@ void App::initialise()
     });
     attachRequestErrorHook(*api, m_messages);
 
-    // 6, 7. A bare client for the brand lookup, and the tenant service on it.
+    // 6, 7. A bare client for the brand lookup and the logo, and the tenant service on it.
     HttpClientOptions bare;
     bare.clock = api->clock();
     auto brandApi = std::make_shared<BrandApi>(std::make_shared<HttpClient>(bare), m_settings.apiBaseUrl);
     m_tenantConfig.set(std::make_shared<TenantConfigService>(m_services.secureStore, brandApi));
-    m_tenantController = std::make_unique<TenantController>(m_tenantConfig.get(), m_messages);
+    m_tenantController = std::make_unique<TenantController>(m_tenantConfig.get(), m_tenantLogos, m_messages);
     connect(m_tenantController.get(), &TenantController::entryCompleted, this, &App::tenantEntryCompleted);
 
     // 8.

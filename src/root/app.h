@@ -68,6 +68,8 @@ public:
     AuthFacade *auth() const { return m_authFacade.get(); }
     TenantController *tenant() const { return m_tenantController.get(); }
     MessagePresenter *messages() const { return m_messages.get(); }
+    // The tenant logo the sign-in screen shows, for the window's image provider.
+    const std::shared_ptr<TenantLogoImages> &tenantLogos() const { return m_tenantLogos; }
     const std::shared_ptr<UpdateCubit> &updateCubit() const { return m_updateCubit; }
     UpdateFacade *update() const { return m_updateFacade.get(); }
     bool tenantChecked() const { return m_tenantChecked; }
@@ -90,6 +92,7 @@ private:
     PlatformServices m_services;
     AppSettings m_settings;
     std::shared_ptr<MessagePresenter> m_messages = std::make_shared<MessagePresenter>();
+    std::shared_ptr<TenantLogoImages> m_tenantLogos = std::make_shared<TenantLogoImages>();
     std::shared_ptr<UpdateCubit> m_updateCubit;
     std::unique_ptr<UpdateFacade> m_updateFacade;
     AssignOnce<std::shared_ptr<AppDatabase>> m_db{"m_db"};

@@ -102,6 +102,7 @@ std::unique_ptr<AppRuntime> AppRuntime::start(PlatformServices services, AppSett
 
     const QUrl main(QStringLiteral("qrc:/qt/qml/Brindle/root/qml/Main.qml"));
     prepareEngine(rt->m_engine);
+    installTenantLogos(rt->m_engine, rt->m_app->tenantLogos());
     // Compiles the window's types into the engine's cache while the fonts load; the window itself
     // is built once they are in, so its first text is laid out in Inter.
     const QQmlComponent types(&rt->m_engine, main);

@@ -48,6 +48,7 @@ Rectangle {
         }
         Text {
             text: card.title
+            textFormat: Text.PlainText
             font.family: Theme.font
             font.bold: true
             font.pixelSize: 15
@@ -56,6 +57,7 @@ Rectangle {
         Text {
             Layout.fillWidth: true
             text: card.subtitle
+            textFormat: Text.PlainText
             font.family: Theme.font
             font.pixelSize: 12
             color: Theme.textMuted
@@ -81,7 +83,7 @@ Rectangle {
             anchors.centerIn: parent
             spacing: 4
             AppIcon { icon: Theme.iconLock; size: 12; color: "white" }
-            Text { text: "Próximamente"; color: "white"; font.family: Theme.font; font.pixelSize: 10 }
+            Text { textFormat: Text.PlainText; text: "Próximamente"; color: "white"; font.family: Theme.font; font.pixelSize: 10 }
         }
         HoverHandler { id: badgeHover }
         ToolTip.text: "Próximamente"

@@ -36,6 +36,7 @@ ComboBox {
         // 16 from the border, as the text of the app's text fields
         leftPadding: Math.max(0, 16 - box.leftPadding)
         text: box.displayText
+        textFormat: Text.PlainText
         font: box.font
         color: box.selection < 0 ? Theme.textFaint : Theme.text
         verticalAlignment: Text.AlignVCenter
@@ -60,6 +61,15 @@ ComboBox {
         text: modelData
         font: box.font
         highlighted: box.highlightedIndex === index
+        // the style's own label would draw an option's markup
+        contentItem: Text {
+            text: option.text
+            textFormat: Text.PlainText
+            font: option.font
+            color: option.highlighted ? option.palette.highlightedText : option.palette.text
+            elide: Text.ElideRight
+            verticalAlignment: Text.AlignVCenter
+        }
         Keys.onReturnPressed: event => { if (!event.isAutoRepeat) option.clicked() }
         Keys.onEnterPressed: event => { if (!event.isAutoRepeat) option.clicked() }
         FocusRing { shown: option.visualFocus; inset: 1; baseRadius: 0 }

@@ -19,6 +19,7 @@ Dialog {
     background: Rectangle { radius: 16; color: "white" }
     header: Text {
         text: dialog.title
+        textFormat: Text.PlainText
         Accessible.role: Accessible.StaticText
         Accessible.name: text
         leftPadding: 20

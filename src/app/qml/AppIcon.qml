@@ -9,6 +9,7 @@ Text {
     property bool decorative: true
     Accessible.ignored: decorative
     text: icon
+    textFormat: Text.PlainText
     font.family: Theme.iconFont
     font.pixelSize: size
     color: Theme.text

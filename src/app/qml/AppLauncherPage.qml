@@ -36,6 +36,7 @@ Rectangle {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
                 text: "Brindle GO"
+                textFormat: Text.PlainText
                 font.family: Theme.font
                 font.pixelSize: 20
                 font.weight: Font.DemiBold
@@ -54,9 +55,14 @@ Rectangle {
             objectName: "greeting"
             Accessible.role: Accessible.StaticText
             Accessible.name: text
+            // a long name wraps instead of pushing the cards off the window
+            Layout.fillWidth: true
             Layout.leftMargin: 16
+            Layout.rightMargin: 16
             Layout.topMargin: 8
             text: "Hola, " + (page.authenticatedApp ? page.authenticatedApp.displayName : "")
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
             font.family: Theme.font
             font.pixelSize: 24
             font.bold: true
@@ -69,6 +75,7 @@ Rectangle {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
             text: "Tus aplicaciones"
+            textFormat: Text.PlainText
             font.family: Theme.font
             font.pixelSize: 14
             color: Theme.textMuted
@@ -101,6 +108,7 @@ Rectangle {
             Layout.topMargin: 48
             horizontalAlignment: Text.AlignHCenter
             text: "No tienes aplicaciones asignadas"
+            textFormat: Text.PlainText
             color: Theme.textMuted
             font.family: Theme.font
         }

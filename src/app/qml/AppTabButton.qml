@@ -19,6 +19,7 @@ TabButton {
     font.weight: checked ? Font.DemiBold : Font.Medium
     contentItem: Text {
         text: tab.text
+        textFormat: Text.PlainText
         font: tab.font
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter

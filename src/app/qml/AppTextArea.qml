@@ -75,6 +75,7 @@ Column {
         Accessible.role: Accessible.AlertMessage
         Accessible.name: text
         text: area.errorText
+        textFormat: Text.PlainText
         font.family: Theme.font
         font.pixelSize: 12
         color: Theme.error

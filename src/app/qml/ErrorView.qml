@@ -21,6 +21,7 @@ ColumnLayout {
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
         text: view.message
+        textFormat: Text.PlainText
         font.family: Theme.font
         font.pixelSize: 15
         color: Theme.text

@@ -36,6 +36,7 @@ Rectangle {
                 width: parent.width - (action.visible ? action.width + 8 : 0)
                 anchors.verticalCenter: parent.verticalCenter
                 text: bar.presenter.text
+                textFormat: Text.PlainText
                 color: "white"
                 wrapMode: Text.Wrap
                 font.family: Theme.font
@@ -56,6 +57,7 @@ Rectangle {
                 FocusRing { shown: action.activeFocus; baseRadius: 4 }
                 anchors.verticalCenter: parent.verticalCenter
                 text: bar.presenter.actionText
+                textFormat: Text.PlainText
                 color: Theme.barAction
                 font.family: Theme.font
                 font.pixelSize: 13

@@ -65,6 +65,7 @@ Rectangle {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
                 text: header.title
+                textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.family: Theme.font
                 font.pixelSize: 18
@@ -78,6 +79,7 @@ Rectangle {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
                 text: header.subtitle
+                textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.family: Theme.font
                 font.pixelSize: 12

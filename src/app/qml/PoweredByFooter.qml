@@ -9,6 +9,7 @@ Rectangle {
     Text {
         anchors.centerIn: parent
         text: "Powered by Brindle"
+        textFormat: Text.PlainText
         font.family: Theme.font
         font.pixelSize: 11
         color: Theme.textMuted

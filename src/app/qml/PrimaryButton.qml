@@ -35,6 +35,7 @@ AppButton {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: control.text
+                textFormat: Text.PlainText
                 font: control.font
                 color: "white"
             }

@@ -21,6 +21,7 @@ Rectangle {
         anchors.margins: 12
         verticalAlignment: Text.AlignVCenter
         text: bar.presenter.standingText
+        textFormat: Text.PlainText
         color: "white"
         wrapMode: Text.WrapAtWordBoundaryOrAnywhere
         font.family: Theme.font

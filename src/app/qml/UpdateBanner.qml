@@ -67,6 +67,7 @@ Rectangle {
                 objectName: "updateBannerText"
                 Layout.fillWidth: true
                 text: banner.message
+                textFormat: Text.PlainText
                 color: banner.foreground
                 wrapMode: Text.Wrap
                 font.family: Theme.font
@@ -95,6 +96,7 @@ Rectangle {
                 font.weight: Font.DemiBold
                 contentItem: Text {
                     text: retry.text
+                    textFormat: Text.PlainText
                     font: retry.font
                     color: banner.foreground
                     horizontalAlignment: Text.AlignHCenter

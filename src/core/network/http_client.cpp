@@ -203,34 +203,45 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     QObject::connect(raw, &QNetworkReply::encrypted, raw, startReceiving);
 
     // An oversized answer is cut off as soon as it is known: from its declared length, or from
-    // the bytes received when it declares none.
+    // the bytes read when it declares none. The network stack buffers only a little ahead of
+    // what is read here, so it stops reading from the connection near the cap too.
     bool tooLarge = false;
-    auto refuseIfTooLarge = [&tooLarge, raw](qint64 size) {
+    QByteArray received;
+    auto refuseIfTooLarge = [&tooLarge, &received, raw](qint64 size) {
         if (size > maxResponseBytes && !tooLarge) {
             tooLarge = true;
+            received.clear();
             raw->abort();
         }
     };
+    raw->setReadBufferSize(readAheadBytes);
+    auto readSome = [&tooLarge, &received, raw, refuseIfTooLarge] {
+        if (tooLarge)
+            return;
+        received += raw->readAll();
+        refuseIfTooLarge(received.size());
+    };
+    QObject::connect(raw, &QNetworkReply::readyRead, raw, readSome);
     QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, [raw, refuseIfTooLarge] {
         const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid())
             refuseIfTooLarge(length.toLongLong());
     });
     QObject::connect(raw, &QNetworkReply::downloadProgress, raw,
-                     [&connectTimer, &receiveTimer, receiveTimeout, refuseIfTooLarge](qint64 received, qint64 total) {
+                     [&connectTimer, &receiveTimer, receiveTimeout, refuseIfTooLarge](qint64 arrived, qint64 total) {
                          connectTimer.stop();
                          if (receiveTimeout)
                              receiveTimer.start(*receiveTimeout);
-                         refuseIfTooLarge(std::max(received, total));
+                         refuseIfTooLarge(std::max(arrived, total));
                      });
 
     co_await raw;
     connectTimer.stop();
     receiveTimer.stop();
+    readSome();
 
     const QVariant statusAttr = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QByteArray received = tooLarge ? QByteArray() : raw->readAll();
-    const QJsonValue body = decodeBody(received);
+    const QJsonValue body = request.rawAnswer ? QJsonValue() : decodeBody(received);
     // Fewer bytes than the answer declared: the connection ended part-way, whatever the network
     // stack made of it (a compressed answer declares the size before it is unpacked).
     const QVariant declared = raw->header(QNetworkRequest::ContentLengthHeader);
@@ -258,7 +269,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     } else if (statusAttr.isValid() && !transport && (!success || netError == QNetworkReply::NoError)) {
         const int status = statusAttr.toInt();
         if (success) {
-            HttpResponse response{status, body, path};
+            HttpResponse response{status, body, path, request.rawAnswer ? received : QByteArray()};
             for (const auto &hook : hooks)
                 hook->onResponse(request, response);
             co_return response;

@@ -36,6 +36,8 @@ struct HttpRequest {
     // Set: the request is made ready at once but leaves the device only once this is settled
     // (and not at all when it is settled with an error, which the send then throws).
     std::shared_ptr<Completion> notBefore;
+    // Set: a successful answer's body comes back as the bytes received (a picture), undecoded.
+    bool rawAnswer = false;
 
     QByteArray header(const QByteArray &name) const;
     void setHeader(const QByteArray &name, const QByteArray &value);
@@ -45,6 +47,7 @@ struct HttpResponse {
     int status = 0;
     QJsonValue body; // decoded JSON, or the raw text as a string
     QString path;
+    QByteArray bytes; // the body as received, for a request that asked for it (rawAnswer)
 };
 
 // The one error type of the HTTP client.
@@ -83,6 +86,8 @@ public:
 
 // The largest answer the client reads; a larger one is refused before it fills memory.
 inline constexpr qint64 maxResponseBytes = 8LL * 1024 * 1024;
+// How far the network stack reads ahead of the client.
+inline constexpr qint64 readAheadBytes = 256LL * 1024;
 
 struct HttpClientOptions {
     QUrl baseUrl; // empty: requests carry absolute URLs

@@ -41,6 +41,7 @@ Window {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Brindle GO no puede iniciar"
+                textFormat: Text.PlainText
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
                 font.family: Theme.font

@@ -7,21 +7,20 @@
 #include "dev_server.h"
 #include "support/dev_settings.h"
 #include "support/fakes.h"
+#include "support/raw_server.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QPointer>
-#include <QTcpServer>
-#include <QTimer>
-#include <QTcpSocket>
 #include <QtTest>
 
 #include <functional>
 #include <memory>
 
 using namespace brindle;
+using brindle::test::RawServer;
+using brindle::test::rawAnswer;
 
 namespace {
 
@@ -97,84 +96,6 @@ QByteArray header(const Headers &headers, const QByteArray &name)
             return v;
     return {};
 }
-
-// One HTTP/1.1 answer that closes its connection; the length is declared unless told otherwise.
-QByteArray rawAnswer(const QByteArray &statusLine, const QByteArray &extraHeaders, const QByteArray &body,
-                     bool declareLength = true)
-{
-    QByteArray out = "HTTP/1.1 " + statusLine + "\r\n" + extraHeaders + "Connection: close\r\n";
-    if (declareLength)
-        out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
-    return out + "\r\n" + body;
-}
-
-// A bare loopback listener for what the development back end does not send (redirects,
-// oversized answers): it notes each request's head and answers it with `answer`.
-struct RawServer {
-    std::function<QByteArray(const QByteArray &head)> answer = [](const QByteArray &) {
-        return rawAnswer("200 OK", "Content-Type: application/json\r\n", "{}");
-    };
-    // Set: the answer goes out in these steps instead, each after its delay; the connection is
-    // closed after the last one only when `closeAtEnd`.
-    struct Step {
-        int delayMs = 0;
-        QByteArray bytes;
-    };
-    std::vector<Step> script;
-    bool closeAtEnd = true;
-    QList<QByteArray> heads;
-    struct Connection {
-        QByteArray received;
-        bool answered = false;
-    };
-    QTcpServer tcp;
-
-    RawServer()
-    {
-        QObject::connect(&tcp, &QTcpServer::newConnection, &tcp, [this] {
-            while (QTcpSocket *socket = tcp.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-                auto connection = std::make_shared<Connection>();
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, connection] {
-                    connection->received += socket->readAll();
-                    const qsizetype end = connection->received.indexOf("\r\n\r\n");
-                    if (end < 0 || connection->answered)
-                        return;
-                    connection->answered = true; // one request per connection
-                    heads << connection->received.left(end);
-                    if (script.empty()) {
-                        socket->write(answer(heads.last()));
-                        socket->disconnectFromHost();
-                        return;
-                    }
-                    play(socket, 0);
-                });
-            }
-        });
-        if (!tcp.listen(QHostAddress::LocalHost))
-            qFatal("no free loopback port");
-    }
-    QUrl url(const QString &path = {}) const
-    {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(QString::number(tcp.serverPort()), path));
-    }
-    void play(QTcpSocket *socket, std::size_t step)
-    {
-        QPointer<QTcpSocket> alive(socket);
-        if (step == script.size()) {
-            if (closeAtEnd)
-                socket->disconnectFromHost();
-            return;
-        }
-        QTimer::singleShot(script[step].delayMs, socket, [this, alive, step] {
-            if (!alive)
-                return;
-            alive->write(script[step].bytes);
-            alive->flush();
-            play(alive, step + 1);
-        });
-    }
-};
 
 // Sends `request` and notes how it ended.
 QCoro::Task<> sendNoting(std::shared_ptr<HttpClient> client, HttpRequest request, bool *ended, std::exception_ptr *error)
@@ -482,15 +403,18 @@ private slots:
         }
     }
 
-    // An answer past the cap is refused, whether it declares its length or only keeps coming.
+    // An answer past the cap is refused, whether it declares its length or only keeps coming,
+    // and reading stops there: the server gets to send little more than the cap (what the
+    // connection holds on its way).
     void oversizedAnswersAreRefused_data()
     {
-        QTest::addColumn<qint64>("size");
+        QTest::addColumn<qint64>("size"); // -1: without end
         QTest::addColumn<bool>("declared");
         QTest::addColumn<bool>("refused");
         const qint64 mebibyte = 1024 * 1024;
         QTest::newRow("declared, over") << maxResponseBytes + mebibyte << true << true;
         QTest::newRow("undeclared, over") << maxResponseBytes + mebibyte << false << true;
+        QTest::newRow("without end") << qint64(-1) << false << true;
         QTest::newRow("undeclared, at the cap") << maxResponseBytes << false << false;
     }
     void oversizedAnswersAreRefused()
@@ -499,9 +423,10 @@ private slots:
         QFETCH(bool, declared);
         QFETCH(bool, refused);
         RawServer server;
-        server.answer = [size, declared](const QByteArray &) {
-            return rawAnswer("200 OK", "Content-Type: text/plain\r\n", QByteArray(size, 'a'), declared);
-        };
+        server.streamHead = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n" +
+                            (declared ? "Content-Length: " + QByteArray::number(size) + "\r\n" : QByteArray()) + "\r\n";
+        if (size >= 0)
+            server.streamed = size;
         auto client = signedClient(server.url());
         try {
             const HttpResponse response = waitForTask(client->get(QStringLiteral("/big")));
@@ -511,6 +436,7 @@ private slots:
             QVERIFY(refused);
             QCOMPARE(e.kind(), HttpError::Kind::BadResponse);
             QCOMPARE(e.message(), QStringLiteral("La respuesta del servidor es demasiado grande."));
+            QVERIFY2(server.sent < maxResponseBytes * 3 / 2, qPrintable(QString::number(server.sent)));
         }
     }
 

@@ -4,8 +4,11 @@
 #include "root/app_runtime.h"
 #include "support/dev_settings.h"
 #include "support/fakes.h"
+#include "support/raw_server.h"
 #include "support/ui_driver.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
@@ -148,6 +151,64 @@ private slots:
         // persistent, yet a tap dismisses it
         h.click("messageBarText");
         QTRY_VERIFY(!h.item("messageBar")->isVisible());
+    }
+
+    // The sign-in card's logo is read as every answer is: within the cap, and through redirects
+    // within its origin only ("localhost" is another origin than "127.0.0.1", though the same
+    // machine). A logo that cannot be had shows the app's, with the tenant's name.
+    void logoIsReadLikeEveryAnswer_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("a picture") << "picture" << true;
+        QTest::newRow("redirect on its origin") << "redirect here" << true;
+        QTest::newRow("redirect to another origin") << "redirect elsewhere" << false;
+        QTest::newRow("without end") << "endless" << false;
+    }
+    void logoIsReadLikeEveryAnswer()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, shown);
+        test::RawServer origin;
+        test::RawServer other;
+        QImage image(40, 20, QImage::Format_RGB32);
+        image.fill(Qt::darkBlue);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        const auto picture = [png](const QByteArray &) { return test::rawAnswer("200 OK", "Content-Type: image/png\r\n", png); };
+        other.answer = picture;
+        const QByteArray elsewhere = "http://localhost:" + QByteArray::number(other.tcp.serverPort()) + "/logo.png";
+        const QByteArray here = origin.url(QStringLiteral("/logo.png")).toEncoded();
+        if (answer == QLatin1String("endless"))
+            origin.streamHead = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\n\r\n";
+        else if (answer == QLatin1String("picture"))
+            origin.answer = picture;
+        else
+            origin.answer = [=](const QByteArray &head) {
+                if (head.startsWith("GET /logo.png "))
+                    return picture(head);
+                const QByteArray to = answer == QLatin1String("redirect here") ? here : elsewhere;
+                return test::rawAnswer("302 Found", "Location: " + to + "\r\n", QByteArray());
+            };
+
+        Harness h;
+        h.store->values.insert(keys::appVersion, QStringLiteral("1.0.0+1"));
+        h.store->values.insert(keys::tenantSlug, QStringLiteral("norte"));
+        h.store->values.insert(keys::tenantName, QStringLiteral("Norte"));
+        h.store->values.insert(keys::tenantLogoUrl, origin.url(QStringLiteral("/start")).toString());
+        h.start();
+        QVERIFY(h.waitFor("loginPage"));
+        QTRY_COMPARE(h.text("tenantCaption"), QStringLiteral("Norte"));
+        if (shown) {
+            QTRY_COMPARE(h.item("tenantLogoImage")->property("status").toInt(), 1); // Image.Ready
+            QCOMPARE(h.item("tenantLogoImage")->property("paintedHeight").toReal(), 72.0); // the served picture, fit
+        }
+        QTRY_COMPARE(h.item("tenantLogoImage")->isVisible(), shown);
+        QCOMPARE(h.item("tenantAppLogo")->isVisible(), !shown);
+        QVERIFY(other.heads.isEmpty());
+        QVERIFY2(origin.sent < maxResponseBytes * 3 / 2, qPrintable(QString::number(origin.sent)));
     }
 };
 

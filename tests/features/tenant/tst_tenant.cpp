@@ -9,6 +9,8 @@
 #include "support/dev_settings.h"
 #include "support/fakes.h"
 
+#include <QBuffer>
+#include <QDataStream>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
@@ -24,6 +26,7 @@ struct Fixture {
     std::shared_ptr<BrandApi> brand;
     std::shared_ptr<TenantConfigService> service;
     std::shared_ptr<MessagePresenter> presenter = std::make_shared<MessagePresenter>();
+    std::shared_ptr<TenantLogoImages> logos = std::make_shared<TenantLogoImages>();
 
     Fixture()
     {
@@ -34,6 +37,30 @@ struct Fixture {
         presenter->setAttached(true);
     }
 };
+
+// A BMP file's head that declares a picture of `size`, with no pixels after it.
+QByteArray bmpHead(QSize size)
+{
+    QByteArray out;
+    QDataStream s(&out, QIODevice::WriteOnly);
+    s.setByteOrder(QDataStream::LittleEndian);
+    s.writeRawData("BM", 2);
+    s << quint32(54) << quint32(0) << quint32(54);                                // file size, reserved, pixels at
+    s << quint32(40) << qint32(size.width()) << qint32(size.height()) << quint16(1) << quint16(24);
+    s << quint32(0) << quint32(0) << qint32(2835) << qint32(2835) << quint32(0) << quint32(0);
+    return out;
+}
+
+QByteArray png(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return out;
+}
 
 } // namespace
 
@@ -102,6 +129,25 @@ private slots:
             QCOMPARE(result.failureValue().toString(), failure);
     }
 
+    // Only a picture is a logo, and only one of a sane size: a small file can declare a picture
+    // that would fill memory once decoded.
+    void logoDecoding_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("size"); // invalid: no picture
+        QTest::newRow("a picture") << png(QSize(40, 20)) << QSize(40, 20);
+        QTest::newRow("at the largest side") << bmpHead(QSize(maxLogoSide, 1)) + QByteArray(maxLogoSide * 3, '\0')
+                                             << QSize(maxLogoSide, 1);
+        QTest::newRow("declares too large a picture") << bmpHead(QSize(maxLogoSide + 1, 30000)) << QSize();
+        QTest::newRow("not a picture") << QByteArray("<html>hola</html>") << QSize();
+    }
+    void logoDecoding()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, size);
+        QCOMPARE(decodeLogo(bytes).size(), size.isValid() ? size : QImage().size());
+    }
+
     void tenantWithoutLogoCountsAsUnknown()
     {
         Fixture f;
@@ -130,7 +176,7 @@ private slots:
         const QJsonObject brand{{"data", QJsonObject{{"tenant_logo_url", logo}, {"tenant_name", "Norte"}}}};
         f.server.forceAnswer(QStringLiteral("/api/v1/brand"), 200, QJsonDocument(brand).toJson(), "application/json");
         QVERIFY(waitForTask(f.service->refreshLogo(QStringLiteral("norte"))).isValue());
-        TenantController controller(f.service, f.presenter);
+        TenantController controller(f.service, f.logos, f.presenter);
         waitForTask(controller.loadAssetsTask());
         QCOMPARE(controller.logoUrl(), kept ? logo : QString());
         QCOMPARE(controller.tenantName(), QStringLiteral("Norte"));
@@ -158,7 +204,7 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(bool, completed);
         Fixture f;
-        TenantController controller(f.service, f.presenter);
+        TenantController controller(f.service, f.logos, f.presenter);
         QSignalSpy completions(&controller, &TenantController::entryCompleted);
         waitForTask(controller.continueTask(typed));
         QCOMPARE(controller.error(), error);
@@ -171,7 +217,7 @@ private slots:
     {
         Fixture f;
         f.store->failing = true;
-        TenantController controller(f.service, f.presenter);
+        TenantController controller(f.service, f.logos, f.presenter);
         waitForTask(controller.continueTask(QStringLiteral("demo")));
         QVERIFY(controller.error().startsWith(QLatin1String("No se pudo guardar el ID de acceso: ")));
     }
@@ -190,7 +236,7 @@ private slots:
         QFETCH(QString, bar);
         Fixture f;
         f.store->values.insert(keys::tenantSlug, QStringLiteral("norbeck"));
-        TenantController controller(f.service, f.presenter);
+        TenantController controller(f.service, f.logos, f.presenter);
         QSignalSpy closed(&controller, &TenantController::settingsClosed);
         waitForTask(controller.saveSettingsTask(typed));
         QCOMPARE(closed.count(), 1);
@@ -207,7 +253,7 @@ private slots:
     {
         Fixture f;
         f.store->failing = true;
-        TenantController controller(f.service, f.presenter);
+        TenantController controller(f.service, f.logos, f.presenter);
         controller.saveSettings(QStringLiteral("demo"));
         QTRY_VERIFY(f.presenter->isVisible());
         QCOMPARE(f.presenter->text(), unexpectedErrorMessage());

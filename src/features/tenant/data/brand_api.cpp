@@ -3,6 +3,8 @@
 #include "core/error/exceptions.h"
 #include "core/network/api_paths.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QJsonObject>
 
 namespace brindle {
@@ -25,6 +27,18 @@ BrandInfo parseBrand(const QJsonValue &body, const QString &slug)
         info.logoUrl = orgLogo.toString();
     info.tenantName = name.isString() ? name.toString() : slug;
     return info;
+}
+
+QImage decodeLogo(const QByteArray &bytes)
+{
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > maxLogoSide || size.height() > maxLogoSide)
+        return {};
+    return reader.read();
 }
 
 BrandApi::BrandApi(std::shared_ptr<HttpClient> bareClient, QUrl serviceBaseUrl)
@@ -58,6 +72,31 @@ QCoro::Task<Result<BrandInfo>> BrandApi::fetchBrand(QString slug)
         failure = Failure::server(QStringLiteral("Brand API error"));
     }
     co_return Result<BrandInfo>::failure(*failure);
+}
+
+QCoro::Task<Result<QImage>> BrandApi::fetchLogo(QString url)
+{
+    auto client = m_client;
+    const Failure unreadable = Failure::server(QStringLiteral("No se pudo cargar el logo del tenant"));
+    if (!isAcceptableBaseUrl(QUrl(url)))
+        co_return Result<QImage>::failure(unreadable);
+    HttpRequest request;
+    request.path = url;
+    request.receiveTimeout = std::chrono::seconds(8);
+    request.rawAnswer = true;
+    std::optional<Failure> failure;
+    try {
+        const HttpResponse response = co_await client->send(request);
+        const QImage image = decodeLogo(response.bytes);
+        if (!image.isNull())
+            co_return Result<QImage>::value(image);
+        failure = unreadable;
+    } catch (const HttpError &e) {
+        using K = HttpError::Kind;
+        const bool unreachable = e.kind() == K::ConnectionError || e.kind() == K::ConnectionTimeout || e.kind() == K::ReceiveTimeout;
+        failure = unreachable ? Failure::network() : unreadable;
+    }
+    co_return Result<QImage>::failure(*failure);
 }
 
 } // namespace brindle

@@ -30,6 +30,11 @@ QCoro::Task<Result<Unit>> TenantConfigService::refreshLogo(QString slug)
     co_return Result<Unit>::value(unit);
 }
 
+QCoro::Task<Result<QImage>> TenantConfigService::fetchLogo(QString url)
+{
+    return m_brandApi->fetchLogo(std::move(url));
+}
+
 QCoro::Task<bool> TenantConfigService::hasTenant()
 {
     auto store = m_store;

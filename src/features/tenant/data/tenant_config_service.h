@@ -21,6 +21,8 @@ public:
     QCoro::Task<> clear();
     // Looks the brand up and stores its name, and its logo URL when it may be loaded.
     QCoro::Task<Result<Unit>> refreshLogo(QString slug);
+    // The picture of a logo URL as getLogoUrl gives it.
+    QCoro::Task<Result<QImage>> fetchLogo(QString url);
 
 private:
     std::shared_ptr<SecureStore> m_store;

@@ -10,9 +10,9 @@ Q_LOGGING_CATEGORY(lcTenant, "brindle.tenant")
 
 namespace brindle {
 
-TenantController::TenantController(std::shared_ptr<TenantConfigService> service, std::weak_ptr<UserErrorSink> errors,
-                                   QObject *parent)
-    : QObject(parent), m_service(std::move(service)), m_errors(std::move(errors))
+TenantController::TenantController(std::shared_ptr<TenantConfigService> service, std::shared_ptr<TenantLogoImages> logos,
+                                   std::weak_ptr<UserErrorSink> errors, QObject *parent)
+    : QObject(parent), m_service(std::move(service)), m_logos(std::move(logos)), m_errors(std::move(errors))
 {
 }
 
@@ -105,6 +105,29 @@ QCoro::Task<> TenantController::loadAssetsTask()
     m_slug = slug.value_or(QString());
     m_logoUrl = logo.value_or(QString());
     m_tenantName = name.value_or(QString());
+    // The picture is fetched again only for another URL, or after it failed; the screen shows
+    // meanwhile.
+    if (m_logoUrl != m_logoFrom || m_logoFailed) {
+        m_logoFrom = m_logoUrl;
+        m_logoSource.clear();
+        m_logoFailed = false;
+        if (!m_logoUrl.isEmpty())
+            runDetached(loadLogoTask(m_logoUrl, ++m_logoRequest), this, m_errors);
+    }
+    Q_EMIT changed();
+}
+
+QCoro::Task<> TenantController::loadLogoTask(QString url, quint64 request)
+{
+    QPointer<TenantController> self(this);
+    auto service = m_service;
+    const Result<QImage> logo = co_await service->fetchLogo(url);
+    if (!self || request != m_logoRequest)
+        co_return; // a later logo was asked for meanwhile
+    if (logo.isFailure())
+        m_logoFailed = true;
+    else
+        m_logoSource = m_logos->put(logo.valueOrThrow());
     Q_EMIT changed();
 }
 

@@ -85,6 +85,7 @@ Rectangle {
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                     text: page.home ? page.home.rangeLabel : ""
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font.family: Theme.font
                     font.pixelSize: 14
@@ -101,6 +102,7 @@ Rectangle {
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
                             text: "Filtrar"
+                            textFormat: Text.PlainText
                             font.family: Theme.font
                             font.pixelSize: 14
                             font.weight: Font.DemiBold
@@ -183,6 +185,7 @@ Rectangle {
                             Accessible.role: Accessible.StaticText
                             Accessible.name: text
                             text: page.home ? page.home.rows.dayLabel(dayHeader.section) : ""
+                            textFormat: Text.PlainText
                             font.family: Theme.font
                             font.pixelSize: 14
                             font.weight: Font.DemiBold
@@ -191,6 +194,7 @@ Rectangle {
                         Text {
                             objectName: "dayTotal_" + dayHeader.section
                             text: page.home ? page.home.rows.dayTotal(dayHeader.section) : ""
+                            textFormat: Text.PlainText
                             visible: text.length > 0
                             Accessible.role: Accessible.StaticText
                             Accessible.name: text
@@ -220,6 +224,7 @@ Rectangle {
                     y: 48 - list.contentY + list.originY
                     visible: list.count === 0
                     text: "No hay registros en este rango"
+                    textFormat: Text.PlainText
                     font.family: Theme.font
                     font.pixelSize: 14
                     color: Theme.textMuted

@@ -110,6 +110,7 @@ Rectangle {
                         objectName: "voidedTag"
                         anchors.centerIn: parent
                         text: "Anulado"
+                        textFormat: Text.PlainText
                         color: Theme.error
                         font.family: Theme.font
                         font.pixelSize: 10
@@ -124,6 +125,7 @@ Rectangle {
                 Text {
                     objectName: "checkInTime"
                     text: tile.checkInTime
+                    textFormat: Text.PlainText
                     font.family: Theme.font
                     font.pixelSize: 15
                     font.weight: Font.DemiBold
@@ -140,6 +142,7 @@ Rectangle {
                     objectName: "checkOutTime"
                     visible: tile.checkOutTime.length > 0
                     text: tile.checkOutTime
+                    textFormat: Text.PlainText
                     font.family: Theme.font
                     font.pixelSize: 15
                     font.weight: Font.DemiBold
@@ -152,6 +155,7 @@ Rectangle {
                     Layout.fillWidth: true
                     visible: tile.checkOutTime.length > 0 || tile.open
                     text: tile.checkOutTime.length > 0 ? "· " + tile.dwell : "· en curso"
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font.family: Theme.font
                     font.pixelSize: 13
@@ -168,6 +172,7 @@ Rectangle {
                     objectName: "siteLine"
                     Layout.fillWidth: true
                     text: tile.siteName
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     font.family: Theme.font

@@ -62,6 +62,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 text: page.controller.errorText
+                textFormat: Text.PlainText
                 font.family: Theme.font
                 font.pixelSize: 15
                 color: Theme.text
@@ -101,6 +102,7 @@ Rectangle {
                                 Accessible.role: Accessible.StaticText
                                 Accessible.name: text
                                 text: page.controller.hasRecord ? "En sitio" : "Sin check-in"
+                                textFormat: Text.PlainText
                                 font.family: Theme.font
                                 font.pixelSize: 18
                                 font.weight: Font.DemiBold
@@ -113,6 +115,7 @@ Rectangle {
                                 Accessible.name: text
                                 visible: page.controller.hasRecord
                                 text: page.controller.sinceText
+                                textFormat: Text.PlainText
                                 font.family: Theme.font
                                 font.pixelSize: 14
                                 color: Theme.textMuted
@@ -150,6 +153,7 @@ Rectangle {
                             Layout.fillWidth: true
                             wrapMode: Text.Wrap
                             text: page.controller.bannerText
+                            textFormat: Text.PlainText
                             font.family: Theme.font
                             font.pixelSize: 13
                             color: parent.parent.tone
@@ -168,6 +172,7 @@ Rectangle {
                         indeterminate: true
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "pointsText"
                         Layout.fillWidth: true
                         Accessible.role: Accessible.StaticText
@@ -185,6 +190,7 @@ Rectangle {
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
                         text: "Punto de control"
+                        textFormat: Text.PlainText
                         font.family: Theme.font
                         font.pixelSize: 13
                         color: Theme.textMuted
@@ -230,6 +236,7 @@ Rectangle {
                             Text {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: "Check-in con QR"
+                                textFormat: Text.PlainText
                                 font.family: Theme.font
                                 font.pixelSize: 15
                                 font.weight: Font.DemiBold
@@ -261,6 +268,7 @@ Rectangle {
                             Text {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: "CHECK-OUT"
+                                textFormat: Text.PlainText
                                 font.family: Theme.font
                                 font.pixelSize: 15
                                 font.weight: Font.DemiBold

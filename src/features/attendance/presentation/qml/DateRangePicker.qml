@@ -103,11 +103,13 @@ Popup {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
             text: "Seleccionar rango"
+            textFormat: Text.PlainText
             font.family: Theme.font
             font.pixelSize: 13
             color: Theme.textMuted
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "pickerSelection"
             Layout.fillWidth: true
             Accessible.role: Accessible.StaticText
@@ -133,6 +135,7 @@ Popup {
                 onClicked: picker.shiftMonth(-1)
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "pickerMonth"
                 Layout.fillWidth: true
                 Accessible.role: Accessible.StaticText
@@ -161,6 +164,7 @@ Popup {
             locale: picker.spanish
             delegate: Text {
                 text: model.shortName.charAt(0).toUpperCase()
+                textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 font.family: Theme.font
                 font.pixelSize: 12
@@ -231,6 +235,7 @@ Popup {
                 Text {
                     anchors.centerIn: parent
                     text: cell.day
+                    textFormat: Text.PlainText
                     font.family: Theme.font
                     font.pixelSize: 14
                     color: cell.isEdge ? "white" : cell.allowed ? Theme.text : Theme.border

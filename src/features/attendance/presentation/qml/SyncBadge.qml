@@ -51,6 +51,7 @@ Item {
                 objectName: "syncBadgeText"
                 anchors.centerIn: parent
                 text: badge.label
+                textFormat: Text.PlainText
                 color: badge.synced ? Theme.success : badge.refused ? "white" : badge.canSync ? Theme.primary : Theme.textMuted
                 font.family: Theme.font
                 font.pixelSize: 11

@@ -27,6 +27,7 @@ Rectangle {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
             text: "Hola, " + page.auth.displayName
+            textFormat: Text.PlainText
             font.family: Theme.font
             font.pixelSize: 22
             font.bold: true
@@ -37,6 +38,7 @@ Rectangle {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
             text: "Desbloquea con tu biometría para continuar"
+            textFormat: Text.PlainText
             font.family: Theme.font
             font.pixelSize: 14
             color: Theme.textMuted

@@ -47,9 +47,11 @@ Rectangle {
                 objectName: "loginTenantLogo"
                 Layout.alignment: Qt.AlignHCenter
                 logoUrl: page.tenant.logoUrl
+                logoSource: page.tenant.logoSource
+                logoFailed: page.tenant.logoFailed
                 tenantName: page.tenant.tenantName
             }
-            Text { text: "Usuario"; font.family: Theme.font; font.pixelSize: 14; color: Theme.text; Accessible.role: Accessible.StaticText; Accessible.name: text }
+            Text { textFormat: Text.PlainText; text: "Usuario"; font.family: Theme.font; font.pixelSize: 14; color: Theme.text; Accessible.role: Accessible.StaticText; Accessible.name: text }
             AppTextField {
                 id: userField
                 objectName: "usernameField"
@@ -60,7 +62,7 @@ Rectangle {
                 EnterKey.type: Qt.EnterKeyNext
                 onAccepted: passwordField.forceActiveFocus()
             }
-            Text { text: "Contraseña"; font.family: Theme.font; font.pixelSize: 14; color: Theme.text; Accessible.role: Accessible.StaticText; Accessible.name: text }
+            Text { textFormat: Text.PlainText; text: "Contraseña"; font.family: Theme.font; font.pixelSize: 14; color: Theme.text; Accessible.role: Accessible.StaticText; Accessible.name: text }
             AppTextField {
                 id: passwordField
                 objectName: "passwordField"
@@ -103,6 +105,7 @@ Rectangle {
                         objectName: "loginError"
                         Layout.fillWidth: true
                         text: page.auth.loginError
+                        textFormat: Text.PlainText
                         color: Theme.danger
                         wrapMode: Text.Wrap
                         font.family: Theme.font

@@ -59,6 +59,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 text: page.host.message
+                textFormat: Text.PlainText
                 font.family: Theme.font
                 font.pixelSize: 15
                 color: Theme.text
@@ -94,6 +95,7 @@ Rectangle {
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                     text: "Se renueva en " + page.host.secondsLeft + " s"
+                    textFormat: Text.PlainText
                     font.family: Theme.font
                     font.pixelSize: 14
                     color: Theme.textMuted
@@ -104,6 +106,7 @@ Rectangle {
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                     text: "Pide a los trabajadores escanear este código"
+                    textFormat: Text.PlainText
                     font.family: Theme.font
                     font.pixelSize: 13
                     color: Theme.textMuted

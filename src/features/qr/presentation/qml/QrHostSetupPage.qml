@@ -56,6 +56,7 @@ Rectangle {
                 Accessible.role: Accessible.AlertMessage
                 Accessible.name: text
                 text: page.picker.sitesError
+                textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.family: Theme.font
                 font.pixelSize: 14
@@ -65,7 +66,7 @@ Rectangle {
                 Layout.fillWidth: true
                 visible: page.picker.sitesKind === "list"
                 spacing: 4
-                Text { text: "Sitio"; font.family: Theme.font; font.pixelSize: 13; color: Theme.textMuted; Accessible.role: Accessible.StaticText; Accessible.name: text }
+                Text { textFormat: Text.PlainText; text: "Sitio"; font.family: Theme.font; font.pixelSize: 13; color: Theme.textMuted; Accessible.role: Accessible.StaticText; Accessible.name: text }
                 AppComboBox {
                     id: siteDropdown
                     objectName: "siteDropdown"
@@ -92,6 +93,7 @@ Rectangle {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
                 text: "No hay puntos de control en este sitio"
+                textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.family: Theme.font
                 font.pixelSize: 14
@@ -104,6 +106,7 @@ Rectangle {
                 Accessible.role: Accessible.AlertMessage
                 Accessible.name: text
                 text: page.picker.pointsError
+                textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.family: Theme.font
                 font.pixelSize: 14
@@ -113,7 +116,7 @@ Rectangle {
                 Layout.fillWidth: true
                 visible: page.picker.pointsKind === "list"
                 spacing: 4
-                Text { text: "Punto de control"; font.family: Theme.font; font.pixelSize: 13; color: Theme.textMuted; Accessible.role: Accessible.StaticText; Accessible.name: text }
+                Text { textFormat: Text.PlainText; text: "Punto de control"; font.family: Theme.font; font.pixelSize: 13; color: Theme.textMuted; Accessible.role: Accessible.StaticText; Accessible.name: text }
                 AppComboBox {
                     objectName: "pointDropdown"
                     label: "Punto de control"

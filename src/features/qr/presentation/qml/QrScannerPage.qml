@@ -95,6 +95,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 text: "No se encontró una cámara en este equipo. Puedes leer el código desde una imagen o desde el portapapeles."
+                textFormat: Text.PlainText
                 font.family: Theme.font
                 font.pixelSize: 14
                 color: "white"
@@ -139,6 +140,7 @@ Rectangle {
                                     Text {
                                         anchors.verticalCenter: parent.verticalCenter
                                         text: way.modelData.label
+                                        textFormat: Text.PlainText
                                         font.family: Theme.font
                                         font.pixelSize: 14
                                         color: "white"
@@ -154,6 +156,7 @@ Rectangle {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     id: readProblem
                     objectName: "readProblemText"
                     Layout.fillWidth: true
@@ -171,6 +174,7 @@ Rectangle {
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                     text: "Apunta al código QR del supervisor"
+                    textFormat: Text.PlainText
                     font.family: Theme.font
                     font.pixelSize: 14
                     color: "white"

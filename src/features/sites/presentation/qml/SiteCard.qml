@@ -53,6 +53,7 @@ Rectangle {
             Text {
                 Layout.fillWidth: true
                 text: card.name
+                textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.family: Theme.font
                 font.pixelSize: 15
@@ -63,6 +64,7 @@ Rectangle {
                 Layout.fillWidth: true
                 visible: card.address.length > 0
                 text: card.address
+                textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.family: Theme.font
                 font.pixelSize: 13

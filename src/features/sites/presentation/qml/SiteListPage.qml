@@ -71,6 +71,7 @@ Rectangle {
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                     text: "No hay sitios asignados"
+                    textFormat: Text.PlainText
                     font.family: Theme.font
                     font.pixelSize: 15
                     color: Theme.textMuted

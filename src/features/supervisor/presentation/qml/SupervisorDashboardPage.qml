@@ -141,6 +141,7 @@ Rectangle {
                         Accessible.ignored: true
                         Layout.fillWidth: true
                         text: group.section
+                        textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font.family: Theme.font
                         font.pixelSize: 15
@@ -159,6 +160,7 @@ Rectangle {
                             anchors.centerIn: parent
                             Accessible.ignored: true
                             text: page.siteBadge(group.section)
+                            textFormat: Text.PlainText
                             font.family: Theme.font
                             font.pixelSize: 12
                             font.weight: Font.DemiBold
@@ -215,6 +217,7 @@ Rectangle {
                                 objectName: "workerName"
                                 Layout.fillWidth: true
                                 text: tile.userName
+                                textFormat: Text.PlainText
                                 elide: Text.ElideRight
                                 font.family: Theme.font
                                 font.pixelSize: 15
@@ -225,6 +228,7 @@ Rectangle {
                                 objectName: "recordDetail"
                                 Layout.fillWidth: true
                                 text: tile.detail
+                                textFormat: Text.PlainText
                                 elide: Text.ElideRight
                                 font.family: Theme.font
                                 font.pixelSize: 12
@@ -256,6 +260,7 @@ Rectangle {
                     y: 120 - groups.contentY + groups.originY
                     visible: groups.count === 0
                     text: "Nadie activo en sitio ahora mismo"
+                    textFormat: Text.PlainText
                     font.family: Theme.font
                     font.pixelSize: 14
                     color: Theme.textMuted
@@ -278,6 +283,7 @@ Rectangle {
             Accessible.name: text
             wrapMode: Text.Wrap
             text: confirm.record ? "¿Cerrar el check-in de " + confirm.record.userName + "?" : ""
+            textFormat: Text.PlainText
             font.family: Theme.font
             font.pixelSize: 14
             color: Theme.text

@@ -34,6 +34,7 @@ AppDialog {
             visible: assignDialog.team.candidates.count === 0
             wrapMode: Text.Wrap
             text: "No hay supervisores disponibles. Marca usuarios como supervisor primero."
+            textFormat: Text.PlainText
             font.pixelSize: 14
             color: Theme.text
         }
@@ -60,8 +61,8 @@ AppDialog {
                 FocusRing { shown: candidate.visualFocus; inset: 1; baseRadius: 4 }
                 contentItem: ColumnLayout {
                     spacing: 0
-                    Text { text: candidate.displayName; font.family: Theme.font; font.pixelSize: 15; color: Theme.text }
-                    Text { text: "@" + candidate.username; font.family: Theme.font; font.pixelSize: 12; color: Theme.textMuted }
+                    Text { textFormat: Text.PlainText; text: candidate.displayName; font.family: Theme.font; font.pixelSize: 15; color: Theme.text }
+                    Text { textFormat: Text.PlainText; text: "@" + candidate.username; font.family: Theme.font; font.pixelSize: 12; color: Theme.textMuted }
                 }
             }
         }

@@ -45,6 +45,7 @@ Rectangle {
                 objectName: "crewName"
                 Layout.fillWidth: true
                 text: row.name
+                textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.pixelSize: 15
                 font.weight: Font.Medium
@@ -54,6 +55,7 @@ Rectangle {
                 objectName: "crewSupervisors"
                 Layout.fillWidth: true
                 text: row.supervisorsLine
+                textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.pixelSize: 12
                 color: Theme.textMuted

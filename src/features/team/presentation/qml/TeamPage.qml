@@ -78,6 +78,7 @@ Rectangle {
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
                         text: "No hay usuarios"
+                        textFormat: Text.PlainText
                         color: Theme.textMuted
                     }
                 }
@@ -99,6 +100,7 @@ Rectangle {
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
                         text: "No hay cuadrillas"
+                        textFormat: Text.PlainText
                         color: Theme.textMuted
                     }
                 }
@@ -124,6 +126,7 @@ Rectangle {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: addButton.text
+                textFormat: Text.PlainText
                 font.pixelSize: 15
                 font.weight: Font.DemiBold
                 color: "white"

@@ -43,6 +43,7 @@ Rectangle {
                 objectName: "avatarInitial"
                 anchors.centerIn: parent
                 text: row.initial
+                textFormat: Text.PlainText
                 font.pixelSize: 16
                 font.weight: Font.DemiBold
                 color: Theme.primary
@@ -59,6 +60,7 @@ Rectangle {
                     width: Math.min(implicitWidth, parent.width - (chip.visible ? chip.width + 6 : 0))
                     anchors.verticalCenter: parent.verticalCenter
                     text: row.displayName
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font.pixelSize: 15
                     font.weight: Font.Medium
@@ -77,6 +79,7 @@ Rectangle {
                         id: chipText
                         anchors.centerIn: parent
                         text: "Supervisor"
+                        textFormat: Text.PlainText
                         font.pixelSize: 11
                         font.weight: Font.DemiBold
                         color: Theme.primary
@@ -86,6 +89,7 @@ Rectangle {
             Text {
                 objectName: "userSubtitle"
                 text: row.subtitle
+                textFormat: Text.PlainText
                 font.pixelSize: 12
                 color: Theme.textMuted
             }

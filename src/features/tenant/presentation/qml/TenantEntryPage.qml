@@ -37,6 +37,7 @@ Rectangle {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
                 text: "ID de acceso Brindle"
+                textFormat: Text.PlainText
                 font.family: Theme.font
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
@@ -60,6 +61,7 @@ Rectangle {
                 Accessible.role: Accessible.AlertMessage
                 Accessible.name: text
                 text: page.tenant.error
+                textFormat: Text.PlainText
                 color: Theme.error
                 wrapMode: Text.Wrap
                 font.family: Theme.font

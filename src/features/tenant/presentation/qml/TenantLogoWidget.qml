@@ -1,10 +1,13 @@
 import QtQuick
 import Brindle
 
-// The tenant's logo from its URL (the app logo when there is none or it fails) with a caption.
+// The tenant's logo (the app logo when there is none or it fails) with a caption. The picture
+// comes fetched by the app (`logoSource`), never loaded here from the logo's URL.
 Column {
     id: widget
     property string logoUrl
+    property string logoSource
+    property bool logoFailed
     property string tenantName
     readonly property bool hasUrl: logoUrl.length > 0
     spacing: 6
@@ -13,11 +16,14 @@ Column {
         id: remote
         objectName: "tenantLogoImage"
         anchors.horizontalCenter: parent.horizontalCenter
+        // 72 high, and no wider than the card leaves room for
+        width: 240
         height: 72
         fillMode: Image.PreserveAspectFit
-        sourceSize.height: 144
-        source: widget.hasUrl ? widget.logoUrl : ""
-        visible: widget.hasUrl && status !== Image.Error
+        sourceSize: Qt.size(480, 144)
+        cache: false
+        source: widget.hasUrl ? widget.logoSource : ""
+        visible: widget.hasUrl && !widget.logoFailed && status !== Image.Error
     }
     Image {
         objectName: "tenantAppLogo"
@@ -33,6 +39,7 @@ Column {
         objectName: "tenantCaption"
         anchors.horizontalCenter: parent.horizontalCenter
         text: widget.hasUrl && widget.tenantName.length > 0 ? widget.tenantName : "GO"
+        textFormat: Text.PlainText
         font.family: Theme.font
         font.bold: true
         font.pixelSize: widget.hasUrl ? 13 : 22

@@ -40,6 +40,7 @@ Drawer {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
             text: "Configuración"
+            textFormat: Text.PlainText
             font.family: Theme.font
             font.pixelSize: 18
             font.bold: true
@@ -49,6 +50,7 @@ Drawer {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
             text: "ID de acceso (tenant)"
+            textFormat: Text.PlainText
             font.family: Theme.font
             font.pixelSize: 14
             color: Theme.text

@@ -27,6 +27,7 @@ AppDialog {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
             text: installDialog.itemDescription
+            textFormat: Text.PlainText
             font.family: Theme.font
             font.pixelSize: 14
             color: Theme.textMuted

@@ -69,6 +69,7 @@ Rectangle {
                 Accessible.name: text
                 visible: page.kind === "missing"
                 text: "Orden no encontrada"
+                textFormat: Text.PlainText
                 font.family: Theme.font
                 font.pixelSize: 15
                 color: Theme.textMuted
@@ -119,6 +120,7 @@ Rectangle {
                             anchors.right: chip.left
                             anchors.rightMargin: 8
                             text: page.detail.title
+                            textFormat: Text.PlainText
                             wrapMode: Text.Wrap
                             font.family: Theme.font
                             font.pixelSize: 18
@@ -154,6 +156,7 @@ Rectangle {
                             Text {
                                 Accessible.ignored: true
                                 text: "Rechazado"
+                                textFormat: Text.PlainText
                                 font.family: Theme.font
                                 font.pixelSize: 13
                                 font.weight: Font.DemiBold
@@ -164,6 +167,7 @@ Rectangle {
                                 Accessible.ignored: true
                                 width: parent.width
                                 text: page.detail.refusal
+                                textFormat: Text.PlainText
                                 wrapMode: Text.Wrap
                                 font.family: Theme.font
                                 font.pixelSize: 13
@@ -176,6 +180,7 @@ Rectangle {
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
                         text: page.detail.progressText
+                        textFormat: Text.PlainText
                         font.family: Theme.font
                         font.pixelSize: 14
                         color: Theme.textMuted
@@ -187,6 +192,7 @@ Rectangle {
                         Accessible.name: text
                         visible: page.detail.notes.length > 0
                         text: page.detail.notes
+                        textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font.family: Theme.font
                         font.pixelSize: 14
@@ -206,6 +212,7 @@ Rectangle {
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
                         text: "Ítems"
+                        textFormat: Text.PlainText
                         font.family: Theme.font
                         font.pixelSize: 15
                         font.weight: Font.Bold
@@ -251,6 +258,7 @@ Rectangle {
                                 id: blockText
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: reportButton.text
+                                textFormat: Text.PlainText
                                 font: reportButton.font
                                 color: Theme.danger
                             }
@@ -280,6 +288,7 @@ Rectangle {
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
                         text: "Instala todos los ítems para poder completar la orden."
+                        textFormat: Text.PlainText
                         font.family: Theme.font
                         font.pixelSize: 12
                         color: Theme.textMuted

@@ -39,6 +39,7 @@ Item {
             Text {
                 Layout.fillWidth: true
                 text: itemRow.description
+                textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.family: Theme.font
                 font.pixelSize: 15
@@ -48,6 +49,7 @@ Item {
                 objectName: "itemSubtitle_" + itemRow.itemId
                 Layout.fillWidth: true
                 text: itemRow.subtitle
+                textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.family: Theme.font
                 font.pixelSize: 13
@@ -70,6 +72,7 @@ Item {
             objectName: "installedText_" + itemRow.itemId
             visible: itemRow.installed
             text: "Instalado"
+            textFormat: Text.PlainText
             font.family: Theme.font
             font.pixelSize: 14
             font.weight: Font.Medium

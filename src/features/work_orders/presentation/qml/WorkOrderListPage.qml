@@ -77,6 +77,7 @@ Rectangle {
                     anchors.horizontalCenter: parent.horizontalCenter
                     y: 120
                     text: "No tienes órdenes asignadas"
+                    textFormat: Text.PlainText
                     font.family: Theme.font
                     font.pixelSize: 15
                     color: Theme.textMuted
@@ -130,6 +131,7 @@ Rectangle {
                                 objectName: "orderTitle"
                                 Layout.fillWidth: true
                                 text: card.title
+                                textFormat: Text.PlainText
                                 elide: Text.ElideRight
                                 font.family: Theme.font
                                 font.pixelSize: 15
@@ -154,6 +156,7 @@ Rectangle {
                             Text {
                                 objectName: "itemsText"
                                 text: card.itemsText
+                                textFormat: Text.PlainText
                                 font.family: Theme.font
                                 font.pixelSize: 13
                                 color: Theme.textMuted
@@ -163,6 +166,7 @@ Rectangle {
                             Text {
                                 objectName: "dueText"
                                 text: card.dueText
+                                textFormat: Text.PlainText
                                 font.family: Theme.font
                                 font.pixelSize: 13
                                 color: Theme.textMuted

@@ -17,6 +17,7 @@ Rectangle {
         Accessible.ignored: true
         anchors.centerIn: parent
         text: chip.label
+        textFormat: Text.PlainText
         font.family: Theme.font
         font.pixelSize: 12
         font.weight: Font.DemiBold
