@@ -38,7 +38,7 @@ public:
     {
         throw std::logic_error("unused");
     }
-    QCoro::Task<Result<QList<AttendanceRecord>>> getHistory(QDateTime, int, QDateTime, QString) override
+    QCoro::Task<Result<AttendanceHistory>> getHistory(QDateTime, int, QDateTime, QString) override
     {
         QList<AttendanceRecord> records;
         const QDateTime now = QDateTime::currentDateTime();
@@ -55,7 +55,7 @@ public:
                 r.status = QStringLiteral("voided");
             records.append(r);
         }
-        co_return Result<QList<AttendanceRecord>>::value(records);
+        co_return Result<AttendanceHistory>::value({records, std::nullopt});
     }
 
 private:

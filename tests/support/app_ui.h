@@ -33,6 +33,8 @@ struct AppUi : UiDriver {
     }();
     std::unique_ptr<AppRuntime> runtime;
     std::optional<std::chrono::milliseconds> reportUpdateAfter; // as the host's --report-update
+    std::shared_ptr<GeolocationService> geolocation;              // none: `geo`
+    LoggingHook::Sink logSink = [](const QString &) {};
 
     AppUi() : UiDriver([this] { return runtime->window(); }, true)
     {
@@ -54,13 +56,13 @@ struct AppUi : UiDriver {
         PlatformServices s;
         s.secureStore = store;
         s.biometrics = biometric;
-        s.geolocation = geo;
+        s.geolocation = geolocation ? geolocation : geo;
         s.appDataDirectory = dir;
         s.packageInfo = std::make_shared<FakePackageInfo>("1.0.0", "1");
         s.connectivity = connectivity;
         AppSettings settings;
         settings.apiBaseUrl = server.baseUrl();
-        settings.logSink = [](const QString &) {};
+        settings.logSink = logSink;
         settings.reportUpdateAfter = reportUpdateAfter;
         runtime = AppRuntime::start(s, settings);
         showAndActivate(runtime->window());

@@ -6,6 +6,7 @@
 #include "core/error/user_error_sink.h"
 #include "core/platform/platform_services.h"
 #include "core/sync/outbox_entry.h"
+#include "core/util/wall_clock.h"
 
 #include <QCoro/QCoroTimer>
 #include <QHash>
@@ -169,6 +170,27 @@ public:
             throw std::runtime_error("no position fix");
         co_return position;
     }
+};
+
+// A clock the test moves: the moment it was asked to wake at comes when the test says so.
+class ManualClock final : public WallClock {
+public:
+    explicit ManualClock(QDateTime now) : m_now(std::move(now)) {}
+    QDateTime now() const override { return m_now; }
+    void wakeAt(const QDateTime &at) override { m_wake = at; }
+    std::optional<QDateTime> wake() const { return m_wake; }
+    void setNow(QDateTime now)
+    {
+        m_now = std::move(now);
+        if (m_wake && *m_wake <= m_now) {
+            m_wake.reset();
+            Q_EMIT reached();
+        }
+    }
+
+private:
+    QDateTime m_now;
+    std::optional<QDateTime> m_wake;
 };
 
 class FakeConnectivity final : public ConnectivityMonitor {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 #include <algorithm>
@@ -13,6 +14,14 @@ inline QString durationText(qint64 seconds)
     if (minutes < 60)
         return QString::number(minutes) + QLatin1Char('m');
     return QStringLiteral("%1h %2m").arg(minutes / 60).arg(minutes % 60);
+}
+
+// The moment after `now` at which the whole minutes since `since` next grow, and with them the
+// durationText of that span.
+inline QDateTime nextMinuteSince(const QDateTime &since, const QDateTime &now)
+{
+    const qint64 minutes = std::max<qint64>(0, since.secsTo(now)) / 60;
+    return since.addSecs((minutes + 1) * 60);
 }
 
 } // namespace brindle

@@ -2,6 +2,8 @@
 #include "features/attendance/presentation/attendance_home_controller.h"
 #include "support/app_ui.h"
 
+#include <QUuid>
+
 using namespace brindle;
 
 namespace {
@@ -138,6 +140,56 @@ private slots:
         QTRY_COMPARE(h.badgeText(), QStringLiteral("Sincronizado"));
         QCOMPARE(h.server.store().allRecords().size(), 1);
         QCOMPARE(h.outboxStatus(), QStringLiteral("0 entries"));
+    }
+
+    // A check-out on a shown home, then its delivery: the day's total follows the rows, without
+    // the page being opened again.
+    void dayTotalFollowsTheRows()
+    {
+        Home h;
+        const QDate day = QDateTime::currentDateTime().addSecs(-180).date();
+        const QString total = QStringLiteral("dayTotal_") + day.toString(Qt::ISODate);
+        dev::Record earlier;
+        earlier.tenantId = QStringLiteral("t-demo-001");
+        earlier.userId = 101;
+        earlier.clientId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        earlier.siteId = QStringLiteral("site-planta-vallejo");
+        earlier.method = QStringLiteral("gps");
+        earlier.checkInAt = day.startOfDay().toUTC();
+        earlier.checkOutAt = earlier.checkInAt.addSecs(600);
+        earlier.status = QStringLiteral("closed");
+        h.server.store().addRecord(earlier);
+        // The back end's clock, which the app goes by, three minutes behind for the check-in.
+        h.server.setClock([] { return QDateTime::currentDateTimeUtc().addSecs(-180); });
+        h.signIn();
+        h.click("appCard_attendance");
+        QVERIFY(h.waitFor("attendanceHomePage"));
+        QTRY_COMPARE(h.text(total), QStringLiteral("Total 10m"));
+        h.checkIn();
+        h.server.setClock([] { return QDateTime::currentDateTimeUtc(); });
+        QVERIFY(h.reloadHome());
+        QCOMPARE(h.text(total), QStringLiteral("Total 10m")); // open: it adds nothing yet
+
+        h.openCheckIn("site-planta-vallejo");
+        QTRY_VERIFY(h.item("checkOutButton"));
+        h.click("checkOutButton");
+        QTRY_VERIFY(h.bar().startsWith(QStringLiteral("Check-out registrado")));
+        h.back();
+        QVERIFY(h.waitFor("siteListPage"));
+        h.back();
+        QTRY_COMPARE(h.text(total), QStringLiteral("Total 13m"));
+
+        // A pair offline: the home lists the device's records alone, then the delivered pair
+        // brings the back end's again.
+        QTRY_VERIFY(!h.item("rootStack")->property("busy").toBool()); // the site list has gone
+        h.setOnline(false);
+        h.checkInAndOutOffline();
+        h.back();
+        QVERIFY(h.waitFor("siteListPage"));
+        h.back();
+        QTRY_COMPARE(h.text(total), QStringLiteral("Total 3m"));
+        h.setOnline(true);
+        QTRY_COMPARE(h.text(total), QStringLiteral("Total 13m"));
     }
 
     // The engine delivers a record while the list is shown: its badge turns without a tap.

@@ -29,6 +29,11 @@ using namespace brindle;
 
 namespace {
 
+QDateTime endOfDayOf(const QDate &day)
+{
+    return QDateTime(day, QTime(23, 59, 59));
+}
+
 // Real SQLite file, real HTTP client, the development back end in-process.
 struct Fixture : test::SignedInBackend {
     std::shared_ptr<AttendanceRemoteDatasourceImpl> remote;
@@ -479,8 +484,8 @@ private slots:
         const auto history = waitForTask(f.repository->getHistory(QDateTime::currentDateTime().addDays(-1), 200,
                                                                   QDateTime::currentDateTime().addDays(1),
                                                                   QStringLiteral("101")));
-        QCOMPARE(history.valueOrThrow().size(), 1);
-        QCOMPARE(history.valueOrThrow().first().id, id);
+        QCOMPARE(history.valueOrThrow().records.size(), 1);
+        QCOMPARE(history.valueOrThrow().records.first().id, id);
 
         int told = 0;
         f.repository->setOnQueued([&f, &told] {
@@ -524,7 +529,7 @@ private slots:
         QCOMPARE(waitForTask(f.engine->flush()), 0);
 
         const QDateTime day = QDateTime::currentDateTime();
-        const auto history = waitForTask(f.repository->getHistory(day.addDays(-1), 200, day.addDays(1), "101")).valueOrThrow();
+        const auto history = waitForTask(f.repository->getHistory(day.addDays(-1), 200, day.addDays(1), "101")).valueOrThrow().records;
         QCOMPARE(std::count_if(history.begin(), history.end(), [](const AttendanceRecord &r) { return r.isRefused(); }), 1);
 
         // A refused check-in that was never closed opens nothing.
@@ -579,7 +584,7 @@ private slots:
         QVERIFY(!stored.valueOrThrow().isSynced);
         const QDateTime day = QDateTime::currentDateTime();
         const auto history = waitForTask(f.repository->getHistory(day.addDays(-1), 200, day.addDays(1), "101"));
-        QCOMPARE(history.valueOrThrow().size(), 1); // the device's own
+        QCOMPARE(history.valueOrThrow().records.size(), 1); // the device's own
         for (int i = 0; i < 3; ++i)
             waitForTask(engine->trigger());
         auto entries = f.outbox();
@@ -797,7 +802,7 @@ private slots:
         QCOMPARE(f.outbox().size(), size_t(1));
         // until it is sent, the history lists the record once: the device's copy with its check-out
         const QDateTime day = QDateTime::currentDateTime();
-        const auto pending = waitForTask(f.repository->getHistory(day.addDays(-1), 200, day.addDays(1), "101")).valueOrThrow();
+        const auto pending = waitForTask(f.repository->getHistory(day.addDays(-1), 200, day.addDays(1), "101")).valueOrThrow().records;
         QCOMPARE(pending.size(), 1);
         QVERIFY(pending[0].checkOutAt);
         QVERIFY(!pending[0].isSynced);
@@ -831,16 +836,72 @@ private slots:
 
         // history offline: the device's own records
         const QDateTime from = QDateTime::currentDateTime().addDays(-1), to = QDateTime::currentDateTime().addDays(1);
-        QCOMPARE(waitForTask(f.repository->getHistory(from, 200, to, "101")).valueOrThrow().size(), 2);
+        QCOMPARE(waitForTask(f.repository->getHistory(from, 200, to, "101")).valueOrThrow().records.size(), 2);
         // network back: drained, and the history lists each record once
         f.server.setOffline(false);
         waitForTask(f.engine->trigger());
         QVERIFY(f.outbox().empty());
         QVERIFY(f.row(offline.valueOrThrow().id).remoteId);
-        const auto history = waitForTask(f.repository->getHistory(from, 200, to, "101")).valueOrThrow();
+        const auto history = waitForTask(f.repository->getHistory(from, 200, to, "101")).valueOrThrow().records;
         QCOMPARE(history.size(), 2);
         QVERIFY(history[0].checkInAt >= history[1].checkInAt);
         QCOMPARE(f.server.store().allRecords().size(), 2);
+    }
+
+    // Each source gives its newest records of the range: one that gave as many as it was asked
+    // for may hold older ones, and the history says from where it may lack records.
+    void historySaysWhereItIsCut_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<bool>("online");
+        QTest::addColumn<int>("localRows");
+        QTest::addColumn<QTime>("cutAt"); // invalid: the whole range
+        QTest::newRow("the back end gave all it had") << 4 << true << 0 << QTime();
+        QTest::newRow("the back end gave as many as asked") << 3 << true << 0 << QTime(8, 0);
+        QTest::newRow("offline, fewer rows than the device keeps") << 200 << false << 199 << QTime();
+        QTest::newRow("offline, as many rows as the device keeps") << 200 << false << 200 << QTime(12, 0);
+    }
+    void historySaysWhereItIsCut()
+    {
+        QFETCH(int, limit);
+        QFETCH(bool, online);
+        QFETCH(int, localRows);
+        QFETCH(QTime, cutAt);
+        Fixture f;
+        const QDate day = QDate::currentDate().addDays(-1);
+        for (int hour : {8, 9, 10}) {
+            dev::Record r;
+            r.tenantId = QStringLiteral("t-demo-001");
+            r.userId = 101;
+            r.clientId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            r.siteId = QStringLiteral("site-oficina-reforma");
+            r.method = QStringLiteral("gps");
+            r.checkInAt = QDateTime(day, QTime(hour, 0)).toUTC();
+            r.checkOutAt = r.checkInAt.addSecs(1800);
+            r.status = QStringLiteral("closed");
+            f.server.store().addRecord(r);
+        }
+        std::function<int(Transaction &)> fill = [&](Transaction &tx) {
+            for (int i = 0; i < localRows; ++i) {
+                AttendanceRecordsTableCompanion row;
+                row.id = QStringLiteral("local-%1").arg(i);
+                row.tenantId = QStringLiteral("t-demo-001");
+                row.siteId = QStringLiteral("site-oficina-reforma");
+                row.userId = QStringLiteral("101");
+                row.checkInAt = QDateTime(day, QTime(12, 0)).addSecs(60 * i);
+                row.method = QStringLiteral("gps");
+                row.isSynced = true;
+                tx.insert<AttendanceRecordsTable>(row);
+            }
+            return localRows;
+        };
+        waitForTask(f.db->transaction(fill));
+        f.server.setOffline(!online);
+        const auto history =
+            waitForTask(f.repository->getHistory(day.startOfDay(), limit, endOfDayOf(day), QStringLiteral("101"))).valueOrThrow();
+        QCOMPARE(history.cutAt.has_value(), cutAt.isValid());
+        if (cutAt.isValid())
+            QCOMPARE(history.cutAt->toLocalTime(), QDateTime(day, cutAt));
     }
 
     void faceCheckIn()

@@ -1,6 +1,7 @@
 #include "features/attendance/presentation/attendance_home_controller.h"
 #include "features/attendance/presentation/check_in_texts.h"
 #include "features/attendance/presentation/history_rows.h"
+#include "support/fakes.h"
 
 #include <QtTest>
 
@@ -28,15 +29,16 @@ AttendanceRecord record(const QDateTime &in, std::optional<qint64> minutes, bool
     return r;
 }
 
-// Answers every history question with nothing and remembers the days asked for.
+// Answers every history question with the same records and remembers the days asked for.
 class AskedRanges final : public AttendanceRepository {
 public:
     QList<std::pair<QDateTime, QDateTime>> asked;
+    QList<AttendanceRecord> answer;
 
-    QCoro::Task<Result<QList<AttendanceRecord>>> getHistory(QDateTime from, int, QDateTime to, QString) override
+    QCoro::Task<Result<AttendanceHistory>> getHistory(QDateTime from, int, QDateTime to, QString) override
     {
         asked.append({from, to});
-        co_return Result<QList<AttendanceRecord>>::value({});
+        co_return Result<AttendanceHistory>::value({answer, std::nullopt});
     }
     QCoro::Task<Result<AttendanceRecord>> checkIn(CheckInRequest) override { throw std::logic_error("unused"); }
     QCoro::Task<Result<AttendanceRecord>> checkInWithFace(FaceCheckInRequest) override
@@ -106,17 +108,20 @@ private slots:
         QCOMPARE(actual, expected);
     }
 
-    // A home left open across midnight asks for the new last week, so a check-in made after
-    // midnight shows; a picked range stays, and the picker's last day moves on.
+    // A home left open across midnight shows the new last week at midnight, so a check-in made
+    // after it shows, and "Hoy" becomes "Ayer"; a picked range stays, and the picker's last day
+    // moves on.
     void homeRangeFollowsTheCalendar()
     {
         auto repository = std::make_shared<AskedRanges>();
-        QDate today(2026, 12, 15);
+        repository->answer = {record(QDateTime(QDate(2026, 12, 15), QTime(9, 0)), 30)};
+        auto clock = std::make_shared<test::ManualClock>(QDateTime(QDate(2026, 12, 15), QTime(18, 0)));
         AttendanceHomeController::Deps deps;
         deps.history = std::make_shared<AttendanceHistoryBloc>(std::make_shared<AttendanceUseCases>(repository));
         deps.userId = QStringLiteral("101");
-        deps.today = [&today] { return today; };
+        deps.clock = clock;
         AttendanceHomeController home(std::move(deps));
+        const auto label = [&home] { return home.rows()->days().value("2026-12-15").toMap().value("label").toString(); };
         // The range of the last question, once it has its answer.
         const auto lastAsked = [&]() -> HistoryRange {
             if (!QTest::qWaitFor([&] { return home.kind() == QLatin1String("loaded"); }) || repository->asked.isEmpty())
@@ -126,15 +131,20 @@ private slots:
 
         home.start();
         QCOMPARE(lastAsked().end, QDate(2026, 12, 15));
-        today = QDate(2026, 12, 16);
-        home.reload();
+        QCOMPARE(label(), QStringLiteral("Hoy"));
+        QCOMPARE(clock->wake(), QDateTime(QDate(2026, 12, 16), QTime(0, 0)));
+        clock->setNow(QDateTime(QDate(2026, 12, 16), QTime(0, 0)));
         QCOMPARE(lastAsked().start, QDate(2026, 12, 10));
         QCOMPARE(lastAsked().end, QDate(2026, 12, 16));
         QCOMPARE(home.rangeLabel(), QStringLiteral("Última semana"));
         QCOMPARE(home.latestDate(), QStringLiteral("2026-12-16"));
+        QCOMPARE(label(), QStringLiteral("Ayer"));
 
         QVERIFY(home.pickRange(QStringLiteral("2026-12-01"), QStringLiteral("2026-12-16")));
-        today = QDate(2026, 12, 17);
+        const qsizetype asked = repository->asked.size();
+        clock->setNow(QDateTime(QDate(2026, 12, 17), QTime(9, 0)));
+        QCOMPARE(repository->asked.size(), asked); // a picked range is not asked again
+        QCOMPARE(label(), QStringLiteral("Martes 15 dic"));
         QVERIFY(home.pickRange(QStringLiteral("2026-12-17"), QStringLiteral("2026-12-17"))); // today, not tomorrow
         QVERIFY(!home.pickRange(QStringLiteral("2026-12-18"), QStringLiteral("2026-12-18")));
         QCOMPARE(home.rangeStart(), QStringLiteral("2026-12-17"));
@@ -170,6 +180,40 @@ private slots:
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows[0].day, d1);
         QCOMPARE(rows[0].totalSeconds, 30 * 60);
+    }
+
+    // A list of only the newest records of its range says so, and a day it may lack records of
+    // shows no total; the days after that one are whole and keep theirs.
+    void cutListShowsNoTotalItCannotVouchFor_data()
+    {
+        QTest::addColumn<bool>("cut");
+        QTest::addColumn<QString>("newestDay");
+        QTest::addColumn<QString>("cutDay");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("the whole range") << false << "Total 45m" << "Total 1h 30m" << "";
+        QTest::newRow("the newest only") << true << "Total 45m" << ""
+                                         << "Se muestran solo los 3 registros más recientes de este rango; los días "
+                                            "que pueden tener más no muestran total.";
+    }
+    void cutListShowsNoTotalItCannotVouchFor()
+    {
+        QFETCH(bool, cut);
+        QFETCH(QString, newestDay);
+        QFETCH(QString, cutDay);
+        QFETCH(QString, note);
+        const QDate d1(2026, 12, 15), d2(2026, 12, 14);
+        const QList<AttendanceRecord> records{record(QDateTime(d1, QTime(13, 0)), 45), record(QDateTime(d2, QTime(13, 0)), 60),
+                                              record(QDateTime(d2, QTime(8, 0)), 30)};
+        HistoryListModel model;
+        QSignalSpy days(&model, &HistoryListModel::daysChanged);
+        model.setRecords(records, d1, cut ? std::optional<QDateTime>(records.last().checkInAt) : std::nullopt);
+        const auto total = [&model](const QDate &d) {
+            return model.days().value(d.toString(Qt::ISODate)).toMap().value("total").toString();
+        };
+        QCOMPARE(total(d1), newestDay);
+        QCOMPARE(total(d2), cutDay);
+        QCOMPARE(model.cutNote(), note);
+        QCOMPARE(days.count(), 1);
     }
 
     // The check-in screen's "Desde" is the local clock time of the check-in.

@@ -148,8 +148,31 @@ struct WorkerDevice {
     {
         const QDateTime now = QDateTime::currentDateTime();
         return waitForTask(session.stack.repository->getHistory(now.addDays(-1), 50, now.addDays(1), QStringLiteral("101")))
-            .valueOrThrow();
+            .valueOrThrow()
+            .records;
     }
+};
+
+// One worker on site since `since`.
+class OneOnSite final : public SupervisorRepository {
+public:
+    explicit OneOnSite(QDateTime since) : m_since(std::move(since)) {}
+    QCoro::Task<Result<QList<ActiveAttendance>>> getRecords() override
+    {
+        ActiveAttendance a;
+        a.id = QStringLiteral("a1");
+        a.userId = QStringLiteral("u10");
+        a.userName = QStringLiteral("Bruno Salcedo");
+        a.siteId = QStringLiteral("s1");
+        a.siteName = QStringLiteral("Sitio Centro Comercial Norte");
+        a.checkInPointName = QStringLiteral("Entrada principal");
+        a.checkInAt = m_since;
+        co_return Result<QList<ActiveAttendance>>::value({a});
+    }
+    QCoro::Task<Result<Unit>> closeRecord(QString) override { co_return Result<Unit>::value(Unit{}); }
+
+private:
+    QDateTime m_since;
 };
 
 // Closes the worker's open record at the back end, as a supervisor would, so she can check in again.
@@ -389,6 +412,41 @@ private slots:
             QQuickItem *i = test::findItem(window->contentItem(), QString::fromLatin1(name));
             QVERIFY2(i && !i->isVisible(), name);
         }
+    }
+
+    // On a screen left alone the elapsed time moves on when the next whole minute since the
+    // check-in comes (and after a jump of the clock), and the site's badge counts its rows.
+    void elapsedFollowsTheClock()
+    {
+        test::AppUi h; // for the window's module and fonts
+        const QDateTime checkIn(QDate(2026, 12, 15), QTime(9, 0, 20));
+        auto clock = std::make_shared<test::ManualClock>(checkIn.addSecs(59));
+        auto bloc = std::make_shared<SupervisorDashboardBloc>(
+            std::make_shared<SupervisorUseCases>(std::make_shared<OneOnSite>(checkIn)));
+        SupervisorDashboardController::Deps deps;
+        deps.dashboard = bloc;
+        deps.displayName = QStringLiteral("Luis Supervisor");
+        deps.clock = clock;
+        SupervisorDashboardController dashboard(std::move(deps));
+        h.start();
+        QQmlApplicationEngine engine;
+        QQuickWindow *window = test::showPage(engine, {{QStringLiteral("dashboard"), QVariant::fromValue(&dashboard)}},
+                                              "required property SupervisorDashboardController dashboard",
+                                              "SupervisorDashboardPage { anchors.fill: parent; dashboard: w.dashboard; auth: null }");
+        QVERIFY(window);
+        const auto shown = [window](const char *name) {
+            QQuickItem *i = test::findItem(window->contentItem(), QString::fromLatin1(name), true);
+            return i ? i->property("text").toString() : QString();
+        };
+        bloc->add(SupervisorLoadRequested{});
+        QTRY_COMPARE(shown("recordDetail"), QStringLiteral("Entrada principal · hace 0m"));
+        QCOMPARE(shown("groupBadge"), QStringLiteral("1 activos"));
+        QCOMPARE(clock->wake(), checkIn.addSecs(60));
+        clock->setNow(checkIn.addSecs(60));
+        QCOMPARE(shown("recordDetail"), QStringLiteral("Entrada principal · hace 1m"));
+        QCOMPARE(clock->wake(), checkIn.addSecs(120));
+        clock->setNow(checkIn.addSecs(3600 + 5 * 60 + 30));
+        QCOMPARE(shown("recordDetail"), QStringLiteral("Entrada principal · hace 1h 5m"));
     }
 
     // Away from the point, "Activar" says how far it is and activates nothing.

@@ -4,6 +4,10 @@
 
 #include <QString>
 
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+
 class QGeoPositionInfoSource;
 
 namespace brindle {
@@ -14,11 +18,19 @@ public:
 };
 
 // Positions from Qt Positioning: the system source (GeoClue2 on a Linux desktop), or an NMEA
-// log file replayed in real time when `nmeaFile` is set (demo and tests).
+// log file replayed as a receiver standing there, for as long as the service lives (demo and tests).
 class QtGeolocationService final : public GeolocationService {
 public:
+    // Makes the source on first use; null: this machine has none.
+    using SourceFactory = std::function<QGeoPositionInfoSource *()>;
+
     explicit QtGeolocationService(QString nmeaFile = {});
+    // Each request waits at most `limit` for a position.
+    QtGeolocationService(SourceFactory makeSource, std::chrono::milliseconds limit);
     ~QtGeolocationService() override;
+
+    // A fix the source gave no longer ago than this is the current position.
+    static constexpr std::chrono::seconds freshFix{2};
 
     QCoro::Task<bool> isServiceEnabled() override;
     QCoro::Task<LocationPermission> checkPermission() override;
@@ -28,7 +40,8 @@ public:
 private:
     QGeoPositionInfoSource *source();
 
-    QString m_nmeaFile;
+    SourceFactory m_makeSource;
+    std::chrono::milliseconds m_limit;
     QGeoPositionInfoSource *m_source = nullptr;
 };
 

@@ -40,7 +40,7 @@ QCoro::Task<std::vector<AttendanceRecordsTableData>> AttendanceLocalDatasource::
         auto rows = sql::select<AttendanceRecordsTable>(
             tx.connection(),
             Where().eq("tenant_id", owner.tenantId).eq("user_id", owner.userId).ge("check_in_at", from).le("check_in_at", to),
-            OrderBy{QStringLiteral("check_in_at"), true}, 200);
+            OrderBy{QStringLiteral("check_in_at"), true}, historyLimit);
         return rows;
     };
     co_return co_await db->transaction(read);

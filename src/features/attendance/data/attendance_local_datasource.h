@@ -32,6 +32,8 @@ public:
 
     explicit AttendanceLocalDatasource(std::shared_ptr<AppDatabase> db) : m_db(std::move(db)) {}
 
+    // The owner's newest rows of the range, at most historyLimit.
+    static constexpr int historyLimit = 200;
     QCoro::Task<std::vector<AttendanceRecordsTableData>> getHistory(QDateTime from, QDateTime to, EntryOwner owner);
     // The owner's record at the site without a check-out; a check-in refused for good is none.
     QCoro::Task<std::optional<AttendanceRecordsTableData>> getActiveRecord(QString siteId, EntryOwner owner);

@@ -217,8 +217,19 @@ QCoro::Task<Result<std::optional<AttendanceRecord>>> AttendanceRepositoryImpl::g
     co_return co_await guard(op, Origin::Device);
 }
 
-QCoro::Task<Result<QList<AttendanceRecord>>> AttendanceRepositoryImpl::getHistory(QDateTime from, int limit, QDateTime to,
-                                                                                QString userId)
+// The oldest check-in of a source that gave as many records as asked for: it may hold older ones.
+static std::optional<QDateTime> cutOf(const QList<AttendanceRecord> &records, qsizetype asked)
+{
+    if (records.isEmpty() || records.size() < asked)
+        return std::nullopt;
+    QDateTime oldest = records.first().checkInAt;
+    for (const AttendanceRecord &r : records)
+        oldest = std::min(oldest, r.checkInAt);
+    return oldest;
+}
+
+QCoro::Task<Result<AttendanceHistory>> AttendanceRepositoryImpl::getHistory(QDateTime from, int limit, QDateTime to,
+                                                                          QString userId)
 {
     auto local = m_local;
     auto remote = m_remote;
@@ -232,8 +243,9 @@ QCoro::Task<Result<QList<AttendanceRecord>>> AttendanceRepositoryImpl::getHistor
     };
     const Result<QList<AttendanceRecord>> own = co_await guard(readLocal, Origin::Device);
     if (own.isFailure())
-        co_return own;
+        co_return Result<AttendanceHistory>::failure(own.failureValue());
     const QList<AttendanceRecord> localRecords = own.valueOrThrow();
+    const std::optional<QDateTime> localCut = cutOf(localRecords, AttendanceLocalDatasource::historyLimit);
 
     // Each with the client id it was sent with, when the back end says it.
     using Theirs = QList<QPair<AttendanceRecord, QString>>;
@@ -246,7 +258,7 @@ QCoro::Task<Result<QList<AttendanceRecord>>> AttendanceRepositoryImpl::getHistor
     };
     const Result<Theirs> theirsRead = co_await guard(readRemote, Origin::Remote);
     if (theirsRead.isFailure())
-        co_return own; // offline: the device's own
+        co_return Result<AttendanceHistory>::value({localRecords, localCut}); // offline: the device's own
     // A record the device still has queued is the device's copy, not both: one whose check-out
     // waits (known by its remote id), and one whose check-in was taken but whose answer was lost
     // (known only by its client id, the device's own id of it).
@@ -278,7 +290,14 @@ QCoro::Task<Result<QList<AttendanceRecord>>> AttendanceRepositoryImpl::getHistor
             merged.append(r);
     std::stable_sort(merged.begin(), merged.end(),
                      [](const AttendanceRecord &a, const AttendanceRecord &b) { return a.checkInAt > b.checkInAt; });
-    co_return Result<QList<AttendanceRecord>>::value(merged);
+    QList<AttendanceRecord> given;
+    for (const auto &[r, clientId] : theirsRead.valueOrThrow())
+        given.append(r);
+    // The device read its newest rows only: a pending one older than those may be missing.
+    std::optional<QDateTime> cut = cutOf(given, limit);
+    if (localCut && (!cut || *localCut > *cut))
+        cut = localCut;
+    co_return Result<AttendanceHistory>::value({merged, cut});
 }
 
 } // namespace brindle

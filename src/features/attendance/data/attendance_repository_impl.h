@@ -25,8 +25,8 @@ public:
     QCoro::Task<Result<AttendanceRecord>> checkInWithFace(FaceCheckInRequest request) override;
     QCoro::Task<Result<AttendanceRecord>> checkOut(QString recordId) override;
     QCoro::Task<Result<std::optional<AttendanceRecord>>> getActiveRecord(QString siteId, QString userId) override;
-    QCoro::Task<Result<QList<AttendanceRecord>>> getHistory(QDateTime from, int limit, QDateTime to,
-                                                            QString userId) override;
+    QCoro::Task<Result<AttendanceHistory>> getHistory(QDateTime from, int limit, QDateTime to,
+                                                      QString userId) override;
     QCoro::Task<Result<std::optional<GeofenceStatus>>> geofenceStatus(QString siteId, double lat, double lng) override;
 
     static UuidGenerator uuidV4();

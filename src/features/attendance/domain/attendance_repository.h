@@ -32,6 +32,15 @@ struct FaceCheckInRequest {
     QString userId;
 };
 
+// A range's records, newest first. A source that gave as many records as it was asked for may
+// hold older ones too (each gives its newest): up to `cutAt`, the oldest check-in such a source
+// gave, the list may lack records.
+struct AttendanceHistory {
+    QList<AttendanceRecord> records;
+    std::optional<QDateTime> cutAt;
+    bool operator==(const AttendanceHistory &) const = default;
+};
+
 class AttendanceRepository {
 public:
     virtual ~AttendanceRepository() = default;
@@ -39,8 +48,8 @@ public:
     virtual QCoro::Task<Result<AttendanceRecord>> checkInWithFace(FaceCheckInRequest request) = 0;
     virtual QCoro::Task<Result<AttendanceRecord>> checkOut(QString recordId) = 0;
     virtual QCoro::Task<Result<std::optional<AttendanceRecord>>> getActiveRecord(QString siteId, QString userId) = 0;
-    virtual QCoro::Task<Result<QList<AttendanceRecord>>> getHistory(QDateTime from, int limit, QDateTime to,
-                                                                    QString userId) = 0;
+    virtual QCoro::Task<Result<AttendanceHistory>> getHistory(QDateTime from, int limit, QDateTime to,
+                                                              QString userId) = 0;
     // Whether a position is inside the site's geofences, as the back end judges it; none when unknown.
     virtual QCoro::Task<Result<std::optional<GeofenceStatus>>> geofenceStatus(QString siteId, double lat, double lng) = 0;
 };

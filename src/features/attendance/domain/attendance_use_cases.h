@@ -58,7 +58,7 @@ public:
     {
         return m_repo->getActiveRecord(std::move(siteId), std::move(userId));
     }
-    QCoro::Task<Result<QList<AttendanceRecord>>> getHistory(QDateTime from, QDateTime to, QString userId)
+    QCoro::Task<Result<AttendanceHistory>> getHistory(QDateTime from, QDateTime to, QString userId)
     {
         return m_repo->getHistory(std::move(from), 200, std::move(to), std::move(userId));
     }

@@ -14,7 +14,7 @@ QCoro::Task<> AttendanceHistoryBloc::onEvent(AttendanceHistoryEvent event)
     if (result.isFailure())
         publish(AttendanceHistoryError{result.failureValue().message()});
     else
-        publish(AttendanceHistoryLoaded{result.valueOrThrow()});
+        publish(AttendanceHistoryLoaded{result.valueOrThrow().records, result.valueOrThrow().cutAt});
 }
 
 } // namespace brindle

@@ -34,12 +34,14 @@ struct AttendanceHistoryLoading {
 struct AttendanceHistoryLoaded {
     static constexpr const char *kind = "loaded";
     QList<AttendanceRecord> records;
+    std::optional<QDateTime> cutAt; // the list may lack records up to here (AttendanceHistory)
     QString toString() const
     {
         QStringList parts;
         for (const auto &r : records)
             parts << r.toString();
-        return QStringLiteral("AttendanceHistoryState.loaded(records: [%1])").arg(parts.join(QStringLiteral(", ")));
+        const QString cut = cutAt ? QStringLiteral(", cutAt: ") + cutAt->toString(Qt::ISODate) : QString();
+        return QStringLiteral("AttendanceHistoryState.loaded(records: [%1]%2)").arg(parts.join(QStringLiteral(", ")), cut);
     }
     bool operator==(const AttendanceHistoryLoaded &) const = default;
 };

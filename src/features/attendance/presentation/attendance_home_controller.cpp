@@ -11,8 +11,14 @@ Q_LOGGING_CATEGORY(lcHome, "brindle.attendance.home")
 namespace brindle {
 
 AttendanceHomeController::AttendanceHomeController(Deps deps, QObject *parent)
-    : ScreenController(parent), m_deps(std::move(deps)), m_today(currentDay()), m_range(defaultHistoryRange(m_today))
+    : ScreenController(parent), m_deps(std::move(deps))
 {
+    if (!m_deps.clock)
+        m_deps.clock = std::make_shared<WallClock>();
+    m_today = currentDay();
+    m_range = defaultHistoryRange(m_today);
+    connect(m_deps.clock.get(), &WallClock::reached, this, &AttendanceHomeController::onMidnight);
+    m_deps.clock->wakeAt(m_today.addDays(1).startOfDay());
     connect(m_deps.history.get(), &BlocBase::stateChanged, this, &AttendanceHomeController::onHistoryState);
     if (m_deps.sites) {
         m_deps.sites->setParent(this);
@@ -55,6 +61,17 @@ void AttendanceHomeController::followCalendar()
     if (m_isDefault)
         m_range = defaultHistoryRange(today);
     Q_EMIT changed();
+}
+
+void AttendanceHomeController::onMidnight()
+{
+    const QDate before = m_today;
+    followCalendar();
+    m_rows.setToday(m_today);
+    // the last week on show has moved on: the screen shows the new one
+    if (m_today != before && m_isDefault && isShown())
+        reload();
+    m_deps.clock->wakeAt(m_today.addDays(1).startOfDay());
 }
 
 void AttendanceHomeController::reload()
@@ -129,7 +146,7 @@ void AttendanceHomeController::showRefusal(const QString &reason)
 void AttendanceHomeController::onHistoryState()
 {
     if (const auto *loaded = std::get_if<AttendanceHistoryLoaded>(&m_deps.history->state()))
-        m_rows.setRecords(loaded->records, currentDay());
+        m_rows.setRecords(loaded->records, currentDay(), loaded->cutAt);
     Q_EMIT changed();
 }
 

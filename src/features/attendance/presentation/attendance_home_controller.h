@@ -5,6 +5,7 @@
 #include "core/platform/connectivity_monitor.h"
 #include "core/sync/sync_engine.h"
 #include "core/util/notice.h"
+#include "core/util/wall_clock.h"
 #include "features/attendance/presentation/attendance_history_bloc.h"
 #include "features/attendance/presentation/history_list_model.h"
 #include "features/sites/picker/site_point_picker.h"
@@ -19,7 +20,7 @@ namespace brindle {
 
 // One attendance home screen: its date range (the last week until the user picks another), the
 // session's history as a grouped list, and sync now. The range lives as long as the screen; the
-// last week moves on with the calendar, since a screen may stay open across midnight.
+// last week moves on with the calendar at midnight, since a screen may stay open across it.
 class AttendanceHomeController : public ScreenController {
     Q_OBJECT
     QML_ELEMENT
@@ -56,8 +57,8 @@ public:
         std::weak_ptr<UserErrorSink> errors;
         // The team screen's controller.
         std::function<QObject *()> openTeam;
-        // The calendar day; none: the device's.
-        std::function<QDate()> today;
+        // The calendar day's clock; none: the device's.
+        std::shared_ptr<WallClock> clock;
     };
     explicit AttendanceHomeController(Deps deps, QObject *parent = nullptr);
 
@@ -100,9 +101,10 @@ protected:
 private:
     void onHistoryState();
     void onSitesState();
-    QDate currentDay() const { return m_deps.today ? m_deps.today() : QDate::currentDate(); }
+    QDate currentDay() const { return m_deps.clock->now().date(); }
     // A new calendar day moves the bounds, and the last week with them.
     void followCalendar();
+    void onMidnight();
     QCoro::Task<> runSyncNow();
 
     Deps m_deps;

@@ -4,21 +4,47 @@ namespace brindle {
 
 HistoryListModel::HistoryListModel(QObject *parent) : QAbstractListModel(parent) {}
 
-void HistoryListModel::setRecords(const QList<AttendanceRecord> &records, const QDate &today)
+void HistoryListModel::setRecords(const QList<AttendanceRecord> &records, const QDate &today,
+                                  const std::optional<QDateTime> &cutAt)
 {
-    beginResetModel();
-    m_rows.clear();
+    // The headers first: section headers made while the rows change read them.
+    QList<HistoryRow> rows;
     m_headers.clear();
-    for (const HistoryRow &row : groupByDay(records)) {
-        if (row.header) {
-            const QString total =
-                row.totalSeconds > 0 ? QStringLiteral("Total ") + durationText(row.totalSeconds) : QString();
-            m_headers.insert(row.day.toString(Qt::ISODate), Header{brindle::dayLabel(row.day, today), total});
-        } else {
-            m_rows.append(row);
-        }
+    for (const HistoryRow &row : groupByDay(records, cutAt))
+        (row.header ? m_headers : rows).append(row);
+    m_today = today;
+    updateDays();
+    if (const QString note = historyCutNote(records.size(), cutAt.has_value()); note != m_cutNote) {
+        m_cutNote = note;
+        Q_EMIT cutNoteChanged();
     }
+    beginResetModel();
+    m_rows = std::move(rows);
     endResetModel();
+}
+
+void HistoryListModel::setToday(const QDate &today)
+{
+    if (today == m_today)
+        return;
+    m_today = today;
+    updateDays();
+}
+
+void HistoryListModel::updateDays()
+{
+    QVariantMap days;
+    for (const HistoryRow &h : m_headers) {
+        const QString total = h.totalKnown && h.totalSeconds > 0 ? QStringLiteral("Total ") + durationText(h.totalSeconds)
+                                                                 : QString();
+        days.insert(h.day.toString(Qt::ISODate),
+                    QVariantMap{{QStringLiteral("label"), brindle::dayLabel(h.day, m_today)},
+                                {QStringLiteral("total"), total}});
+    }
+    if (days == m_days)
+        return;
+    m_days = std::move(days);
+    Q_EMIT daysChanged();
 }
 
 void HistoryListModel::setSiteNames(QHash<QString, QString> names)
@@ -90,16 +116,6 @@ QHash<int, QByteArray> HistoryListModel::roleNames() const
         {RefusedRole, "refused"},
         {RefusalRole, "refusal"},
     };
-}
-
-QString HistoryListModel::dayLabel(const QString &day) const
-{
-    return m_headers.value(day).label;
-}
-
-QString HistoryListModel::dayTotal(const QString &day) const
-{
-    return m_headers.value(day).total;
 }
 
 } // namespace brindle

@@ -14,6 +14,10 @@ class HistoryListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("owned by the attendance home")
+    // Per day of the list ("yyyy-MM-dd"): {label: "Hoy", total: "Total 2h 15m" or empty}.
+    Q_PROPERTY(QVariantMap days READ days NOTIFY daysChanged)
+    // Said above the rows when they are only the newest of the range; empty otherwise.
+    Q_PROPERTY(QString cutNote READ cutNote NOTIFY cutNoteChanged)
 public:
     enum Role {
         DayRole = Qt::UserRole + 1, // ISO date: the section
@@ -33,25 +37,31 @@ public:
 
     explicit HistoryListModel(QObject *parent = nullptr);
 
-    void setRecords(const QList<AttendanceRecord> &records, const QDate &today);
+    // `cutAt`: the records may be incomplete up to there (AttendanceHistory).
+    void setRecords(const QList<AttendanceRecord> &records, const QDate &today, const std::optional<QDateTime> &cutAt = {});
     void setSiteNames(QHash<QString, QString> names);
+    // A new calendar day: "Hoy" and "Ayer" move.
+    void setToday(const QDate &today);
+
+    QVariantMap days() const { return m_days; }
+    QString cutNote() const { return m_cutNote; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // The header of a day section: "Hoy", "Ayer" or "Jueves 10 dic".
-    Q_INVOKABLE QString dayLabel(const QString &day) const;
-    // "Total 2h 15m", or empty when nothing closed counts that day.
-    Q_INVOKABLE QString dayTotal(const QString &day) const;
+signals:
+    void daysChanged();
+    void cutNoteChanged();
 
 private:
-    struct Header {
-        QString label;
-        QString total;
-    };
-    QList<HistoryRow> m_rows; // records only
-    QHash<QString, Header> m_headers;
+    void updateDays();
+
+    QList<HistoryRow> m_rows;    // records only
+    QList<HistoryRow> m_headers; // one per day, in the list's order
+    QDate m_today;
+    QVariantMap m_days;
+    QString m_cutNote;
     QHash<QString, QString> m_siteNames;
 };
 

@@ -55,8 +55,10 @@ QString rangeLabel(const HistoryRange &range, bool isDefault)
     return shortDate(range.start) + QStringLiteral(" – ") + shortDate(range.end);
 }
 
-QList<HistoryRow> groupByDay(const QList<AttendanceRecord> &records)
+QList<HistoryRow> groupByDay(const QList<AttendanceRecord> &records, const std::optional<QDateTime> &cutAt)
 {
+    const std::optional<QDate> cutDay =
+        cutAt ? std::optional<QDate>(cutAt->toLocalTime().date()) : std::nullopt;
     QList<QDate> days;
     QHash<QDate, QList<AttendanceRecord>> byDay;
     for (const AttendanceRecord &r : records) {
@@ -70,6 +72,7 @@ QList<HistoryRow> groupByDay(const QList<AttendanceRecord> &records)
         HistoryRow header;
         header.header = true;
         header.day = day;
+        header.totalKnown = !cutDay || day > *cutDay;
         for (const AttendanceRecord &r : byDay.value(day))
             if (r.checkOutAt && !r.isVoided() && !r.isRefused())
                 header.totalSeconds += r.checkInAt.secsTo(*r.checkOutAt);
@@ -82,6 +85,15 @@ QList<HistoryRow> groupByDay(const QList<AttendanceRecord> &records)
         }
     }
     return rows;
+}
+
+QString historyCutNote(qsizetype shown, bool cut)
+{
+    if (!cut)
+        return {};
+    return QStringLiteral("Se muestran solo los %1 registros más recientes de este rango; los días que pueden "
+                          "tener más no muestran total.")
+        .arg(shown);
 }
 
 } // namespace brindle

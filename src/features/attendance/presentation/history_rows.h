@@ -34,11 +34,16 @@ struct HistoryRow {
     bool header = false;
     QDate day;
     qint64 totalSeconds = 0; // headers: closed records of the day, neither voided nor refused
+    bool totalKnown = true;   // headers: false for a day the list may lack records of
     AttendanceRecord record;  // records
 };
 
 // Records in the order received (newest first) grouped by the local calendar day of their
-// check-in; days follow the order of their first record.
-QList<HistoryRow> groupByDay(const QList<AttendanceRecord> &records);
+// check-in; days follow the order of their first record. Up to `cutAt` the records may be
+// incomplete (AttendanceHistory): those days' totals are not known.
+QList<HistoryRow> groupByDay(const QList<AttendanceRecord> &records, const std::optional<QDateTime> &cutAt = {});
+
+// What the list says when it shows only the newest records of its range; empty when it shows all.
+QString historyCutNote(qsizetype shown, bool cut);
 
 } // namespace brindle

@@ -7,6 +7,9 @@ namespace brindle {
 SupervisorDashboardController::SupervisorDashboardController(Deps deps, QObject *parent)
     : ScreenController(parent), m_deps(std::move(deps)), m_groups(new RowListModel({"recordId", "siteName", "userName", "detail"}, this))
 {
+    if (!m_deps.clock)
+        m_deps.clock = std::make_shared<WallClock>();
+    connect(m_deps.clock.get(), &WallClock::reached, this, &SupervisorDashboardController::showRows);
     connect(m_deps.dashboard.get(), &BlocBase::stateChanged, this, [this] { onState(true); });
     onState(false); // an error from before the screen opened is shown in the body only
 }
@@ -42,27 +45,48 @@ void SupervisorDashboardController::onState(bool entered)
 {
     const SupervisorDashboardState &state = m_deps.dashboard->state();
     if (const auto *loaded = std::get_if<SupervisorLoaded>(&state)) {
-        const QDateTime now = QDateTime::currentDateTime();
-        // A group's rows follow one another, so each site is one section of the list.
-        QList<QVariantMap> records;
-        QVariantMap counts;
-        for (const SiteGroup &group : loaded->bySite) {
-            counts.insert(group.siteName, int(group.records.size()));
-            for (const ActiveAttendance &r : group.records)
-                records << QVariantMap{{QStringLiteral("recordId"), r.id},
-                                       {QStringLiteral("siteName"), group.siteName},
-                                       {QStringLiteral("userName"), r.userName},
-                                       {QStringLiteral("detail"), QStringLiteral("%1 · hace %2")
-                                                                       .arg(r.checkInPointName,
-                                                                            durationText(r.checkInAt.secsTo(now)))}};
-        }
-        // the counts first: headers made while the rows change read them
-        m_siteCounts = counts;
-        m_groups->setRows(std::move(records));
+        m_bySite = loaded->bySite;
+        QVariantMap badges;
+        for (const SiteGroup &group : m_bySite)
+            badges.insert(group.siteName, activeBadge(group.records.size()));
+        // the badges first: headers made while the rows change read them
+        m_siteBadges = badges;
+        showRows();
     }
     if (const auto *error = std::get_if<SupervisorError>(&state); error && entered && isShown() && m_deps.notify)
         m_deps.notify(Notice::outcome(error->message, true));
     Q_EMIT changed();
+}
+
+void SupervisorDashboardController::showRows()
+{
+    const QDateTime now = m_deps.clock->now();
+    // A group's rows follow one another, so each site is one section of the list.
+    QList<QVariantMap> records;
+    std::optional<QDateTime> next;
+    for (const SiteGroup &group : m_bySite)
+        for (const ActiveAttendance &r : group.records) {
+            records << QVariantMap{{QStringLiteral("recordId"), r.id},
+                                   {QStringLiteral("siteName"), group.siteName},
+                                   {QStringLiteral("userName"), r.userName},
+                                   {QStringLiteral("detail"), activeDetail(r, now)}};
+            const QDateTime moves = nextMinuteSince(r.checkInAt, now);
+            next = next ? std::min(*next, moves) : moves;
+        }
+    // rows of the same records change in place: the list keeps its place and its focus
+    m_groups->setRows(std::move(records));
+    if (next && isShown())
+        m_deps.clock->wakeAt(*next);
+}
+
+QString activeDetail(const ActiveAttendance &record, const QDateTime &now)
+{
+    return QStringLiteral("%1 · hace %2").arg(record.checkInPointName, durationText(record.checkInAt.secsTo(now)));
+}
+
+QString activeBadge(qsizetype count)
+{
+    return QStringLiteral("%1 activos").arg(count);
 }
 
 } // namespace brindle

@@ -3,6 +3,7 @@
 #include "core/util/notice.h"
 #include "core/util/row_list_model.h"
 #include "core/util/screen_controller.h"
+#include "core/util/wall_clock.h"
 #include "features/supervisor/presentation/supervisor_dashboard_bloc.h"
 
 #include <QObject>
@@ -26,10 +27,10 @@ class SupervisorDashboardController : public ScreenController {
     Q_PROPERTY(QString kind READ kind NOTIFY changed)
     Q_PROPERTY(QString message READ message NOTIFY changed)
     // The active records grouped by site, one row each: id, siteName (the list's section),
-    // userName, and detail ("{point} · hace {elapsed}").
+    // userName, and detail ("{point} · hace {elapsed}", which moves on with the clock).
     Q_PROPERTY(brindle::RowListModel *groups READ groups CONSTANT)
-    // How many are active per site name, for the sections' headers.
-    Q_PROPERTY(QVariantMap siteCounts READ siteCounts NOTIFY changed)
+    // The badge of each site name for the sections' headers: "2 activos".
+    Q_PROPERTY(QVariantMap siteBadges READ siteBadges NOTIFY changed)
 public:
     struct Deps {
         std::shared_ptr<SupervisorDashboardBloc> dashboard;
@@ -42,6 +43,8 @@ public:
         std::function<QObject *()> openQrHostSetup;
         // The team screen's controller.
         std::function<QObject *()> openTeam;
+        // The time the elapsed texts count to; none: the device's.
+        std::shared_ptr<WallClock> clock;
     };
     explicit SupervisorDashboardController(Deps deps, QObject *parent = nullptr);
 
@@ -52,7 +55,7 @@ public:
     QString kind() const { return kindOf(m_deps.dashboard->state()); }
     QString message() const;
     RowListModel *groups() const { return m_groups; }
-    QVariantMap siteCounts() const { return m_siteCounts; }
+    QVariantMap siteBadges() const { return m_siteBadges; }
 
     Q_INVOKABLE void reload();
     // Null without the permission.
@@ -64,13 +67,24 @@ public:
 signals:
     void changed();
 
+protected:
+    void onStart() override { showRows(); }
+
 private:
     void onState(bool entered);
+    // The rows for the clock's time; while the screen shows, the clock wakes it when the first
+    // elapsed text moves on.
+    void showRows();
 
     Deps m_deps;
-    // built when the state arrives: the elapsed times do not tick
+    QList<SiteGroup> m_bySite;
     RowListModel *m_groups;
-    QVariantMap m_siteCounts;
+    QVariantMap m_siteBadges;
 };
+
+// "{point} · hace {elapsed}" of a record at `now`.
+QString activeDetail(const ActiveAttendance &record, const QDateTime &now);
+// "{count} activos", the same for every count.
+QString activeBadge(qsizetype count);
 
 } // namespace brindle

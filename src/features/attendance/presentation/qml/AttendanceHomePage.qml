@@ -165,7 +165,28 @@ Rectangle {
                 boundsBehavior: Flickable.DragAndOvershootBounds
                 // pull to refresh
                 onDragEnded: if (contentY < originY - 64) page.home.reload()
-                header: Item { width: list.width; height: 4 }
+                header: Item {
+                    width: list.width
+                    height: cutNote.text.length > 0 ? cutNote.implicitHeight + 12 : 4
+                    // only the newest records of the range are listed
+                    Text {
+                        id: cutNote
+                        objectName: "historyCutNote"
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.top: parent.top
+                        anchors.topMargin: 8
+                        visible: text.length > 0
+                        text: page.home ? page.home.rows.cutNote : ""
+                        textFormat: Text.PlainText
+                        wrapMode: Text.WordWrap
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                        font.family: Theme.font
+                        font.pixelSize: 12
+                        color: Theme.textMuted
+                    }
+                }
                 // room under the last record for the floating button
                 footer: Item { width: list.width; height: 96 }
 
@@ -174,6 +195,7 @@ Rectangle {
                 section.delegate: Item {
                     id: dayHeader
                     required property string section
+                    readonly property var day: page.home ? page.home.rows.days[section] : undefined
                     width: list.width
                     height: 40
                     RowLayout {
@@ -184,7 +206,7 @@ Rectangle {
                             Layout.fillWidth: true
                             Accessible.role: Accessible.StaticText
                             Accessible.name: text
-                            text: page.home ? page.home.rows.dayLabel(dayHeader.section) : ""
+                            text: dayHeader.day ? dayHeader.day.label : ""
                             textFormat: Text.PlainText
                             font.family: Theme.font
                             font.pixelSize: 14
@@ -193,7 +215,7 @@ Rectangle {
                         }
                         Text {
                             objectName: "dayTotal_" + dayHeader.section
-                            text: page.home ? page.home.rows.dayTotal(dayHeader.section) : ""
+                            text: dayHeader.day ? dayHeader.day.total : ""
                             textFormat: Text.PlainText
                             visible: text.length > 0
                             Accessible.role: Accessible.StaticText
@@ -209,7 +231,7 @@ Rectangle {
                 delegate: AttendanceRecordTile {
                     width: list.width
                     // the day lives in the section header; the tile says it too, for the screen reader
-                    dayLabel: page.home ? page.home.rows.dayLabel(ListView.section) : ""
+                    dayLabel: page.home && page.home.rows.days[ListView.section] ? page.home.rows.days[ListView.section].label : ""
                     // without a network there is nothing a tap could do
                     canSync: !synced && page.home.online
                     onSyncRequested: page.home.syncNow()

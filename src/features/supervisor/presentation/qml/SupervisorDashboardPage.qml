@@ -29,7 +29,7 @@ Rectangle {
 
     // "2 activos": the badge of a site's header
     function siteBadge(site) {
-        return (page.dashboard.siteCounts[site] || 0) + " activos"
+        return page.dashboard.siteBadges[site] || ""
     }
     function confirmClose(record) {
         confirm.record = record
