@@ -3,6 +3,7 @@
 #include "features/supervisor/data/active_attendance_model.h"
 #include "features/supervisor/data/supervisor_repository_impl.h"
 #include "features/supervisor/presentation/supervisor_dashboard_bloc.h"
+#include "features/supervisor/presentation/supervisor_dashboard_controller.h"
 
 #include <QJsonDocument>
 #include <QtTest>
@@ -43,6 +44,26 @@ public:
 class TstSupervisor : public QObject {
     Q_OBJECT
 private slots:
+    // A row's detail: the point and how long ago; without a point, no stray separator.
+    void rowDetail_data()
+    {
+        QTest::addColumn<QString>("point");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("with a point") << "Acceso principal" << "Acceso principal · hace 6m";
+        QTest::newRow("without a point") << "" << "hace 6m";
+        QTest::newRow("blank point") << "  " << "hace 6m";
+    }
+    void rowDetail()
+    {
+        QFETCH(QString, point);
+        QFETCH(QString, detail);
+        const QDateTime now = QDateTime::currentDateTime();
+        ActiveAttendance record;
+        record.checkInPointName = point;
+        record.checkInAt = now.addSecs(-6 * 60);
+        QCOMPARE(activeDetail(record, now), detail);
+    }
+
     // The seed in its two groups; a closed record stays closed for the back end's life, and with
     // all three closed nobody is left.
     void seedGroupsAndClosing()

@@ -81,7 +81,11 @@ void SupervisorDashboardController::showRows()
 
 QString activeDetail(const ActiveAttendance &record, const QDateTime &now)
 {
-    return QStringLiteral("%1 · hace %2").arg(record.checkInPointName, durationText(record.checkInAt.secsTo(now)));
+    const QString ago = QStringLiteral("hace ") + durationText(record.checkInAt.secsTo(now));
+    // a check-in without a point has nothing to put before the separator
+    if (record.checkInPointName.trimmed().isEmpty())
+        return ago;
+    return record.checkInPointName + QStringLiteral(" · ") + ago;
 }
 
 QString activeBadge(qsizetype count)
