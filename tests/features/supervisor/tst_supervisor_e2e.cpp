@@ -17,6 +17,14 @@ using namespace brindle;
 
 namespace {
 
+// The dashboard page alone in a window of its own, over `dashboard`.
+QQuickWindow *showDashboard(QQmlApplicationEngine &engine, SupervisorDashboardController &dashboard)
+{
+    return test::showPage(engine, {{QStringLiteral("dashboard"), QVariant::fromValue(&dashboard)}},
+                          "required property SupervisorDashboardController dashboard",
+                          "SupervisorDashboardPage { anchors.fill: parent; dashboard: w.dashboard; auth: null }");
+}
+
 struct Supervisor : test::AppUi {
     void openDashboard()
     {
@@ -402,9 +410,7 @@ private slots:
         SupervisorDashboardController dashboard(std::move(deps));
         h.start();
         QQmlApplicationEngine engine;
-        QQuickWindow *window = test::showPage(engine, {{QStringLiteral("dashboard"), QVariant::fromValue(&dashboard)}},
-                                              "required property SupervisorDashboardController dashboard",
-                                              "SupervisorDashboardPage { anchors.fill: parent; dashboard: w.dashboard; auth: null }");
+        QQuickWindow *window = showDashboard(engine, dashboard);
         QVERIFY(window);
         bloc->add(SupervisorLoadRequested{});
         QTRY_VERIFY(test::findItem(window->contentItem(), QStringLiteral("activeRecord_a1"), true));
@@ -430,9 +436,7 @@ private slots:
         SupervisorDashboardController dashboard(std::move(deps));
         h.start();
         QQmlApplicationEngine engine;
-        QQuickWindow *window = test::showPage(engine, {{QStringLiteral("dashboard"), QVariant::fromValue(&dashboard)}},
-                                              "required property SupervisorDashboardController dashboard",
-                                              "SupervisorDashboardPage { anchors.fill: parent; dashboard: w.dashboard; auth: null }");
+        QQuickWindow *window = showDashboard(engine, dashboard);
         QVERIFY(window);
         const auto shown = [window](const char *name) {
             QQuickItem *i = test::findItem(window->contentItem(), QString::fromLatin1(name), true);
