@@ -59,14 +59,9 @@ struct Marked : test::AppUi {
             s.saveWorkOrder(o);
         }
         // Ana is on site, so the supervisor sees her and she sees her history.
-        dev::Record open;
-        open.tenantId = QStringLiteral("t-demo-001");
-        open.userId = 101;
-        open.clientId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        open.siteId = QStringLiteral("site-planta-vallejo");
+        dev::Record open = test::demoWorkerRecord(QStringLiteral("site-planta-vallejo"),
+                                                  QDateTime::currentDateTimeUtc().addSecs(-3600));
         open.checkInPointId = QStringLiteral("cp-vallejo-acceso");
-        open.method = QStringLiteral("gps");
-        open.checkInAt = QDateTime::currentDateTimeUtc().addSecs(-3600);
         open.location = dev::LatLng{19.4897, -99.1580};
         recordId = s.addRecord(open).id;
     }

@@ -2,6 +2,10 @@
 
 #include "dev_server.h"
 
+#include <QUuid>
+
+#include <optional>
+
 namespace brindle::test {
 
 // The development back end as the fixtures start it. Its password cost lies below that of the
@@ -21,6 +25,25 @@ inline dev::DevServerSettings devSettings()
     dev::DevServerSettings s = plainDevSettings();
     s.qrSecret = QByteArrayLiteral("test-shared-qr-secret");
     return s;
+}
+
+// A GPS record of the demo worker at `siteId` as the back end keeps it: open, or closed at
+// `checkOutAt`.
+inline dev::Record demoWorkerRecord(const QString &siteId, const QDateTime &checkInAt,
+                                    const std::optional<QDateTime> &checkOutAt = std::nullopt)
+{
+    dev::Record r;
+    r.tenantId = QStringLiteral("t-demo-001");
+    r.userId = 101;
+    r.clientId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    r.siteId = siteId;
+    r.method = QStringLiteral("gps");
+    r.checkInAt = checkInAt.toUTC();
+    if (checkOutAt) {
+        r.checkOutAt = checkOutAt->toUTC();
+        r.status = QStringLiteral("closed");
+    }
+    return r;
 }
 
 } // namespace brindle::test

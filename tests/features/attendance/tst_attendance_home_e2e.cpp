@@ -149,16 +149,8 @@ private slots:
         Home h;
         const QDate day = QDateTime::currentDateTime().addSecs(-180).date();
         const QString total = QStringLiteral("dayTotal_") + day.toString(Qt::ISODate);
-        dev::Record earlier;
-        earlier.tenantId = QStringLiteral("t-demo-001");
-        earlier.userId = 101;
-        earlier.clientId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        earlier.siteId = QStringLiteral("site-planta-vallejo");
-        earlier.method = QStringLiteral("gps");
-        earlier.checkInAt = day.startOfDay().toUTC();
-        earlier.checkOutAt = earlier.checkInAt.addSecs(600);
-        earlier.status = QStringLiteral("closed");
-        h.server.store().addRecord(earlier);
+        h.server.store().addRecord(test::demoWorkerRecord(QStringLiteral("site-planta-vallejo"), day.startOfDay(),
+                                                          day.startOfDay().addSecs(600)));
         // The back end's clock, which the app goes by, three minutes behind for the check-in.
         h.server.setClock([] { return QDateTime::currentDateTimeUtc().addSecs(-180); });
         h.signIn();

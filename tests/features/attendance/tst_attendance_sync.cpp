@@ -870,16 +870,8 @@ private slots:
         Fixture f;
         const QDate day = QDate::currentDate().addDays(-1);
         for (int hour : {8, 9, 10}) {
-            dev::Record r;
-            r.tenantId = QStringLiteral("t-demo-001");
-            r.userId = 101;
-            r.clientId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-            r.siteId = QStringLiteral("site-oficina-reforma");
-            r.method = QStringLiteral("gps");
-            r.checkInAt = QDateTime(day, QTime(hour, 0)).toUTC();
-            r.checkOutAt = r.checkInAt.addSecs(1800);
-            r.status = QStringLiteral("closed");
-            f.server.store().addRecord(r);
+            const QDateTime in(day, QTime(hour, 0));
+            f.server.store().addRecord(test::demoWorkerRecord(QStringLiteral("site-oficina-reforma"), in, in.addSecs(1800)));
         }
         std::function<int(Transaction &)> fill = [&](Transaction &tx) {
             for (int i = 0; i < localRows; ++i) {
