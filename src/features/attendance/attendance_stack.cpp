@@ -38,6 +38,7 @@ QObject *AttendanceStack::openCheckIn(const Site &site, SitePointPicker *points)
     deps.picker = points;
     deps.location = context.location;
     deps.useCases = useCases;
+    deps.network = context.connectivity;
     deps.notify = context.notify;
     deps.errors = context.errors;
     return new CheckInController(std::move(deps), site, context.owner.userId, context.owner.tenantId);

@@ -16,6 +16,7 @@ SitesStack makeSitesStack(const SessionContext &c)
         std::make_shared<CheckInPointRepositoryImpl>(std::make_shared<CheckInPointLocalDatasource>(c.db, c.owner, c.cacheGate),
                                                      std::make_shared<CheckInPointRemoteDatasourceImpl>(c.api), tenantId)));
     s.points->setErrorSink(c.errors);
+    s.network = c.connectivity;
     if (c.warmUp)
         s.sites->add(SiteLoadRequested{});
     return s;

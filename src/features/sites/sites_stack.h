@@ -12,9 +12,10 @@ namespace brindle {
 struct SitesStack {
     std::shared_ptr<SiteBloc> sites;
     std::shared_ptr<CheckInPointBloc> points;
+    std::shared_ptr<ConnectivityMonitor> network;
 
     // A site and point chooser for one screen (owned by whoever takes it).
-    SitePointPicker *newPicker() const { return new SitePointPicker(sites, points); }
+    SitePointPicker *newPicker() const { return new SitePointPicker(sites, points, network); }
     QCoro::Task<> close() const;
 };
 

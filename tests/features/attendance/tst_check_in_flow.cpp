@@ -1,5 +1,6 @@
 #include "core/async/detached.h"
 #include "core/async/wait_for.h"
+#include "core/error/exceptions.h"
 #include "core/network/api_hooks.h"
 #include "core/platform/secure_keys.h"
 #include "core/qr/qr_check_in_payload.h"
@@ -32,6 +33,7 @@ struct Fixture : test::SignedInBackend {
     std::shared_ptr<AttendanceBloc> attendance;
     std::shared_ptr<CheckInPointBloc> points;
     std::shared_ptr<test::FakeGeolocation> geo = std::make_shared<test::FakeGeolocation>();
+    std::shared_ptr<test::FakeConnectivity> network = std::make_shared<test::FakeConnectivity>();
     QList<Bar> bars;
 
     Fixture() : SignedInBackend(QStringLiteral("brindle.devserver.info=false"))
@@ -52,9 +54,10 @@ struct Fixture : test::SignedInBackend {
     {
         CheckInController::Deps deps;
         deps.attendance = attendance;
-        deps.picker = new SitePointPicker(nullptr, points);
+        deps.picker = new SitePointPicker(nullptr, points, network);
         deps.location = std::make_shared<LocationService>(geo);
         deps.useCases = useCases;
+        deps.network = network;
         deps.notify = [this](const Notice &n) { bars << Bar{n.text, n.kind == Notice::Kind::Error}; };
         Site site;
         site.id = siteId;
@@ -151,6 +154,27 @@ private slots:
         c->submitScan(QrCheckInPayload::link("cp-reforma-recepcion", token));
         QTRY_VERIFY(c->hasRecord());
         QCOMPARE(f.server.store().allRecords().first().method, QStringLiteral("qr_code"));
+    }
+
+    // What could not be had offline is asked for again when the network returns: the points'
+    // "Sin conexión a internet" leaves and the banner comes.
+    void offlineErrorsLeaveWhenTheNetworkReturns()
+    {
+        Fixture f;
+        f.geo->position = GeoPosition{19.4897, -99.1580, 5, {}};
+        f.server.setOffline(true);
+        f.network->kinds = {ConnectionKind::None};
+        auto c = f.open("site-planta-vallejo", "Planta Vallejo");
+        QTRY_COMPARE(c->picker()->pointsKind(), QStringLiteral("error"));
+        QCOMPARE(c->picker()->pointsError(), messages::noConnection);
+        QTRY_COMPARE(c->bannerKind(), QStringLiteral("none"));
+
+        f.server.setOffline(false);
+        f.network->set({ConnectionKind::Wifi});
+        QTRY_COMPARE(c->picker()->pointNames(), (QStringList{"Acceso principal", "Almacén"}));
+        QCOMPARE(c->picker()->pointsKind(), QStringLiteral("list"));
+        QTRY_COMPARE(c->bannerKind(), QStringLiteral("inside"));
+        QVERIFY(f.bars.isEmpty());
     }
 
     // Site A's answer arriving while site B's screen is shown stays off B's screen.

@@ -15,6 +15,18 @@ CheckInController::CheckInController(Deps deps, Site site, QString userId, QStri
     m_deps.picker->setParent(this);
     m_deps.picker->fixSite(m_site);
     connect(m_deps.picker, &SitePointPicker::changed, this, &CheckInController::changed);
+    if (m_deps.network)
+        connect(m_deps.network.get(), &ConnectivityMonitor::changed, this, &CheckInController::onNetwork);
+}
+
+void CheckInController::onNetwork(const QList<ConnectionKind> &kinds)
+{
+    // A status that could not be had offline is asked for once the network is back.
+    if (!isShown() || !hasConnection(kinds) || m_checkingGeofence || m_status)
+        return;
+    m_checkingGeofence = true;
+    Q_EMIT changed();
+    runDetached(loadGeofence(), this, m_deps.errors);
 }
 
 void CheckInController::onStart()

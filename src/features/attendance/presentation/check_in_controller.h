@@ -3,6 +3,7 @@
 #include "core/util/screen_controller.h"
 #include "core/error/user_error_sink.h"
 #include "core/location/location_service.h"
+#include "core/platform/connectivity_monitor.h"
 #include "core/util/notice.h"
 #include "features/attendance/domain/attendance_use_cases.h"
 #include "features/attendance/presentation/attendance_bloc.h"
@@ -20,7 +21,8 @@ namespace brindle {
 
 // One check-in screen for one site: it follows the session's attendance state machine (ignoring
 // what it answers for other sites), offers the site's check-in points through its picker, reads
-// the geofence status once, and sends the screen's check-in and check-out. While one of them
+// the geofence status once (again when the network returns without one), and sends the screen's
+// check-in and check-out. While one of them
 // runs, further taps do nothing.
 class CheckInController : public ScreenController {
     Q_OBJECT
@@ -43,6 +45,8 @@ public:
         std::shared_ptr<LocationService> location;
         // Asked for the geofence status.
         std::shared_ptr<AttendanceUseCases> useCases;
+        // none: the geofence status is asked for once only
+        std::shared_ptr<ConnectivityMonitor> network;
         Notify notify;
         std::weak_ptr<UserErrorSink> errors;
     };
@@ -74,6 +78,7 @@ protected:
 
 private:
     void onAttendanceState();
+    void onNetwork(const QList<ConnectionKind> &kinds);
     std::optional<AttendanceRecord> openRecord() const;
     QCoro::Task<> loadGeofence();
     QCoro::Task<> checkInTask();

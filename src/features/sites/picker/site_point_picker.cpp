@@ -1,5 +1,6 @@
 #include "features/sites/picker/site_point_picker.h"
 
+#include "core/platform/connectivity_monitor.h"
 #include "features/sites/presentation/site_bloc.h"
 
 namespace brindle {
@@ -20,12 +21,17 @@ qsizetype indexOfId(const QList<T> &items, const QString &id)
 } // namespace
 
 SitePointPicker::SitePointPicker(std::shared_ptr<SiteBloc> sites, std::shared_ptr<CheckInPointBloc> points,
-                                 QObject *parent)
-    : QObject(parent), m_sitesBloc(std::move(sites)), m_pointsBloc(std::move(points))
+                                 std::shared_ptr<ConnectivityMonitor> network, QObject *parent)
+    : QObject(parent), m_sitesBloc(std::move(sites)), m_pointsBloc(std::move(points)), m_network(std::move(network))
 {
     if (m_sitesBloc)
         connect(m_sitesBloc.get(), &BlocBase::stateChanged, this, &SitePointPicker::onSites);
     connect(m_pointsBloc.get(), &BlocBase::stateChanged, this, &SitePointPicker::onPoints);
+    if (m_network)
+        connect(m_network.get(), &ConnectivityMonitor::changed, this, [this](const QList<ConnectionKind> &kinds) {
+            if (hasConnection(kinds))
+                retryFailed();
+        });
 }
 
 SitePointPicker::~SitePointPicker() = default;
@@ -152,6 +158,19 @@ void SitePointPicker::askForPoints(const QString &siteId)
 {
     m_pointsKind = QStringLiteral("progress");
     m_pointsBloc->add(CheckInPointLoadRequested{siteId});
+}
+
+void SitePointPicker::retryFailed()
+{
+    if (!m_started)
+        return;
+    if (m_sitesBloc && !m_fixed && std::holds_alternative<SiteError>(m_sitesBloc->state()))
+        m_sitesBloc->add(SiteLoadRequested{});
+    const QString siteId = chosenSiteId();
+    if (m_pointsKind == QLatin1String("error") && !siteId.isEmpty()) {
+        askForPoints(siteId);
+        Q_EMIT changed();
+    }
 }
 
 void SitePointPicker::onSites()

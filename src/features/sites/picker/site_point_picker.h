@@ -13,10 +13,12 @@ namespace brindle {
 
 class SiteBloc;
 class CheckInPointBloc;
+class ConnectivityMonitor;
 
 // A site and one of its check-in points, chosen on one screen over the session's site and point
 // state machines. The choice is kept by id: a reload that reorders or drops sites or points never
-// leaves another one chosen, and a point is only ever one of the chosen site's.
+// leaves another one chosen, and a point is only ever one of the chosen site's. A list that could
+// not be loaded is asked for again when the network returns, so its error does not outstay it.
 class SitePointPicker : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -30,9 +32,9 @@ class SitePointPicker : public QObject {
     Q_PROPERTY(QString pointsError READ pointsError NOTIFY changed)
     Q_PROPERTY(int selectedPoint READ selectedPoint WRITE selectPoint NOTIFY changed)
 public:
-    // `sites` may be none for a screen whose site is fixed.
+    // `sites` may be none for a screen whose site is fixed; without `network`, nothing is asked again.
     SitePointPicker(std::shared_ptr<SiteBloc> sites, std::shared_ptr<CheckInPointBloc> points,
-                    QObject *parent = nullptr);
+                    std::shared_ptr<ConnectivityMonitor> network = nullptr, QObject *parent = nullptr);
     ~SitePointPicker() override;
 
     // A screen for one site: only its points are chosen from, and the sites are not asked for.
@@ -68,9 +70,11 @@ private:
     void askForPoints(const QString &siteId);
     void onSites();
     void onPoints();
+    void retryFailed();
 
     std::shared_ptr<SiteBloc> m_sitesBloc;
     std::shared_ptr<CheckInPointBloc> m_pointsBloc;
+    std::shared_ptr<ConnectivityMonitor> m_network;
     std::optional<Site> m_fixed;
     QString m_siteId;
     QString m_pointId;
