@@ -1,14 +1,24 @@
 #include "core/util/wall_clock.h"
 
+#include "core/util/trusted_clock.h"
+
 #include <algorithm>
 
 namespace brindle {
 
-WallClock::WallClock(QObject *parent) : QObject(parent)
+WallClock::WallClock(QObject *parent) : WallClock(nullptr, parent) {}
+
+WallClock::WallClock(std::shared_ptr<const TrustedClock> trusted, QObject *parent)
+    : QObject(parent), m_trusted(std::move(trusted))
 {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &WallClock::reached);
+}
+
+QDateTime WallClock::now() const
+{
+    return m_trusted ? m_trusted->now() : QDateTime::currentDateTime();
 }
 
 void WallClock::wakeAt(const QDateTime &at)

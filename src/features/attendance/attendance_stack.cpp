@@ -51,6 +51,7 @@ QObject *AttendanceStack::openHome(SitePointPicker *sites, std::weak_ptr<SyncEng
     deps.history = history;
     deps.sites = sites;
     deps.connectivity = context.connectivity;
+    deps.clock = std::make_shared<WallClock>(context.clock);
     deps.userId = context.owner.userId;
     deps.displayName = std::move(displayName);
     deps.canManageTeam = canManageTeam;

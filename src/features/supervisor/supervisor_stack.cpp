@@ -27,6 +27,7 @@ QObject *SupervisorStack::openDashboard(Access access) const
     deps.canClose = access.canClose;
     deps.canQrHost = access.canQrHost;
     deps.canManageTeam = access.canManageTeam;
+    deps.clock = std::make_shared<WallClock>(context.clock);
     deps.notify = context.notify;
     deps.openQrHostSetup = std::move(access.openQrHostSetup);
     deps.openTeam = std::move(access.openTeam);

@@ -21,6 +21,8 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QUuid>
+#include "core/util/wall_clock.h"
+
 #include <QtTest>
 
 #include <ctime>
@@ -457,6 +459,11 @@ private slots:
         const auto checkedIn = waitForTask(repository->checkIn(f.gps("site-planta-vallejo", 19.4897, -99.1580)));
         QVERIFY(checkedIn.valueOrThrow().isSynced);
         QVERIFY(std::abs(checkedIn.valueOrThrow().checkInAt.secsTo(QDateTime::currentDateTime())) < 5);
+        // The screens' "hace 5m" and "Hoy" count from the back end's time too, here two hours on.
+        auto ahead = std::make_shared<TrustedClock>();
+        ahead->learn(QDateTime::currentDateTimeUtc().addSecs(2 * 3600));
+        const WallClock screens(ahead);
+        QVERIFY(std::abs(screens.now().secsTo(QDateTime::currentDateTime().addSecs(2 * 3600))) < 5);
 
         // A moment of another start of the device is not placed by this start's boot clock.
         const ClockMoment earlier{QDateTime::currentDateTime().addSecs(-600), QStringLiteral("boot-0"), 5};
