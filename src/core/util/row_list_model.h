@@ -7,8 +7,9 @@
 namespace brindle {
 
 // Rows of one kind for a list on screen: each row a map whose keys are the roles the delegates
-// bind. A new set of rows with the same ids in the same order updates in place, so a list keeps
-// its scroll position and its open delegates when one row changes.
+// bind. A new set of rows is matched to the shown ones by id: the model says which rows were
+// removed, inserted, moved or changed, never starts over, so a list keeps its scroll position
+// and its open delegates. Ids are unique within a set; a set that repeats one resets the model.
 class RowListModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY countChanged)

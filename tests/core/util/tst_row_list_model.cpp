@@ -1,5 +1,7 @@
 #include "core/util/row_list_model.h"
 
+#include <QAbstractItemModelTester>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -48,34 +50,87 @@ private slots:
         QCOMPARE(changed.size(), 1);
     }
 
-    void otherIdsReset_data()
+    void otherIdsMoveRows_data()
     {
         QTest::addColumn<QStringList>("ids");
-        QTest::addColumn<bool>("countChanges");
-        QTest::newRow("one replaced") << QStringList{"a", "x", "c"} << false;
-        QTest::newRow("reordered") << QStringList{"c", "b", "a"} << false;
-        QTest::newRow("one more") << QStringList{"a", "b", "c", "d"} << true;
-        QTest::newRow("emptied") << QStringList{} << true;
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<int>("inserted");
+        QTest::addColumn<int>("moved");
+        QTest::newRow("one replaced") << QStringList{"a", "x", "c"} << 1 << 1 << 0;
+        QTest::newRow("reordered") << QStringList{"c", "b", "a"} << 0 << 0 << 2;
+        QTest::newRow("one more") << QStringList{"a", "b", "c", "d"} << 0 << 1 << 0;
+        QTest::newRow("one at the top") << QStringList{"z", "a", "b", "c"} << 0 << 1 << 0;
+        QTest::newRow("two gone") << QStringList{"b"} << 2 << 0 << 0;
+        QTest::newRow("emptied, one range") << QStringList{} << 1 << 0 << 0;
     }
-    // Any other ids: one reset with the new rows, and the count notifies only when it moved.
-    void otherIdsReset()
+    // Other ids: the rows that went, came or moved say so, one by one, and nothing is reset.
+    void otherIdsMoveRows()
     {
         QFETCH(QStringList, ids);
-        QFETCH(bool, countChanges);
+        QFETCH(int, removed);
+        QFETCH(int, inserted);
+        QFETCH(int, moved);
         RowListModel model({"id", "name"});
         model.setRows(rowsOf({"a", "b", "c"}));
-        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy removes(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy moves(&model, &QAbstractItemModel::rowsMoved);
         QSignalSpy count(&model, &RowListModel::countChanged);
 
         model.setRows(rowsOf(ids));
 
-        QCOMPARE(reset.size(), 1);
-        QCOMPARE(changed.size(), 0);
-        QCOMPARE(count.size(), countChanges ? 1 : 0);
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(removes.size(), removed);
+        QCOMPARE(inserts.size(), inserted);
+        QCOMPARE(moves.size(), moved);
+        QCOMPARE(count.size(), ids.size() != 3 ? 1 : 0);
         QCOMPARE(model.rowCount(), int(ids.size()));
         for (int i = 0; i < ids.size(); ++i)
             QCOMPARE(model.get(i).value(QStringLiteral("id")).toString(), ids.at(i));
+    }
+
+    // Any sequence of sets: the model holds each set in order, a row that stays keeps its
+    // persistent index (what a view's delegate and a screen reader's place hang on), and the
+    // model's signals are consistent throughout.
+    void anySequenceEndsAsTheSet()
+    {
+        RowListModel model({"id", "name"});
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QStringList pool{"a", "b", "c", "d", "e", "f", "g"};
+        QRandomGenerator random(7);
+        for (int round = 0; round < 300; ++round) {
+            QStringList ids = pool;
+            std::shuffle(ids.begin(), ids.end(), random);
+            ids = ids.mid(0, int(random.bounded(pool.size() + 1)));
+            const QList<QVariantMap> before = model.rows();
+            QList<QPersistentModelIndex> kept;
+            for (int i = 0; i < model.rowCount(); ++i)
+                kept << QPersistentModelIndex(model.index(i));
+            QList<QVariantMap> next = rowsOf(ids);
+            if (!next.isEmpty())
+                next.first().insert(QStringLiteral("name"), QString::number(round));
+            model.setRows(next);
+            QCOMPARE(model.rows(), next);
+            for (int i = 0; i < kept.size(); ++i) {
+                const QString id = before.at(i).value(QStringLiteral("id")).toString();
+                QCOMPARE(kept.at(i).isValid(), ids.contains(id));
+                if (kept.at(i).isValid())
+                    QCOMPARE(model.get(kept.at(i).row()).value(QStringLiteral("id")).toString(), id);
+            }
+        }
+    }
+
+    // Ids that repeat cannot be matched: one reset, then the rows as given.
+    void repeatedIdsReset()
+    {
+        RowListModel model({"id", "name"});
+        model.setRows(rowsOf({"a", "b"}));
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        model.setRows(rowsOf({"a", "a", "b"}));
+        QCOMPARE(reset.size(), 1);
+        QCOMPARE(model.rowCount(), 3);
     }
 };
 
