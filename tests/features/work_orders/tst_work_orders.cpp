@@ -13,10 +13,10 @@
 #include "features/work_orders/presentation/work_orders_bloc.h"
 #include "features/work_orders/presentation/work_orders_controller.h"
 #include "features/work_orders/work_orders_stack.h"
-#include "core/async/pause.h"
 #include "support/dev_settings.h"
 #include "support/fakes.h"
 
+#include <QCoro/QCoroTimer>
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -157,7 +157,7 @@ public:
         const QList<WorkOrder> copy = co_await inner->getMyOrders(tenantId, userId);
         copied = true;
         while (hold)
-            co_await pause(5ms);
+            co_await QCoro::sleepFor(5ms);
         co_return copy;
     }
     QCoro::Task<> startOrder(QString orderId, QString changeId) override
