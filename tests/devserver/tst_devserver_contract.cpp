@@ -374,6 +374,7 @@ private slots:
         const QString acceso = QStringLiteral("cp-vallejo-acceso"), almacen = QStringLiteral("cp-vallejo-almacen");
         QTest::newRow("session code, online") << acceso << "acceso" << 0 << 0 << false << 201;
         QTest::newRow("previous window") << acceso << "acceso" << 0 << -10 << false << 201;
+        QTest::newRow("two windows back, sent online") << acceso << "acceso" << 0 << -20 << false << 422;
         QTest::newRow("two minutes old, sent online") << acceso << "acceso" << 0 << -120 << false << 422;
         QTest::newRow("another point's code") << almacen << "acceso" << 0 << 0 << false << 422;
         QTest::newRow("queued, scanned inside the session") << acceso << "acceso" << -180 << 0 << false << 201;
@@ -418,8 +419,8 @@ private slots:
         QCOMPARE(answer.status, status);
     }
 
-    // A host session: a secret of its own, a heartbeat that renews the lease, an end after which
-    // no heartbeat revives it; without the host permission nobody ends it.
+    // A host session: a secret of its own, a heartbeat that renews the lease, an end (or a lease
+    // that lapsed) after which no heartbeat revives it; without the host permission nobody ends it.
     void hostSessionLifecycle()
     {
         Fixture f;
@@ -440,6 +441,9 @@ private slots:
         QCOMPARE(f.client.send("DELETE", hostSessions + "/" + id).status, 204);
         QCOMPARE(f.client.post(hostSessions + "/" + id + "/heartbeat", {}).status, 410);
         QCOMPARE(f.client.post(hostSessions + "/" + otherId + "/heartbeat", {}).status, 200);
+        // a lease that lapsed without a heartbeat is over too
+        f.clock = f.clock.addSecs(301);
+        QCOMPARE(f.client.post(hostSessions + "/" + otherId + "/heartbeat", {}).status, 410);
     }
 
     // The installer's own orders; each change is made once per client change id (a resend answers
