@@ -457,7 +457,8 @@ private slots:
         waitForTask(aEngine->dispose());
     }
 
-    // Entries that cannot be read are set aside; the rest drain.
+    // Entries that cannot be read are set aside; the rest drain. One set aside is never sent, so
+    // it holds nothing of its order against the back end's copy at the next refresh.
     void unreadableEntriesAreSetAside()
     {
         Fixture f;
@@ -471,6 +472,10 @@ private slots:
         QCOMPARE(left[0].status, QStringLiteral("set_aside"));
         QCOMPARE(f.remote->received(), QStringList{"start wo2"});
         waitForTask(engine->dispose());
+
+        waitForTask(f.local->setOrderStatus(me, QStringLiteral("wo1"), WorkOrderStatus::blocked));
+        f.loadAndRefresh();
+        QCOMPARE(f.stored(QStringLiteral("wo1")).status, WorkOrderStatus::pending);
     }
 
     // Each change reaches the back end once: also when its answer is lost after the back end made
