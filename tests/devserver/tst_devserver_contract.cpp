@@ -61,6 +61,10 @@ private slots:
         QTest::newRow("malformed") << QByteArray("not-a-token") << QByteArray("t-demo-001") << 401;
         QTest::newRow("bad signature") << QByteArray("forged") << QByteArray("t-demo-001") << 401;
         QTest::newRow("expired") << QByteArray("expired") << QByteArray("t-demo-001") << 401;
+        // signed with the server's own key, an expiry beyond the integers: made-up claims without a
+        // version, and the worker's own claims long expired
+        QTest::newRow("made-up claims, expiry 1e300") << QByteArray("1e300") << QByteArray("t-demo-001") << 401;
+        QTest::newRow("expiry -1e300") << QByteArray("-1e300") << QByteArray("t-demo-001") << 401;
         QTest::newRow("other tenant header") << QByteArray("good") << QByteArray("t-norbeck-002") << 403;
         QTest::newRow("no tenant header: the token's") << QByteArray("good") << QByteArray() << 200;
         QTest::newRow("good") << QByteArray("good") << QByteArray("t-demo-001") << 200;
@@ -80,6 +84,11 @@ private slots:
         } else if (token == "expired") {
             token = f.server.issueToken(worker).toLatin1();
             f.clock = f.clock.addSecs(9 * 3600);
+        } else if (token.endsWith("e300")) {
+            QJsonObject claims{{"sub", "101"}, {"tenant_id", "t-demo-001"}, {"exp", token.toDouble()}};
+            if (token.startsWith('-'))
+                claims.insert("ver", worker.tokenVersion);
+            token = signJwt(claims, f.server.settings().tokenKey).toLatin1();
         }
         f.client.token = token;
         f.client.tenant = tenant;
