@@ -2,9 +2,9 @@
 
 #include "app/app_launcher.h"
 #include "core/async/detached.h"
-#include "core/async/pause.h"
 #include "core/error/guard.h"
 
+#include <QCoro/QCoroTimer>
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -158,7 +158,7 @@ QCoro::Task<> AuthenticatedApp::prepareSignOut(SignOutReason reason, std::chrono
         auto done = std::make_shared<bool>(false);
         runDetached(flushAndMark(engine, done), engine.get(), m_services.errors);
         while (!*done && waited.elapsed() < bound.count())
-            co_await pause(std::chrono::milliseconds(50));
+            co_await QCoro::sleepFor(std::chrono::milliseconds(50));
     }
     // The pass ends with the session: it stops before its next entry, and the entry in flight is
     // waited for within what is left of the bound. What is left stays queued for this person.

@@ -61,6 +61,10 @@ private slots:
         QTest::newRow("malformed") << QByteArray("not-a-token") << QByteArray("t-demo-001") << 401;
         QTest::newRow("bad signature") << QByteArray("forged") << QByteArray("t-demo-001") << 401;
         QTest::newRow("expired") << QByteArray("expired") << QByteArray("t-demo-001") << 401;
+        // signed with the server's own key, an expiry beyond the integers: made-up claims without a
+        // version, and the worker's own claims long expired
+        QTest::newRow("made-up claims, expiry 1e300") << QByteArray("1e300") << QByteArray("t-demo-001") << 401;
+        QTest::newRow("expiry -1e300") << QByteArray("-1e300") << QByteArray("t-demo-001") << 401;
         QTest::newRow("other tenant header") << QByteArray("good") << QByteArray("t-norbeck-002") << 403;
         QTest::newRow("no tenant header: the token's") << QByteArray("good") << QByteArray() << 200;
         QTest::newRow("good") << QByteArray("good") << QByteArray("t-demo-001") << 200;
@@ -80,6 +84,11 @@ private slots:
         } else if (token == "expired") {
             token = f.server.issueToken(worker).toLatin1();
             f.clock = f.clock.addSecs(9 * 3600);
+        } else if (token.endsWith("e300")) {
+            QJsonObject claims{{"sub", "101"}, {"tenant_id", "t-demo-001"}, {"exp", token.toDouble()}};
+            if (token.startsWith('-'))
+                claims.insert("ver", worker.tokenVersion);
+            token = signJwt(claims, f.server.settings().tokenKey).toLatin1();
         }
         f.client.token = token;
         f.client.tenant = tenant;
@@ -374,6 +383,7 @@ private slots:
         const QString acceso = QStringLiteral("cp-vallejo-acceso"), almacen = QStringLiteral("cp-vallejo-almacen");
         QTest::newRow("session code, online") << acceso << "acceso" << 0 << 0 << false << 201;
         QTest::newRow("previous window") << acceso << "acceso" << 0 << -10 << false << 201;
+        QTest::newRow("two windows back, sent online") << acceso << "acceso" << 0 << -20 << false << 422;
         QTest::newRow("two minutes old, sent online") << acceso << "acceso" << 0 << -120 << false << 422;
         QTest::newRow("another point's code") << almacen << "acceso" << 0 << 0 << false << 422;
         QTest::newRow("queued, scanned inside the session") << acceso << "acceso" << -180 << 0 << false << 201;
@@ -418,8 +428,8 @@ private slots:
         QCOMPARE(answer.status, status);
     }
 
-    // A host session: a secret of its own, a heartbeat that renews the lease, an end after which
-    // no heartbeat revives it; without the host permission nobody ends it.
+    // A host session: a secret of its own, a heartbeat that renews the lease, an end (or a lease
+    // that lapsed) after which no heartbeat revives it; without the host permission nobody ends it.
     void hostSessionLifecycle()
     {
         Fixture f;
@@ -440,6 +450,9 @@ private slots:
         QCOMPARE(f.client.send("DELETE", hostSessions + "/" + id).status, 204);
         QCOMPARE(f.client.post(hostSessions + "/" + id + "/heartbeat", {}).status, 410);
         QCOMPARE(f.client.post(hostSessions + "/" + otherId + "/heartbeat", {}).status, 200);
+        // a lease that lapsed without a heartbeat is over too
+        f.clock = f.clock.addSecs(301);
+        QCOMPARE(f.client.post(hostSessions + "/" + otherId + "/heartbeat", {}).status, 410);
     }
 
     // The installer's own orders; each change is made once per client change id (a resend answers

@@ -2,11 +2,11 @@
 
 // The child process side of the crash tests: a line per event on standard output, read by the
 // parent, and the closing drain of whatever the killed runs left queued.
-#include "core/async/pause.h"
 #include "core/database/app_database.h"
 #include "core/sync/sync_engine.h"
 
 #include <QCoreApplication>
+#include <QCoro/QCoroTimer>
 
 #include <cstdio>
 
@@ -33,7 +33,7 @@ inline QCoro::Task<> drainAndExit(std::shared_ptr<AppDatabase> database, std::sh
             QCoreApplication::exit(0);
             co_return;
         }
-        co_await pause(std::chrono::milliseconds(100));
+        co_await QCoro::sleepFor(std::chrono::milliseconds(100));
     }
     const auto outbox = database->outboxTable();
     auto reading = outbox.select();

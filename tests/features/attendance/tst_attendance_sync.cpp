@@ -551,6 +551,39 @@ private slots:
         QVERIFY(!open.valueOrThrow());
     }
 
+    // A check-in given up takes only its own record's check-out along: another record whose
+    // check-in gets a server error in the same pass keeps its check-out queued, and it arrives
+    // with that check-in later.
+    void refusalForGoodDropsOnlyItsOwnCheckOut()
+    {
+        Fixture f;
+        const QString checkInPath = QStringLiteral("/api/v1/attendance/records/check-in");
+        const QString a = f.queueCheckIn();
+        waitForTask(f.local->checkOutTransaction(QDateTime::currentDateTime().addSecs(60), a));
+        const QString b = f.queueCheckIn();
+        waitForTask(f.local->checkOutTransaction(QDateTime::currentDateTime().addSecs(120), b));
+        for (int i = 0; i < SyncEngine::maxAttempts; ++i)
+            f.server.forceAnswer(checkInPath, 422, R"({"message":"Código QR inválido"})", "application/json");
+        f.server.forceStatus(checkInPath, 503, 1); // B's, in the pass that gives A up
+        for (int i = 0; i < SyncEngine::maxAttempts; ++i)
+            waitForTask(f.engine->trigger());
+        QVERIFY(f.row(a).refusal);
+        QVERIFY(!f.row(b).refusal);
+        const auto left = f.outbox();
+        QCOMPARE(left.size(), size_t(2)); // B's pair
+        QCOMPARE(left[0].attempts, 1);
+        QCOMPARE(left[1].operation, QStringLiteral("check_out"));
+        QCOMPARE(left[1].attempts, 0);
+
+        waitForTask(f.engine->trigger());
+        QVERIFY(f.outbox().empty());
+        QVERIFY(f.row(b).isSynced);
+        const auto records = f.server.store().allRecords();
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records.first().clientId, b);
+        QCOMPARE(records.first().status, QStringLiteral("closed"));
+    }
+
     // Only the signed-in person's entries are sent; another user's or another tenant's wait,
     // untouched and uncounted, and do not hold the pass.
     void entriesWaitForTheirOwner()

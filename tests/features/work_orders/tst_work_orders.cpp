@@ -13,10 +13,10 @@
 #include "features/work_orders/presentation/work_orders_bloc.h"
 #include "features/work_orders/presentation/work_orders_controller.h"
 #include "features/work_orders/work_orders_stack.h"
-#include "core/async/pause.h"
 #include "support/dev_settings.h"
 #include "support/fakes.h"
 
+#include <QCoro/QCoroTimer>
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -157,7 +157,7 @@ public:
         const QList<WorkOrder> copy = co_await inner->getMyOrders(tenantId, userId);
         copied = true;
         while (hold)
-            co_await pause(5ms);
+            co_await QCoro::sleepFor(5ms);
         co_return copy;
     }
     QCoro::Task<> startOrder(QString orderId, QString changeId) override
@@ -457,7 +457,8 @@ private slots:
         waitForTask(aEngine->dispose());
     }
 
-    // Entries that cannot be read are set aside; the rest drain.
+    // Entries that cannot be read are set aside; the rest drain. One set aside is never sent, so
+    // it holds nothing of its order against the back end's copy at the next refresh.
     void unreadableEntriesAreSetAside()
     {
         Fixture f;
@@ -471,6 +472,10 @@ private slots:
         QCOMPARE(left[0].status, QStringLiteral("set_aside"));
         QCOMPARE(f.remote->received(), QStringList{"start wo2"});
         waitForTask(engine->dispose());
+
+        waitForTask(f.local->setOrderStatus(me, QStringLiteral("wo1"), WorkOrderStatus::blocked));
+        f.loadAndRefresh();
+        QCOMPARE(f.stored(QStringLiteral("wo1")).status, WorkOrderStatus::pending);
     }
 
     // Each change reaches the back end once: also when its answer is lost after the back end made

@@ -3,7 +3,6 @@
 // prints a line for every change the repository has reported as stored. Killed at random moments
 // by the parent; a new run goes on from what the database holds.
 #include "core/async/detached.h"
-#include "core/async/pause.h"
 #include "core/network/api_hooks.h"
 #include "core/platform/secure_keys.h"
 #include "core/sync/sync_engine.h"
@@ -15,6 +14,7 @@
 #include "support/fakes.h"
 
 #include <QCoreApplication>
+#include <QCoro/QCoroTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -55,7 +55,7 @@ static QCoro::Task<> work(std::shared_ptr<WorkOrderRepositoryImpl> repo, std::sh
         // Read every time: what a killed run stored is where this one goes on.
         const Result<QList<WorkOrder>> loaded = co_await repo->getMyOrders();
         if (!loaded.isValue()) { // nothing stored yet and the back end is away
-            co_await brindle::pause(std::chrono::milliseconds(100));
+            co_await QCoro::sleepFor(std::chrono::milliseconds(100));
             continue;
         }
         const QList<WorkOrder> orders = loaded.valueOrThrow();
@@ -76,12 +76,12 @@ static QCoro::Task<> work(std::shared_ptr<WorkOrderRepositoryImpl> repo, std::sh
         if (stored.isValue())
             say(QStringLiteral("DONE %1 %2").arg(step->operation, id));
         // Paced, so the parent's kills land between changes as well as on them.
-        co_await brindle::pause(std::chrono::milliseconds(150));
+        co_await QCoro::sleepFor(std::chrono::milliseconds(150));
     }
     say(QStringLiteral("IDLE"));
     for (;;) { // what waits after a lost answer goes before its back-off
         runDetached(engine->trigger(), engine.get());
-        co_await brindle::pause(std::chrono::milliseconds(200));
+        co_await QCoro::sleepFor(std::chrono::milliseconds(200));
     }
 }
 

@@ -2,18 +2,6 @@
 
 namespace brindle {
 
-QString siteOf(const AttendanceState &state)
-{
-    return std::visit(
-        [](const auto &s) -> QString {
-            if constexpr (requires { s.siteId; })
-                return s.siteId;
-            else
-                return QString();
-        },
-        state);
-}
-
 static AttendanceState outcome(const QString &siteId, const Result<AttendanceRecord> &result)
 {
     if (result.isFailure())

@@ -100,8 +100,6 @@ struct AttendanceError {
 };
 using AttendanceState = std::variant<AttendanceInitial, AttendanceLoading, AttendanceLoaded, AttendanceSuccess, AttendanceError>;
 
-QString siteOf(const AttendanceState &state);
-
 class AttendanceBloc final : public Bloc<AttendanceState, AttendanceEvent> {
 public:
     explicit AttendanceBloc(std::shared_ptr<AttendanceUseCases> useCases)

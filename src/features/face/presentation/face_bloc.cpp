@@ -1,6 +1,6 @@
 #include "features/face/presentation/face_bloc.h"
 
-#include "core/async/pause.h"
+#include <QCoro/QCoroTimer>
 
 #include <algorithm>
 #include <limits>
@@ -9,7 +9,7 @@ namespace brindle {
 
 static QCoro::Task<> oneSecond()
 {
-    co_await pause(std::chrono::seconds(1));
+    co_await QCoro::sleepFor(std::chrono::seconds(1));
 }
 
 FaceBloc::FaceBloc(std::shared_ptr<FaceUseCases> useCases, Tick tick)

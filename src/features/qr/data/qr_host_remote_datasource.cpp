@@ -1,10 +1,11 @@
 #include "features/qr/data/qr_host_remote_datasource.h"
 
-#include "core/async/pause.h"
 #include "core/network/api_paths.h"
 #include "core/network/http_error_mapping.h"
 #include "core/network/json_answer.h"
 #include "features/qr/data/qr_host_session_model.h"
+
+#include <QCoro/QCoroTimer>
 
 namespace brindle {
 
@@ -71,7 +72,7 @@ QCoro::Task<> QrHostRemoteDatasourceChoice::endSession(QString sessionId)
 QCoro::Task<QrHostStart> QrHostRemoteDatasourceMock::startSession(QString checkInPointId)
 {
     const QString secret = m_secret; // the data source may go while this waits
-    co_await pause(m_startDelay);
+    co_await QCoro::sleepFor(m_startDelay);
     if (secret.isEmpty())
         throw ServerException(QStringLiteral("Este servidor no ofrece el modo QR Host."));
     co_return QrHostStart{QStringLiteral("mock-session-") + checkInPointId,
@@ -80,7 +81,7 @@ QCoro::Task<QrHostStart> QrHostRemoteDatasourceMock::startSession(QString checkI
 
 QCoro::Task<QDateTime> QrHostRemoteDatasourceMock::heartbeat(QString)
 {
-    co_await pause(m_heartbeatDelay);
+    co_await QCoro::sleepFor(m_heartbeatDelay);
     co_return QDateTime::currentDateTime().addSecs(leaseSeconds);
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <variant>
 
 namespace brindle {
 
@@ -34,5 +35,20 @@ struct CheckInPoint {
     QString toString() const;
     bool operator==(const CheckInPoint &) const = default;
 };
+
+// The site a state answers for: the `siteId` of its alternative, empty for one that names none
+// (an initial state). Screens shared by all sites drop another site's late answers by it.
+template<typename... States>
+QString siteOf(const std::variant<States...> &state)
+{
+    return std::visit(
+        [](const auto &s) -> QString {
+            if constexpr (requires { s.siteId; })
+                return s.siteId;
+            else
+                return QString();
+        },
+        state);
+}
 
 } // namespace brindle

@@ -19,18 +19,6 @@ QCoro::Task<> SiteBloc::onEvent(SiteEvent event)
     publish(fresh.isValue() ? SiteState(SiteLoaded{fresh.valueOrThrow()}) : SiteState(SiteError{fresh.failureValue().message()}));
 }
 
-QString siteOf(const CheckInPointState &state)
-{
-    return std::visit(
-        [](const auto &s) -> QString {
-            if constexpr (requires { s.siteId; })
-                return s.siteId;
-            else
-                return QString();
-        },
-        state);
-}
-
 QString pointsKindOf(const CheckInPointState &state)
 {
     if (const auto *loaded = std::get_if<CheckInPointLoaded>(&state))

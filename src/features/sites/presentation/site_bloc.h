@@ -100,8 +100,6 @@ struct CheckInPointError {
 };
 using CheckInPointState = std::variant<CheckInPointInitial, CheckInPointLoading, CheckInPointLoaded, CheckInPointError>;
 
-// The site a check-in point state answers for (empty for the initial state).
-QString siteOf(const CheckInPointState &state);
 // How a point picker shows a state: "progress", "empty", "list" or "error".
 QString pointsKindOf(const CheckInPointState &state);
 QList<CheckInPoint> loadedPointsOf(const CheckInPointState &state);

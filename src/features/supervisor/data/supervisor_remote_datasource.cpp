@@ -1,10 +1,11 @@
 #include "features/supervisor/data/supervisor_remote_datasource.h"
 
-#include "core/async/pause.h"
 #include "core/network/api_paths.h"
 #include "core/network/http_error_mapping.h"
 #include "core/network/json_answer.h"
 #include "features/supervisor/data/active_attendance_model.h"
+
+#include <QCoro/QCoroTimer>
 
 namespace brindle {
 
@@ -65,7 +66,7 @@ QList<ActiveAttendance> SupervisorRemoteDatasourceMock::seed(const QDateTime &no
 
 QCoro::Task<QList<ActiveAttendance>> SupervisorRemoteDatasourceMock::getRecords()
 {
-    co_await pause(m_readDelay);
+    co_await QCoro::sleepFor(m_readDelay);
     QList<ActiveAttendance> open;
     for (const ActiveAttendance &r : seed(QDateTime::currentDateTime()))
         if (!m_closed.contains(r.id))
@@ -75,7 +76,7 @@ QCoro::Task<QList<ActiveAttendance>> SupervisorRemoteDatasourceMock::getRecords(
 
 QCoro::Task<> SupervisorRemoteDatasourceMock::closeRecord(QString recordId)
 {
-    co_await pause(m_closeDelay);
+    co_await QCoro::sleepFor(m_closeDelay);
     m_closed.insert(recordId);
 }
 

@@ -1,10 +1,11 @@
 #include "features/team/data/team_remote_datasource.h"
 
-#include "core/async/pause.h"
 #include "core/network/api_paths.h"
 #include "core/network/http_error_mapping.h"
 #include "core/network/json_answer.h"
 #include "features/team/data/team_models.h"
+
+#include <QCoro/QCoroTimer>
 
 namespace brindle {
 
@@ -135,35 +136,35 @@ TeamRemoteDatasourceMock::TeamRemoteDatasourceMock(std::chrono::milliseconds rea
 
 QCoro::Task<QList<AppUser>> TeamRemoteDatasourceMock::getUsers()
 {
-    co_await pause(m_readDelay);
+    co_await QCoro::sleepFor(m_readDelay);
     const QList<AppUser> users = m_users; // a copy: GCC 12 would move a member named in co_return
     co_return users;
 }
 
 QCoro::Task<QList<Crew>> TeamRemoteDatasourceMock::getCrews()
 {
-    co_await pause(m_readDelay);
+    co_await QCoro::sleepFor(m_readDelay);
     const QList<Crew> crews = m_crews;
     co_return crews;
 }
 
 QCoro::Task<> TeamRemoteDatasourceMock::createUser(QString displayName, bool isSupervisor, QString username)
 {
-    co_await pause(m_readDelay);
+    co_await QCoro::sleepFor(m_readDelay);
     const int n = m_nextId++;
     m_users.append(AppUser{QStringLiteral("u%1").arg(n), displayName, username, true, isSupervisor});
 }
 
 QCoro::Task<> TeamRemoteDatasourceMock::createCrew(QString name)
 {
-    co_await pause(m_readDelay);
+    co_await QCoro::sleepFor(m_readDelay);
     const int n = m_nextId++;
     m_crews.append(Crew{QStringLiteral("c%1").arg(n), name, {}, {}});
 }
 
 QCoro::Task<> TeamRemoteDatasourceMock::setUserActive(QString userId, bool active)
 {
-    co_await pause(m_writeDelay);
+    co_await QCoro::sleepFor(m_writeDelay);
     for (AppUser &user : m_users)
         if (user.id == userId) {
             user = user.withActive(active);
@@ -173,7 +174,7 @@ QCoro::Task<> TeamRemoteDatasourceMock::setUserActive(QString userId, bool activ
 
 QCoro::Task<> TeamRemoteDatasourceMock::assignSupervisors(QString crewId, QStringList supervisorIds)
 {
-    co_await pause(m_writeDelay);
+    co_await QCoro::sleepFor(m_writeDelay);
     const auto crew = std::find_if(m_crews.begin(), m_crews.end(), [&](const Crew &c) { return c.id == crewId; });
     if (crew == m_crews.end())
         co_return;

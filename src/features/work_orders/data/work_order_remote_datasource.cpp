@@ -1,10 +1,11 @@
 #include "features/work_orders/data/work_order_remote_datasource.h"
 
-#include "core/async/pause.h"
 #include "core/network/api_paths.h"
 #include "core/network/http_error_mapping.h"
 #include "core/network/json_answer.h"
 #include "features/work_orders/data/work_order_model.h"
+
+#include <QCoro/QCoroTimer>
 
 namespace brindle {
 
@@ -155,7 +156,7 @@ bool WorkOrderRemoteDatasourceMock::seeded(const QString &orderId)
 
 QCoro::Task<QList<WorkOrder>> WorkOrderRemoteDatasourceMock::getMyOrders(QString tenantId, QString userId)
 {
-    co_await pause(m_readDelay);
+    co_await QCoro::sleepFor(m_readDelay);
     QList<WorkOrder> orders = seed(tenantId, userId, QDateTime::currentDateTime());
     for (WorkOrder &order : orders) {
         if (const auto status = m_statuses.constFind(order.id); status != m_statuses.constEnd())
@@ -169,28 +170,28 @@ QCoro::Task<QList<WorkOrder>> WorkOrderRemoteDatasourceMock::getMyOrders(QString
 
 QCoro::Task<> WorkOrderRemoteDatasourceMock::startOrder(QString orderId, QString)
 {
-    co_await pause(m_writeDelay);
+    co_await QCoro::sleepFor(m_writeDelay);
     m_statuses.insert(orderId, WorkOrderStatus::inProgress);
     m_received << QStringLiteral("start ") + orderId;
 }
 
 QCoro::Task<> WorkOrderRemoteDatasourceMock::completeItem(QString, QString itemId, std::optional<QString> notes, QString)
 {
-    co_await pause(m_writeDelay);
+    co_await QCoro::sleepFor(m_writeDelay);
     m_installed.insert(itemId, notes);
     m_received << QStringLiteral("complete_item ") + itemId;
 }
 
 QCoro::Task<> WorkOrderRemoteDatasourceMock::completeOrder(QString orderId, QString)
 {
-    co_await pause(m_writeDelay);
+    co_await QCoro::sleepFor(m_writeDelay);
     m_statuses.insert(orderId, WorkOrderStatus::completed);
     m_received << QStringLiteral("complete_order ") + orderId;
 }
 
 QCoro::Task<> WorkOrderRemoteDatasourceMock::reportBlockage(QString orderId, QString reason, QString)
 {
-    co_await pause(m_writeDelay);
+    co_await QCoro::sleepFor(m_writeDelay);
     m_statuses.insert(orderId, WorkOrderStatus::blocked);
     m_received << QStringLiteral("report_blockage ") + orderId + QStringLiteral(" ") + reason;
 }
