@@ -2,7 +2,7 @@
 
 namespace brindle {
 
-HistoryListModel::HistoryListModel(QObject *parent) : QAbstractListModel(parent) {}
+HistoryListModel::HistoryListModel(QObject *parent) : KeyedListModel(parent) {}
 
 void HistoryListModel::setRecords(const QList<AttendanceRecord> &records, const QDate &today,
                                   const std::optional<QDateTime> &cutAt)
@@ -18,9 +18,7 @@ void HistoryListModel::setRecords(const QList<AttendanceRecord> &records, const 
         m_cutNote = note;
         Q_EMIT cutNoteChanged();
     }
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
+    replaceRows(std::move(rows));
 }
 
 void HistoryListModel::setToday(const QDate &today)
@@ -52,20 +50,15 @@ void HistoryListModel::setSiteNames(QHash<QString, QString> names)
     if (names == m_siteNames)
         return;
     m_siteNames = std::move(names);
-    if (!m_rows.isEmpty())
-        Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), {SiteNameRole});
-}
-
-int HistoryListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0), index(rowCount() - 1), {SiteNameRole});
 }
 
 QVariant HistoryListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const HistoryRow &row = m_rows.at(index.row());
+    const HistoryRow &row = shownRows().at(index.row());
     const AttendanceRecord &r = row.record;
     switch (role) {
     case DayRole:

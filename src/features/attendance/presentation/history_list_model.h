@@ -2,7 +2,8 @@
 
 #include "features/attendance/presentation/history_rows.h"
 
-#include <QAbstractListModel>
+#include "core/util/keyed_list_model.h"
+
 #include <QHash>
 #include <QtQml/qqmlregistration.h>
 
@@ -10,7 +11,7 @@ namespace brindle {
 
 // The history as the list shows it: one row per record, in the order received, with its day as
 // the section the list groups by (the day's header reads its label and total from here).
-class HistoryListModel : public QAbstractListModel {
+class HistoryListModel : public KeyedListModel<HistoryRow> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("owned by the attendance home")
@@ -46,7 +47,6 @@ public:
     QVariantMap days() const { return m_days; }
     QString cutNote() const { return m_cutNote; }
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
@@ -54,10 +54,12 @@ signals:
     void daysChanged();
     void cutNoteChanged();
 
+protected:
+    QString keyOf(const HistoryRow &row) const override { return row.record.id; }
+
 private:
     void updateDays();
 
-    QList<HistoryRow> m_rows;    // records only
     QList<HistoryRow> m_headers; // one per day, in the list's order
     QDate m_today;
     QVariantMap m_days;

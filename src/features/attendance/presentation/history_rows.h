@@ -36,6 +36,7 @@ struct HistoryRow {
     qint64 totalSeconds = 0; // headers: closed records of the day, neither voided nor refused
     bool totalKnown = true;   // headers: false for a day the list may lack records of
     AttendanceRecord record;  // records
+    bool operator==(const HistoryRow &) const = default;
 };
 
 // Records in the order received (newest first) grouped by the local calendar day of their

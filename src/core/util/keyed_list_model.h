@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+namespace brindle {
+
+// A list model over rows that each carry a unique key. A new set of rows is matched to the shown
+// ones by key: the model says which rows were removed, inserted, moved or changed and never
+// starts over, so a view keeps its scroll position, its other delegates and where a screen reader
+// was. A set that repeats a key cannot be matched row for row and resets the model.
+template<typename Row>
+class KeyedListModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+
+protected:
+    virtual QString keyOf(const Row &row) const = 0;
+    const QList<Row> &shownRows() const { return m_rows; }
+
+    // Returns whether the number of rows changed.
+    bool replaceRows(QList<Row> rows)
+    {
+        const qsizetype before = m_rows.size();
+        QSet<QString> incoming;
+        for (const Row &row : std::as_const(rows))
+            incoming.insert(keyOf(row));
+        if (incoming.size() != rows.size()) {
+            beginResetModel();
+            m_rows = std::move(rows);
+            endResetModel();
+            return m_rows.size() != before;
+        }
+        for (qsizetype i = m_rows.size() - 1; i >= 0; --i) {
+            if (incoming.contains(keyOf(m_rows.at(i))))
+                continue;
+            qsizetype first = i;
+            while (first > 0 && !incoming.contains(keyOf(m_rows.at(first - 1))))
+                --first;
+            beginRemoveRows({}, int(first), int(i));
+            m_rows.remove(first, i - first + 1);
+            endRemoveRows();
+            i = first;
+        }
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const QString wanted = keyOf(rows.at(i));
+            qsizetype at = i;
+            while (at < m_rows.size() && keyOf(m_rows.at(at)) != wanted)
+                ++at;
+            if (at == m_rows.size()) {
+                beginInsertRows({}, int(i), int(i));
+                m_rows.insert(i, std::move(rows[i]));
+                endInsertRows();
+                continue;
+            }
+            if (at != i) {
+                beginMoveRows({}, int(at), int(at), {}, int(i));
+                m_rows.move(at, i);
+                endMoveRows();
+            }
+            if (!(m_rows.at(i) == rows.at(i))) {
+                m_rows[i] = std::move(rows[i]);
+                Q_EMIT dataChanged(index(int(i)), index(int(i)));
+            }
+        }
+        return m_rows.size() != before;
+    }
+
+private:
+    QList<Row> m_rows;
+};
+
+} // namespace brindle
