@@ -3,14 +3,10 @@
 #include "geo.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QJsonObject>
 #include <QStringList>
 
-#include <map>
 #include <optional>
-
-struct sqlite3;
 
 namespace brindle::dev {
 
@@ -72,6 +68,11 @@ struct Geofence {
     LatLng center;
     double radiusMeters = 0;
     QList<LatLng> ring;
+
+    bool contains(LatLng p) const
+    {
+        return kind == Kind::Circle ? circleContains(center, radiusMeters, p) : polygonContains(ring, p);
+    }
 };
 
 struct Site {
@@ -155,91 +156,5 @@ QJsonObject faceJson(const FaceEnrollment &f);
 QJsonObject userJson(const User &u);
 QJsonObject crewJson(const Crew &c);
 QJsonObject workOrderJson(const WorkOrder &o);
-
-// The back end's data: seed tenants, users, sites and points, plus the records and face
-// enrollments written through the API (kept in memory, and in a SQLite file when one is given).
-class DevStore {
-public:
-    explicit DevStore(const QString &dbFile = {});
-    ~DevStore();
-    DevStore(const DevStore &) = delete;
-    DevStore &operator=(const DevStore &) = delete;
-
-    static QString demoPassword(const QString &username);
-
-    // A secret of this database file, made at random the first time it is asked for.
-    QByteArray secret(const QString &name);
-
-    QList<Tenant> tenants;
-    QList<User> users;
-    QList<Site> sites;
-    QList<CheckInPoint> points;
-    QList<Crew> crews;
-
-    const Tenant *tenantBySlug(const QString &slug) const;
-    const Tenant *tenantById(const QString &id) const;
-    const User *userByName(const QString &username) const;
-    const User *userById(qint64 id) const;
-    const Site *site(const QString &tenantId, const QString &siteId) const;
-    const CheckInPoint *point(const QString &tenantId, const QString &pointId) const;
-
-    // Team: users in list order; a change is kept (and stored) at once.
-    const User *user(const QString &tenantId, qint64 id) const;
-    QList<User> usersOf(const QString &tenantId) const;
-    const User &addUser(User u);
-    void saveUser(const User &u);
-    QList<Crew> crewsOf(const QString &tenantId) const;
-    const Crew *crew(const QString &tenantId, const QString &id) const;
-    const Crew &addCrew(Crew c);
-    void saveCrew(const Crew &c);
-
-    // Work orders, and the answers to the changes made to them
-    QList<WorkOrder> workOrdersOf(const QString &tenantId, qint64 assigneeId) const;
-    const WorkOrder *workOrder(const QString &tenantId, const QString &id) const;
-    void saveWorkOrder(const WorkOrder &o);
-    std::optional<ChangeAnswer> changeAnswer(const QString &tenantId, const QString &changeId) const;
-    void saveChangeAnswer(const QString &tenantId, const QString &changeId, const ChangeAnswer &a);
-    // One answer per change id the tenant's clients sent: a change sent again is not counted again.
-    QList<ChangeAnswer> changeAnswersOf(const QString &tenantId) const;
-
-    // QR host sessions
-    const QrHostSession *hostSession(const QString &tenantId, const QString &id) const;
-    QList<QrHostSession> hostSessionsOf(const QString &tenantId, const QString &pointId) const;
-    void saveHostSession(const QrHostSession &s);
-
-    // Records
-    const Record *recordByClientId(const QString &tenantId, const QString &clientId) const;
-    const Record *record(const QString &tenantId, qint64 id) const;
-    const Record *openRecordOf(const QString &tenantId, qint64 userId) const;
-    QList<Record> recordsOf(const QString &tenantId, qint64 userId) const;
-    QList<Record> openRecords(const QString &tenantId) const;
-    QList<Record> allRecords() const;
-    Record &addRecord(Record r);
-    void saveRecord(const Record &r);
-
-    FaceEnrollment face(const QString &tenantId, qint64 userId) const;
-    void setFace(const QString &tenantId, qint64 userId, const FaceEnrollment &f);
-
-private:
-    void seed();
-    void openDb(const QString &file);
-    void load();
-    void exec(const char *sql);
-    void index(const Record &r);
-    void store(const char *sql, const QString &key, const QJsonObject &json);
-
-    std::map<qint64, Record> m_records;
-    // Lookups a real back end answers from an index, so a long run does not slow down.
-    QHash<QString, qint64> m_byClientId; // "tenant/client id"
-    QHash<QString, qint64> m_openOf;     // "tenant/user": the open record
-    QHash<QString, FaceEnrollment> m_faces; // "tenant/user"
-    std::map<QString, QrHostSession> m_hostSessions;
-    std::map<QString, WorkOrder> m_workOrders;       // "tenant/id"
-    QHash<QString, ChangeAnswer> m_changeAnswers;    // "tenant/change id"
-    qint64 m_nextRecordId = 1001;
-    qint64 m_nextUserId = 300;
-    int m_nextCrewId = 1;
-    sqlite3 *m_db = nullptr;
-};
 
 } // namespace brindle::dev

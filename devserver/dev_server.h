@@ -1,7 +1,8 @@
 #pragma once
 
-#include "dev_data.h"
+#include "answers.h"
 #include "dev_http.h"
+#include "dev_store.h"
 
 #include <QAbstractHttpServer>
 #include <QHostAddress>
@@ -17,6 +18,9 @@ class QTcpServer;
 Q_DECLARE_LOGGING_CATEGORY(lcDevServer)
 
 namespace brindle::dev {
+
+class Router;
+struct ServerState;
 
 struct DevServerSettings {
     QHostAddress address = QHostAddress::LocalHost;
@@ -127,12 +131,7 @@ protected:
     void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
 
 public:
-    struct Reply {
-        int status = 200;
-        QByteArray body;
-        QByteArray contentType = "application/json";
-        QList<QPair<QByteArray, QByteArray>> headers;
-    };
+    using Reply = brindle::dev::Reply;
 
     // What the handlers answer, before any fault or latency; a handler's exception escapes.
     Reply answer(const DevRequest &request);
@@ -163,11 +162,8 @@ private:
     QList<Fault> m_forced;
     QList<Fault> m_drops;
     QList<RequestLogEntry> m_log;
-    QHash<QString, QByteArray> m_logos;
-    FailureThrottle m_accountFailures{5};
-    FailureThrottle m_peerFailures{20};
-
-    friend class Handlers;
+    std::unique_ptr<ServerState> m_state; // the areas' own: sign-in throttles, drawn logos
+    std::unique_ptr<Router> m_router;
 };
 
 } // namespace brindle::dev

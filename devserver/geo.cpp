@@ -1,30 +1,32 @@
 #include "geo.h"
 
-#include <cmath>
+#include <QGeoCircle>
+#include <QGeoCoordinate>
+#include <QGeoPolygon>
 
 namespace brindle::dev {
 
-double haversineMeters(LatLng a, LatLng b)
+namespace {
+
+QGeoCoordinate coordinate(LatLng p)
 {
-    constexpr double r = 6371000.0;
-    constexpr double rad = M_PI / 180.0;
-    const double dLat = (b.lat - a.lat) * rad, dLng = (b.lng - a.lng) * rad;
-    const double h = std::sin(dLat / 2) * std::sin(dLat / 2) +
-                     std::cos(a.lat * rad) * std::cos(b.lat * rad) * std::sin(dLng / 2) * std::sin(dLng / 2);
-    return 2 * r * std::atan2(std::sqrt(h), std::sqrt(1 - h));
+    return QGeoCoordinate(p.lat, p.lng);
 }
 
-bool insidePolygon(LatLng p, const QList<LatLng> &ring)
+} // namespace
+
+bool circleContains(LatLng center, double radiusMeters, LatLng p)
 {
-    bool inside = false;
-    const qsizetype n = ring.size();
-    for (qsizetype i = 0, j = n - 1; i < n; j = i++) {
-        const LatLng &a = ring[i], &b = ring[j];
-        if ((a.lat > p.lat) != (b.lat > p.lat) &&
-            p.lng < (b.lng - a.lng) * (p.lat - a.lat) / (b.lat - a.lat) + a.lng)
-            inside = !inside;
-    }
-    return inside;
+    return QGeoCircle(coordinate(center), radiusMeters).contains(coordinate(p));
+}
+
+bool polygonContains(const QList<LatLng> &ring, LatLng p)
+{
+    QList<QGeoCoordinate> path;
+    path.reserve(ring.size());
+    for (const LatLng &corner : ring)
+        path.append(coordinate(corner));
+    return QGeoPolygon(path).contains(coordinate(p));
 }
 
 } // namespace brindle::dev

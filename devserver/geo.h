@@ -9,8 +9,9 @@ struct LatLng {
     double lng = 0;
 };
 
-double haversineMeters(LatLng a, LatLng b);
-// Ray casting over the ring (closed or not); points on the edge may fall either way.
-bool insidePolygon(LatLng p, const QList<LatLng> &ring);
+// Geofence geometry by Qt Positioning's shapes, as a device's position would be judged.
+bool circleContains(LatLng center, double radiusMeters, LatLng p);
+// The ring closed or not; a point on an edge may fall either way.
+bool polygonContains(const QList<LatLng> &ring, LatLng p);
 
 } // namespace brindle::dev
