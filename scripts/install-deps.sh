@@ -14,6 +14,8 @@ PACKAGES=(
   dpkg-dev fakeroot file desktop-file-utils appstream
   # Qt 6.4 and its QML runtime modules
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
+  # the toolkit's private headers: the screen reader's view of items, and its events in tests
+  qt6-base-private-dev qt6-declarative-private-dev
   qt6-httpserver-dev qt6-websockets-dev qt6-positioning-dev qt6-multimedia-dev qt6-svg-dev
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtqml-workerscript

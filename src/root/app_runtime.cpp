@@ -1,5 +1,6 @@
 #include "root/app_runtime.h"
 
+#include "app/accessible_item.h"
 #include "app/bundled_images.h"
 
 #include "features/auth/data/auth_local_datasource.h"
@@ -58,6 +59,7 @@ static void prepareEngine(QQmlApplicationEngine &engine)
     static bool registered = false;
     if (!registered) {
         qml_register_types_Brindle();
+        installAccessibleItems();
         installQtTranslations();
         registered = true;
     }

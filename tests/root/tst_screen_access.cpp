@@ -1,6 +1,7 @@
 #include "app/message_presenter.h"
 #include "core/network/api_paths.h"
 #include "support/access_audit.h"
+#include "support/access_events.h"
 #include "support/app_ui.h"
 
 using namespace brindle;
@@ -10,6 +11,7 @@ namespace {
 // The app through every screen, each one audited while it shows.
 struct Walk : test::AppUi {
     QStringList problems;
+    QString password = QStringLiteral("Trabajo-2026"); // typed at the sign-in: never read back
 
     // Audits what is shown now once the page has settled.
     void audit(const char *screen)
@@ -17,7 +19,7 @@ struct Walk : test::AppUi {
         if (QQuickItem *stack = item(QStringLiteral("rootStack")))
             QTRY_VERIFY(!stack->property("busy").toBool());
         QTest::qWait(50);
-        for (const QString &p : test::accessProblems(runtime->window()))
+        for (const QString &p : test::accessProblems(runtime->window()) + test::treeProblems(runtime->window(), password))
             problems << QString::fromLatin1(screen) + QStringLiteral(": ") + p;
         // A failed request's bar standing at the bottom covers none of the page's controls.
         MessagePresenter *messages = runtime->app()->messages();
@@ -51,11 +53,40 @@ private slots:
         w.type("tenantField", QStringLiteral("demo"));
         w.click("continueButton");
         QVERIFY(w.waitFor("loginPage"));
+        w.type("passwordField", w.password);
         w.audit("sign-in");
         w.click("settingsButton");
         QVERIFY(w.waitFor("settingsSlugField"));
         w.audit("tenant settings");
         w.check();
+    }
+
+    // Each bar and banner is spoken as it shows, and again with each new text while it stays.
+    void announcements()
+    {
+        test::AccessEvents events;
+        Walk w;
+        w.reportUpdateAfter = std::chrono::milliseconds(0);
+        w.store->values.insert(keys::tenantSlug, QStringLiteral("demo"));
+        w.store->values.insert(keys::appVersion, QStringLiteral("1.0.0+1"));
+        w.start();
+        QVERIFY(w.waitFor("loginPage"));
+        QTRY_VERIFY(events.announced().contains(QStringLiteral("Hay una nueva versión disponible.")));
+        MessagePresenter *messages = w.runtime->app()->messages();
+        const QStringList said{QStringLiteral("Check-in registrado"), QStringLiteral("Check-out registrado"),
+                               QStringLiteral("Sincronizando...")};
+        for (const QString &text : said) { // one replaces the other on a bar that stays on show
+            messages->showText(text, QStringLiteral("success"));
+            QTRY_VERIFY2(events.announced().contains(text), qPrintable(events.announced().join(QLatin1Char('|'))));
+        }
+        messages->showStanding(QStringLiteral("Sin espacio en el dispositivo"));
+        QTRY_VERIFY(events.announced().contains(QStringLiteral("Sin espacio en el dispositivo")));
+        // a page's banner: the sign-in's refusal
+        w.type("usernameField", QStringLiteral("trabajador"));
+        w.type("passwordField", QStringLiteral("equivocada"));
+        w.click("loginButton");
+        QTRY_VERIFY(!w.runtime->app()->auth()->property("loginError").toString().isEmpty());
+        QTRY_VERIFY(events.announced().contains(w.runtime->app()->auth()->property("loginError").toString()));
     }
 
     void lockScreen()

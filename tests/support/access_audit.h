@@ -17,6 +17,9 @@ inline QString accessibleName(QQuickItem *item)
         QQmlExpression expression(context, item, QStringLiteral("Accessible.ignored ? \"\" : Accessible.name"));
         name = expression.evaluate().toString();
     }
+    if (name.isEmpty()) // a password field's, which the toolkit takes over
+        if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(item))
+            name = iface->text(QAccessible::Name);
     if (name.isEmpty() && item->inherits("QQuickAbstractButton"))
         name = item->property("text").toString();
     return name.trimmed();
@@ -111,6 +114,42 @@ inline QStringList accessProblems(QQuickWindow *window)
                 problems << describe(item) + QStringLiteral(": cannot take focus from the keyboard");
             else if (accessibleName(control).isEmpty())
                 problems << describe(control) + QStringLiteral(": has no accessible name");
+        }
+        for (QQuickItem *child : item->childItems())
+            walk(child);
+    };
+    walk(window->contentItem());
+    problems.removeDuplicates();
+    return problems;
+}
+
+// What a screen reader is told of the items on show, through the accessibility tree: an alert is
+// never spoken as it shows (a bar or banner is a notification), a notification has its text, a
+// disabled control says so, a dialog or sheet is named, a password field gives no password.
+inline QStringList treeProblems(QQuickWindow *window, const QString &password = {})
+{
+    QAccessible::setActive(true);
+    QStringList problems;
+    std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+        if (!item->isVisible() || item->opacity() == 0)
+            return;
+        if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(item); iface && !accessibleIgnored(item)) {
+            const QString name = iface->text(QAccessible::Name);
+            const auto role = iface->role();
+            if (role == QAccessible::AlertMessage)
+                problems << describe(item) + QStringLiteral(": an alert, not spoken as it shows");
+            if (role == QAccessible::Notification && name.trimmed().isEmpty())
+                problems << describe(item) + QStringLiteral(": a notification without text");
+            if (!item->isEnabled() && takesClicks(item) && !iface->state().disabled)
+                problems << describe(item) + QStringLiteral(": disabled, but not said so");
+            if (item->inherits("QQuickPopupItem") && (role != QAccessible::Dialog || name.isEmpty()))
+                problems << describe(item) + QStringLiteral(": a dialog without its role or title");
+            if (!password.isEmpty() && item->inherits("QQuickTextInput")) {
+                QAccessibleTextInterface *text = iface->textInterface();
+                if (iface->text(QAccessible::Value).contains(password)
+                    || (text && text->text(0, text->characterCount()).contains(password)))
+                    problems << describe(item) + QStringLiteral(": gives away the password");
+            }
         }
         for (QQuickItem *child : item->childItems())
             walk(child);

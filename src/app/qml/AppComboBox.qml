@@ -16,7 +16,10 @@ ComboBox {
     property int selection: -1
     currentIndex: selection
     onCountChanged: Qt.callLater(() => { box.currentIndex = Qt.binding(() => box.selection) })
-    Accessible.name: label.length > 0 ? label + ": " + displayText : displayText
+    // while the list is open, the option the arrows are on: the reader speaks the focused box's
+    // new name as they move
+    readonly property string spokenText: popup.visible && highlightedIndex >= 0 ? textAt(highlightedIndex) : displayText
+    Accessible.name: label.length > 0 ? label + ": " + spokenText : spokenText
     // Enter on a closed box opens it; on release, or the release would close it again
     Keys.onReleased: event => {
         if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && !box.popup.visible) {

@@ -72,8 +72,8 @@ Column {
     Text {
         objectName: "fieldError"
         visible: area.errorText.length > 0
-        Accessible.role: Accessible.AlertMessage
-        Accessible.name: text
+        Accessible.ignored: true
+        Announcement { text: parent.text }
         text: area.errorText
         textFormat: Text.PlainText
         font.family: Theme.font

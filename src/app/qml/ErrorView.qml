@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 
 // A load that failed: its message and "Reintentar", in the middle of the space it is given. The
-// screen reader hears the message as an alert.
+// screen reader hears the message as it shows.
 ColumnLayout {
     id: view
     property string message
@@ -11,8 +11,7 @@ ColumnLayout {
     readonly property alias retryButton: retryButton
     signal retry()
     spacing: 12
-    Accessible.role: Accessible.AlertMessage
-    Accessible.name: view.message
+    Announcement { text: view.message }
 
     AppIcon { Layout.alignment: Qt.AlignHCenter; icon: Theme.iconError; size: 48; color: Theme.error }
     Text {
@@ -25,6 +24,7 @@ ColumnLayout {
         font.family: Theme.font
         font.pixelSize: 15
         color: Theme.text
+        Accessible.ignored: true
     }
     PrimaryButton {
         id: retryButton

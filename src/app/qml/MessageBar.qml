@@ -1,7 +1,8 @@
 import QtQuick
 import Brindle
 
-// The floating message bar of the app-wide presenter. The screen reader hears it as an alert; from
+// The floating message bar of the app-wide presenter. The screen reader hears each of its messages
+// as it shows (the bar itself is a button that dismisses it); from
 // the keyboard the bar is reached by Tab and Enter, Space or Escape dismiss it, and its action
 // is a button of its own.
 Rectangle {
@@ -10,7 +11,8 @@ Rectangle {
     objectName: "messageBar"
     visible: presenter.visible
     activeFocusOnTab: true
-    Accessible.role: Accessible.AlertMessage
+    // Press dismisses it
+    Accessible.role: Accessible.Button
     Accessible.name: presenter.text
     Accessible.focusable: true
     Accessible.onPressAction: bar.presenter.dismiss()
@@ -33,6 +35,8 @@ Rectangle {
             spacing: 8
             Text {
                 objectName: "messageBarText"
+                Accessible.ignored: true
+                Announcement { text: bar.presenter.text }
                 width: parent.width - (action.visible ? action.width + 8 : 0)
                 anchors.verticalCenter: parent.verticalCenter
                 text: bar.presenter.text

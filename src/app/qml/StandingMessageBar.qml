@@ -11,8 +11,7 @@ Rectangle {
     radius: 8
     color: Theme.error
     implicitHeight: Math.max(48, label.implicitHeight + 24)
-    Accessible.role: Accessible.AlertMessage
-    Accessible.name: presenter.standingText
+    Announcement { text: bar.presenter.standingText }
 
     Text {
         id: label
@@ -26,5 +25,6 @@ Rectangle {
         wrapMode: Text.WrapAtWordBoundaryOrAnywhere
         font.family: Theme.font
         font.pixelSize: 14
+        Accessible.ignored: true
     }
 }

@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Brindle
 
 // The strip above every screen that shows the update flow; it takes no space while idle. The
-// screen reader hears its line as an alert.
+// screen reader hears its line as it shows and as it changes.
 Rectangle {
     id: banner
     required property UpdateFacade update
@@ -24,8 +24,7 @@ Rectangle {
 
     objectName: "updateBanner"
     visible: update.status !== "idle"
-    Accessible.role: Accessible.AlertMessage
-    Accessible.name: banner.message
+    Announcement { text: banner.message }
     implicitHeight: visible ? Math.max(52, content.implicitHeight + 16) : 0
     color: blocked ? Theme.errorContainer : Theme.primaryContainer
 
@@ -72,6 +71,7 @@ Rectangle {
                 wrapMode: Text.Wrap
                 font.family: Theme.font
                 font.pixelSize: 13
+                Accessible.ignored: true
             }
             PrimaryButton {
                 objectName: "updateBannerApply"

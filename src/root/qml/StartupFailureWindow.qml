@@ -58,7 +58,7 @@ Window {
             readOnly: true
             selectByMouse: true
             wrapMode: TextEdit.Wrap
-            Accessible.role: Accessible.AlertMessage
+            Accessible.role: Accessible.Notification
             Accessible.name: text
             font.family: Theme.font
             font.pixelSize: 14

@@ -153,6 +153,8 @@ Rectangle {
             ListView {
                 id: list
                 objectName: "historyList"
+                Accessible.role: Accessible.List
+                Accessible.name: "Historial"
                 anchors.fill: parent
                 anchors.leftMargin: 16
                 anchors.rightMargin: 16

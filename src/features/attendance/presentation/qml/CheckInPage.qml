@@ -55,8 +55,8 @@ Rectangle {
             Text {
                 objectName: "checkInError"
                 anchors.centerIn: parent
-                Accessible.role: Accessible.AlertMessage
-                Accessible.name: text
+                Accessible.ignored: true
+                Announcement { text: parent.text }
                 width: parent.width - 48
                 visible: page.controller.panel === "error"
                 horizontalAlignment: Text.AlignHCenter
@@ -128,8 +128,7 @@ Rectangle {
                 Rectangle {
                     objectName: "geofenceBanner"
                     visible: !page.controller.hasRecord && page.controller.bannerKind !== "none"
-                    Accessible.role: Accessible.AlertMessage
-                    Accessible.name: page.controller.bannerText
+                    Announcement { text: page.controller.bannerText }
                     Layout.fillWidth: true
                     implicitHeight: bannerRow.implicitHeight + 20
                     radius: 8

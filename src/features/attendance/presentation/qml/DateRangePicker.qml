@@ -14,6 +14,8 @@ Popup {
     property string start
     property string end
     signal picked(string start, string end)
+    // the screen reader's name of the picker
+    readonly property string title: "Seleccionar rango"
 
     // the month on show
     property int year: 2026

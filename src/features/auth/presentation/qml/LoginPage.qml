@@ -89,8 +89,7 @@ Rectangle {
                 objectName: "loginErrorBox"
                 Layout.fillWidth: true
                 visible: page.auth.loginError.length > 0
-                Accessible.role: Accessible.AlertMessage
-                Accessible.name: page.auth.loginError
+                Announcement { text: page.auth.loginError }
                 implicitHeight: errorRow.implicitHeight + 20
                 radius: 8
                 color: Theme.errorContainer

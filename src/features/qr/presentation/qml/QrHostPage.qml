@@ -52,8 +52,8 @@ Rectangle {
             Text {
                 objectName: "hostError"
                 anchors.centerIn: parent
-                Accessible.role: Accessible.AlertMessage
-                Accessible.name: text
+                Accessible.ignored: true
+                Announcement { text: parent.text }
                 width: parent.width - 48
                 visible: page.host.kind === "error"
                 horizontalAlignment: Text.AlignHCenter

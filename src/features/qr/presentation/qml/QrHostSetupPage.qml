@@ -53,8 +53,8 @@ Rectangle {
                 objectName: "sitesError"
                 Layout.fillWidth: true
                 visible: page.picker.sitesKind === "error"
-                Accessible.role: Accessible.AlertMessage
-                Accessible.name: text
+                Accessible.ignored: true
+                Announcement { text: parent.text }
                 text: page.picker.sitesError
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
@@ -103,8 +103,8 @@ Rectangle {
                 objectName: "pointsError"
                 Layout.fillWidth: true
                 visible: page.picker.pointsKind === "error"
-                Accessible.role: Accessible.AlertMessage
-                Accessible.name: text
+                Accessible.ignored: true
+                Announcement { text: parent.text }
                 text: page.picker.pointsError
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap

@@ -161,8 +161,8 @@ Rectangle {
                     objectName: "readProblemText"
                     Layout.fillWidth: true
                     visible: text.length > 0
-                    Accessible.role: Accessible.AlertMessage
-                    Accessible.name: text
+                    Accessible.ignored: true
+                    Announcement { text: parent.text }
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     font.family: Theme.font

@@ -92,6 +92,8 @@ Rectangle {
             ListView {
                 id: list
                 objectName: "siteList"
+                Accessible.role: Accessible.List
+                Accessible.name: "Sitios"
                 anchors.fill: parent
                 anchors.margins: 16
                 visible: page.kind === "loaded" && page.siteCount > 0

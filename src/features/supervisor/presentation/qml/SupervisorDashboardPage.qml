@@ -116,6 +116,8 @@ Rectangle {
             ListView {
                 id: groups
                 objectName: "siteGroups"
+                Accessible.role: Accessible.List
+                Accessible.name: "En sitio ahora"
                 anchors.fill: parent
                 visible: page.kind === "loaded"
                 model: page.dashboard.groups

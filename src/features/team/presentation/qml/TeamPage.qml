@@ -64,6 +64,8 @@ Rectangle {
                 ListView {
                     id: users
                     objectName: "usersList"
+                    Accessible.role: Accessible.List
+                    Accessible.name: "Usuarios"
                     model: page.team.users
                     // a focused row moves to the next with the arrow keys
                     keyNavigationEnabled: true
@@ -87,6 +89,8 @@ Rectangle {
                 ListView {
                     id: crews
                     objectName: "crewsList"
+                    Accessible.role: Accessible.List
+                    Accessible.name: "Cuadrillas"
                     model: page.team.crews
                     keyNavigationEnabled: true
                     footer: Item { width: crews.width; height: 88 }

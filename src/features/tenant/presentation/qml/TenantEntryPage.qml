@@ -58,8 +58,8 @@ Rectangle {
                 objectName: "tenantError"
                 Layout.fillWidth: true
                 visible: text.length > 0
-                Accessible.role: Accessible.AlertMessage
-                Accessible.name: text
+                Accessible.ignored: true
+                Announcement { text: parent.text }
                 text: page.tenant.error
                 textFormat: Text.PlainText
                 color: Theme.error

@@ -12,6 +12,8 @@ Drawer {
     edge: Qt.BottomEdge
     width: parent ? parent.width : 390
     height: content.implicitHeight + 48
+    // the screen reader's name of the sheet
+    readonly property string title: "Configuración"
     modal: true
     focus: true // Escape closes it (a drawer's own close policy), which needs the focus
 

@@ -57,6 +57,8 @@ Rectangle {
             ListView {
                 id: list
                 objectName: "workOrderList"
+                Accessible.role: Accessible.List
+                Accessible.name: "Órdenes de servicio"
                 anchors.fill: parent
                 visible: page.kind === "loaded"
                 model: page.orders.orders
