@@ -106,7 +106,7 @@ Rectangle {
                             font.family: Theme.font
                             font.pixelSize: 14
                             font.weight: Font.DemiBold
-                            color: Theme.primary
+                            color: Theme.primaryText
                         }
                     }
                 }
@@ -153,6 +153,8 @@ Rectangle {
             ListView {
                 id: list
                 objectName: "historyList"
+                // rows scrolled up stay under the range bar, not over it
+                clip: true
                 anchors.fill: parent
                 anchors.leftMargin: 16
                 anchors.rightMargin: 16
@@ -223,7 +225,7 @@ Rectangle {
                             font.family: Theme.font
                             font.pixelSize: 13
                             font.weight: Font.Medium
-                            color: Theme.primary
+                            color: Theme.primaryText
                         }
                     }
                 }
