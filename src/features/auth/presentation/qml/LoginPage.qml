@@ -127,6 +127,5 @@ Rectangle {
     TenantSettingsSheet {
         id: settings
         tenant: page.tenant
-        parent: page
     }
 }
