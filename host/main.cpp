@@ -99,7 +99,9 @@ int main(int argc, char *argv[])
     }
 
     QQuickWindow *window = runtime->window();
-    placeWindow(window);
+    // a second app on this display (another profile) opens beside the first, not on top of it
+    const WindowSlot slot(WindowSlot::defaultFolder());
+    placeWindow(window, slot.index());
     if (parser.isSet(firstFrame))
         QObject::connect(window, &QQuickWindow::frameSwapped, &application, [] {
             reportFrameTime();

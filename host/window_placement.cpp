@@ -1,9 +1,14 @@
 #include "window_placement.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLockFile>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QWindow>
+
+#include <unistd.h>
 
 namespace brindle {
 
@@ -11,6 +16,50 @@ QRect centredWindowFrame(const QRect &screen)
 {
     return QRect(screen.x() + (screen.width() - kWindowWidth) / 2,
                  screen.y() + (screen.height() - kWindowHeight) / 2, kWindowWidth, kWindowHeight);
+}
+
+QRect windowFrameForSlot(const QRect &screen, int slot)
+{
+    constexpr int gap = 16;
+    constexpr int cascade = 32;
+    const QRect centre = centredWindowFrame(screen);
+    int fitting = 0;
+    // centre, one right, one left, two right, two left, ...
+    for (int step = 0;; ++step) {
+        const int over = (step + 1) / 2 * (step % 2 == 1 ? 1 : -1);
+        const QRect frame = centre.translated(over * (kWindowWidth + gap), 0);
+        if (step > 0 && (frame.left() < screen.left() || frame.right() > screen.right()))
+            break;
+        if (fitting++ == slot)
+            return frame;
+    }
+    const int beyond = slot - fitting + 1;
+    return centre.translated(beyond * cascade, beyond * cascade);
+}
+
+WindowSlot::WindowSlot(const QString &folder)
+{
+    QDir().mkpath(folder);
+    constexpr int most = 64;
+    for (int i = 0; i < most; ++i) {
+        auto lock = std::make_unique<QLockFile>(folder + QStringLiteral("/window-%1.lock").arg(i));
+        lock->setStaleLockTime(0); // held for the app's whole run; only a dead owner frees it
+        if (lock->tryLock(0)) {
+            m_lock = std::move(lock);
+            m_index = i;
+            return;
+        }
+    }
+    m_index = most; // every place taken: the cascade goes on
+}
+
+WindowSlot::~WindowSlot() = default;
+
+QString WindowSlot::defaultFolder()
+{
+    QString display = qEnvironmentVariable("WAYLAND_DISPLAY", qEnvironmentVariable("DISPLAY"));
+    display.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
+    return QDir::tempPath() + QStringLiteral("/brindle-go-%1-windows%2").arg(getuid()).arg(display);
 }
 
 QSize contentSizeFor(const QMargins &frame)
@@ -30,21 +79,22 @@ QScreen *chosenScreen(QWindow *window)
     return screens.isEmpty() ? nullptr : screens.first();
 }
 
-void fit(QWindow *window, const QMargins &margins)
+void fit(QWindow *window, const QMargins &margins, int slot)
 {
     const QSize content = contentSizeFor(margins);
     window->setMinimumSize(content);
     window->setMaximumSize(content);
     window->resize(content);
     if (QScreen *screen = chosenScreen(window))
-        window->setFramePosition(centredWindowFrame(screen->geometry()).topLeft());
+        window->setFramePosition(windowFrameForSlot(screen->geometry(), slot).topLeft());
 }
 
 // Refits the window whenever its frame margins change (the window manager decorates it after
 // it is shown, and may redecorate it later).
 class FrameKeeper final : public QObject {
 public:
-    FrameKeeper(QWindow *window, QMargins fitted) : QObject(window), m_window(window), m_margins(fitted) {}
+    FrameKeeper(QWindow *window, QMargins fitted, int slot)
+        : QObject(window), m_window(window), m_margins(fitted), m_slot(slot) {}
 
     bool eventFilter(QObject *, QEvent *event) override
     {
@@ -56,7 +106,7 @@ public:
             const QMargins margins = m_window->frameMargins();
             if (margins != m_margins) {
                 m_margins = margins;
-                fit(m_window, margins);
+                fit(m_window, margins, m_slot);
             }
             break;
         }
@@ -69,15 +119,16 @@ public:
 private:
     QWindow *m_window;
     QMargins m_margins;
+    int m_slot;
 };
 
 } // namespace
 
-void placeWindow(QWindow *window)
+void placeWindow(QWindow *window, int slot)
 {
     const QMargins margins = window->frameMargins();
-    fit(window, margins);
-    auto *keeper = new FrameKeeper(window, margins);
+    fit(window, margins, slot);
+    auto *keeper = new FrameKeeper(window, margins, slot);
     window->installEventFilter(keeper);
 }
 

@@ -2,8 +2,11 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QWindow>
 #include <QtTest>
+
+#include <optional>
 
 using namespace brindle;
 
@@ -25,6 +28,49 @@ private slots:
         const QRect frame = centredWindowFrame(screen);
         QCOMPARE(frame.topLeft(), origin);
         QCOMPARE(frame.size(), QSize(390, 844));
+    }
+
+    // The first window centred, the next ones beside it while they fit, then a cascade.
+    void laterWindowsOpenBeside_data()
+    {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QPoint>("origin");
+        const QRect wide(0, 0, 1280, 1000);
+        QTest::newRow("first: centred") << wide << 0 << QPoint(445, 78);
+        QTest::newRow("second: right of it") << wide << 1 << QPoint(445 + 406, 78);
+        QTest::newRow("third: left of it") << wide << 2 << QPoint(445 - 406, 78);
+        QTest::newRow("fourth: no room beside, down and right") << wide << 3 << QPoint(445 + 32, 78 + 32);
+        QTest::newRow("fifth") << wide << 4 << QPoint(445 + 64, 78 + 64);
+        QTest::newRow("second screen, second window") << QRect(1920, 0, 1920, 1080) << 1 << QPoint(1920 + 765 + 406, 118);
+        QTest::newRow("narrow screen: second goes down and right") << QRect(0, 0, 800, 900) << 1 << QPoint(205 + 32, 28 + 32);
+    }
+    void laterWindowsOpenBeside()
+    {
+        QFETCH(QRect, screen);
+        QFETCH(int, slot);
+        QFETCH(QPoint, origin);
+        const QRect frame = windowFrameForSlot(screen, slot);
+        QCOMPARE(frame.topLeft(), origin);
+        QCOMPARE(frame.size(), QSize(390, 844));
+        if (slot > 0) // never exactly on top of an earlier one
+            for (int earlier = 0; earlier < slot; ++earlier)
+                QVERIFY(windowFrameForSlot(screen, earlier).topLeft() != origin);
+    }
+
+    // Each running app holds the lowest free place; a place is free again once its app ends.
+    void slotsAreHeldWhileTheAppRuns()
+    {
+        QTemporaryDir folder;
+        std::optional<WindowSlot> first(std::in_place, folder.path());
+        const WindowSlot second(folder.path());
+        QCOMPARE(first->index(), 0);
+        QCOMPARE(second.index(), 1);
+        first.reset();
+        const WindowSlot third(folder.path());
+        QCOMPARE(third.index(), 0);
+        const WindowSlot fourth(folder.path());
+        QCOMPARE(fourth.index(), 2);
     }
 
     void contentLeavesRoomForTheFrame_data()

@@ -30,7 +30,6 @@ ComboBox {
         }
     }
     implicitHeight: 48
-    palette.highlight: Theme.primary
     font.family: Theme.font
     font.pixelSize: 15
     displayText: selection < 0 || selection >= count ? placeholder : textAt(selection)
@@ -41,7 +40,7 @@ ComboBox {
         text: box.displayText
         textFormat: Text.PlainText
         font: box.font
-        color: box.selection < 0 ? Theme.textFaint : Theme.text
+        color: box.selection < 0 ? Theme.textMuted : Theme.text
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
     }
@@ -50,6 +49,29 @@ ComboBox {
         color: "white"
         border.color: box.activeFocus || box.popup.visible ? Theme.primary : Theme.border
         border.width: box.visualFocus ? 2 : 1
+    }
+    // The list drops a little below the box, rounded and lifted by a soft shadow, and keeps clear
+    // of the window's bottom edge.
+    popup.y: box.height + 4
+    popup.padding: 6
+    popup.bottomMargin: 16
+    popup.background: Item {
+        Rectangle {
+            anchors.fill: parent
+            anchors.topMargin: 2
+            anchors.bottomMargin: -4
+            anchors.leftMargin: -1
+            anchors.rightMargin: -1
+            radius: Theme.radius + 2
+            color: Theme.popupShadow
+            opacity: 0.35
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: Theme.radius
+            color: "white"
+            border.color: Theme.border
+        }
     }
     delegate: ItemDelegate {
         id: option
@@ -64,14 +86,20 @@ ComboBox {
         text: modelData
         font: box.font
         highlighted: box.highlightedIndex === index
-        // the style's own label would draw an option's markup
+        // the style's own label would draw an option's markup; the chosen one reads orange
         contentItem: Text {
             text: option.text
             textFormat: Text.PlainText
-            font: option.font
-            color: option.highlighted ? option.palette.highlightedText : option.palette.text
+            font.family: option.font.family
+            font.pixelSize: option.font.pixelSize
+            font.weight: box.selection === option.index ? Font.DemiBold : Font.Normal
+            color: box.selection === option.index ? Theme.primaryText : Theme.text
             elide: Text.ElideRight
             verticalAlignment: Text.AlignVCenter
+        }
+        background: Rectangle {
+            radius: 6
+            color: option.down ? Theme.primaryPressed : option.highlighted || option.hovered ? Theme.pageGrey : "transparent"
         }
         Keys.onReturnPressed: event => { if (!event.isAutoRepeat) option.clicked() }
         Keys.onEnterPressed: event => { if (!event.isAutoRepeat) option.clicked() }

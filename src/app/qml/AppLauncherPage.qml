@@ -98,6 +98,12 @@ Rectangle {
                     onOpened: appId => page.authenticatedApp.openApp(appId)
                 }
             }
+            // a lone card keeps one column's width: the empty column beside it
+            Item {
+                visible: page.appCount === 1
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+            }
         }
         Text {
             objectName: "noAppsText"

@@ -23,7 +23,7 @@ TabButton {
         font: tab.font
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        color: tab.checked ? Theme.primary : Theme.textMuted
+        color: tab.checked ? Theme.primaryText : Theme.textMuted
     }
     background: Rectangle {
         color: "white"

@@ -35,7 +35,7 @@ Column {
                 readonly property real lineHeight: fontMetrics.lineSpacing
                 wrapMode: TextEdit.Wrap
                 placeholderText: area.placeholderText
-                placeholderTextColor: Theme.textFaint
+                placeholderTextColor: Theme.textMuted
                 font.family: Theme.font
                 font.pixelSize: 15
                 color: Theme.text

@@ -13,7 +13,7 @@ TextField {
     topPadding: 14
     bottomPadding: 14
     color: Theme.text
-    placeholderTextColor: Theme.textFaint
+    placeholderTextColor: Theme.textMuted
     inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
     // a field with a label above it names itself by the label instead
     Accessible.name: field.placeholderText

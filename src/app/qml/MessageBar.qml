@@ -62,7 +62,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 text: bar.presenter.actionText
                 textFormat: Text.PlainText
-                color: Theme.barAction
+                color: Theme.barActionColour(bar.presenter.tone)
                 font.family: Theme.font
                 font.pixelSize: 13
                 font.weight: Font.DemiBold

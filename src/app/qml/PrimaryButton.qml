@@ -11,8 +11,9 @@ AppButton {
     enabled: !busy
     implicitHeight: 48
     font.family: Theme.font
-    font.pixelSize: 15
-    font.weight: Font.DemiBold
+    // White on the brand orange reaches only 3.1:1, which suffices for large bold text alone.
+    font.pixelSize: 19
+    font.weight: Font.Bold
     leftPadding: 24
     rightPadding: 24
     topPadding: 14

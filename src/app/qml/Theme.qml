@@ -5,9 +5,13 @@ import QtQuick
 QtObject {
     readonly property color primary: "#FC5E2E"
     readonly property color primaryDark: "#E0360C"
-    readonly property color error: "#EF4444"
+    // The brand orange reads at only 3.1:1 on white: text in it, and marks on its pale tints,
+    // take this darker orange (4.5:1 on white and on the tints).
+    readonly property color primaryText: "#C2410C"
+    // Dark enough for white text on it, and for red text on white or the grey page (4.5:1).
+    readonly property color error: "#D11212"
     readonly property color text: "#0A0A0A"
-    readonly property color textMuted: "#6B7280"
+    readonly property color textMuted: "#69707E"         // 4.5:1 on the grey page too
     readonly property color border: "#E5E7EB"
     readonly property color pageGrey: "#F3F4F6"
     readonly property color navy: "#1E293B"
@@ -20,16 +24,18 @@ QtObject {
     readonly property color primaryPressed: "#FFEDE6"     // an outlined orange button held down
     readonly property color primaryDisabled: "#FDBA9F"
     readonly property color primaryShadow: "#55FC5E2E"
-    readonly property color textFaint: "#9CA3AF"          // placeholders, idle marks
+    readonly property color textFaint: "#868D99"          // idle marks and empty boxes (3:1); placeholders are textMuted
     readonly property color badgeDark: "#111827"
     readonly property color danger: "#B91C1C"             // a destructive action's text and outline
     readonly property color dangerContainer: "#FEF2F2"
     readonly property color errorBorder: "#FCA5A5"
-    readonly property color successBright: "#22C55E"
+    readonly property color successBright: "#16A34A"     // a done mark (3:1 on white)
     readonly property color successContainer: "#DCFCE7"
     readonly property color barAction: "#FDBA74"          // an action on a dark message bar
     readonly property color scrim: "#66000000"            // behind a modal dialog
     readonly property color pressedOnDark: "#33FFFFFF"
+    readonly property color hoverShade: "#14000000"       // under the pointer, on white
+    readonly property color popupShadow: "#33000000"
     readonly property color successPale: "#F0FDF4"
     readonly property color progress: "#C2410C"           // an order in progress
     readonly property color progressContainer: "#FFEDE7"
@@ -41,6 +47,10 @@ QtObject {
     // The C++ side names a tone; the colours stay here.
     function barColour(tone) {
         return tone === "error" ? error : tone === "success" ? success : tone === "request" ? navy : barNeutral
+    }
+    // The orange action reads on the dark bars only; on the red and green ones it is white.
+    function barActionColour(tone) {
+        return tone === "error" || tone === "success" ? "white" : barAction
     }
     function statusColour(tone) {
         return tone === "inProgress" ? progress : tone === "completed" ? success : tone === "blocked" ? danger : textMuted
@@ -96,7 +106,10 @@ QtObject {
     readonly property string iconPerson: "\ue7fd"
     readonly property string iconPlay: "\ue037"
     readonly property string iconList: "\ue241"
-    readonly property color success: "#16A34A"
+    readonly property string iconCheck: "\ue5ca"
+    readonly property string iconFolder: "\ue2c7"
+    readonly property string iconArrowUpward: "\ue5d8"
+    readonly property color success: "#15803D"           // text and white-on-green bars reach 4.5:1
     readonly property color lightOrange: "#FFEDE5"
     readonly property color lightGrey: "#E5E7EB"
 }

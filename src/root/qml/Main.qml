@@ -19,6 +19,17 @@ Window {
     // Anchored rather than laid out: the layouts module is not needed before the first frame.
     Item {
         anchors.fill: parent
+        // Qt's one shared tooltip in the app's look: dark, rounded, in the app's font.
+        Component.onCompleted: {
+            const tip = ToolTip.toolTip
+            tip.palette.toolTipBase = Theme.badgeDark
+            tip.palette.toolTipText = "white"
+            tip.font.family = Theme.font
+            tip.font.pixelSize = 13
+            tip.padding = 8
+            tip.background.radius = 6
+            tip.background.border.width = 0
+        }
 
         // The update strip and the standing bar load the first time they have something to
         // show: a start with neither compiles neither.

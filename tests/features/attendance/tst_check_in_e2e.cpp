@@ -10,8 +10,10 @@
 #include "support/qr_image.h"
 #include "features/attendance/presentation/check_in_controller.h"
 
+#include <QDir>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace brindle;
@@ -19,6 +21,29 @@ using namespace brindle;
 namespace {
 
 using Harness = test::AppUi;
+
+// Every text a person sees inside an item: labels, buttons, fields; not the icon font's glyphs.
+QStringList shownTexts(QQuickItem *root)
+{
+    QStringList texts;
+    std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+        if (!item->isVisible() || item->opacity() == 0)
+            return;
+        const int index = item->metaObject()->indexOfProperty("text");
+        if (index >= 0 && item->metaObject()->property(index).metaType() == QMetaType::fromType<QString>()) {
+            const QString text = item->property("text").toString();
+            const bool glyph = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+                return c.unicode() >= 0xe000 && c.unicode() <= 0xf8ff;
+            });
+            if (!text.isEmpty() && !glyph)
+                texts << text;
+        }
+        for (QQuickItem *child : item->childItems())
+            walk(child);
+    };
+    walk(root);
+    return texts;
+}
 
 } // namespace
 
@@ -185,6 +210,55 @@ private slots:
         c->submitScan(scan(QrCheckInPayload::link(QStringLiteral("cp-cedis-anden"), now).toUtf8()));
         QTRY_COMPARE(h.bar(), QStringLiteral("Check-in registrado"));
         QCOMPARE(h.server.store().allRecords().first().method, QStringLiteral("qr_code"));
+        QCOMPARE(h.server.store().allRecords().first().checkInPointId, QStringLiteral("cp-cedis-anden"));
+    }
+
+    // "Desde imagen": the app's own picker, all in Spanish; the keyboard walks it and the picked
+    // image goes through the scanner's reading like any other.
+    void qrFromAPickedImage()
+    {
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("capturas")));
+        Harness h;
+        h.geo->position = GeoPosition{19.5389, -99.1948, 5, {}}; // in the CEDIS yard
+        h.signIn();
+        const QString now = dev::qrToken(dev::qrWindow(QDateTime::currentDateTimeUtc()), h.server.settings().qrSecret);
+        QVERIFY(test::qrImage(QrCheckInPayload::link(QStringLiteral("cp-cedis-anden"), now).toUtf8())
+                    .save(folder.filePath(QStringLiteral("codigo.png"))));
+        QVERIFY(QFile(folder.filePath(QStringLiteral("notas.txt"))).open(QIODevice::WriteOnly)); // not an image: not listed
+        h.openCheckIn("site-cedis-tlalnepantla");
+        QTRY_VERIFY(h.item("qrCheckInButton"));
+        h.click("qrCheckInButton");
+        QVERIFY(h.waitFor("qrScannerPage"));
+        QObject *picker = h.item("qrScannerPage")->findChild<QObject *>(QStringLiteral("imagePicker"));
+        QVERIFY(picker);
+        picker->setProperty("folder", QUrl::fromLocalFile(folder.path()));
+        h.click("readImageButton");
+        QVERIFY(h.waitFor("imagePickerList"));
+        QTRY_VERIFY(h.item("imagePickerEntry_codigo.png"));
+        QTRY_VERIFY(picker->property("opened").toBool());
+
+        QQuickItem *popup = h.item("imagePickerList");
+        while (popup->parentItem() && popup->parentItem() != h.runtime->window()->contentItem()
+               && !popup->parentItem()->inherits("QQuickOverlay"))
+            popup = popup->parentItem();
+        QStringList texts = shownTexts(popup);
+        texts.removeDuplicates(); // a button and its label
+        texts.sort();
+        QStringList expected{QStringLiteral("Abrir"), QStringLiteral("Cancelar"), QStringLiteral("capturas"),
+                             QStringLiteral("codigo.png"), QStringLiteral("Elige una imagen con el código QR"),
+                             QDir(folder.path()).absolutePath()};
+        expected.sort();
+        QCOMPARE(texts, expected);
+        QVERIFY(!h.item("imagePickerOpen")->isEnabled()); // nothing picked yet
+
+        // folders first: Down reaches "capturas", Down again the image; Enter reads it
+        QTest::keyClick(h.runtime->window(), Qt::Key_Down);
+        QVERIFY(!h.item("imagePickerOpen")->isEnabled()); // a folder is not a pick
+        QTest::keyClick(h.runtime->window(), Qt::Key_Down);
+        QTRY_VERIFY(h.item("imagePickerOpen")->isEnabled());
+        QTest::keyClick(h.runtime->window(), Qt::Key_Return);
+        QTRY_COMPARE(h.bar(), QStringLiteral("Check-in registrado"));
         QCOMPARE(h.server.store().allRecords().first().checkInPointId, QStringLiteral("cp-cedis-anden"));
     }
 

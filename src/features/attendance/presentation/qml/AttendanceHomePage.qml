@@ -106,7 +106,7 @@ Rectangle {
                             font.family: Theme.font
                             font.pixelSize: 14
                             font.weight: Font.DemiBold
-                            color: Theme.primary
+                            color: Theme.primaryText
                         }
                     }
                 }
@@ -155,6 +155,8 @@ Rectangle {
                 objectName: "historyList"
                 Accessible.role: Accessible.List
                 Accessible.name: "Historial"
+                // rows scrolled up stay under the range bar, not over it
+                clip: true
                 anchors.fill: parent
                 anchors.leftMargin: 16
                 anchors.rightMargin: 16
@@ -225,7 +227,7 @@ Rectangle {
                             font.family: Theme.font
                             font.pixelSize: 13
                             font.weight: Font.Medium
-                            color: Theme.primary
+                            color: Theme.primaryText
                         }
                     }
                 }

@@ -89,7 +89,7 @@ Rectangle {
             AppIcon {
                 anchors.centerIn: parent
                 icon: tile.voided ? Theme.iconBlock : tile.method === "qr" ? Theme.iconQrCode : Theme.iconLocation
-                color: tile.voided ? Theme.textMuted : Theme.primary
+                color: tile.voided ? Theme.textMuted : Theme.primaryText
                 size: 20
             }
         }
@@ -159,7 +159,7 @@ Rectangle {
                     elide: Text.ElideRight
                     font.family: Theme.font
                     font.pixelSize: 13
-                    color: tile.open ? Theme.primary : Theme.textMuted
+                    color: tile.open ? Theme.primaryText : Theme.textMuted
                 }
                 Item { Layout.fillWidth: true; visible: !dwellText.visible }
             }

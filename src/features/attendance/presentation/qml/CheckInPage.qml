@@ -239,7 +239,7 @@ Rectangle {
                                 font.family: Theme.font
                                 font.pixelSize: 15
                                 font.weight: Font.DemiBold
-                                color: Theme.primary
+                                color: Theme.primaryText
                             }
                         }
                     }

@@ -231,7 +231,7 @@ Popup {
                     width: 34
                     height: 34
                     radius: 17
-                    color: cell.isEdge ? Theme.primary : "transparent"
+                    color: cell.isEdge ? Theme.primaryText : "transparent"
                     border.color: cell.today && !cell.isEdge ? Theme.primary : "transparent"
                 }
                 Text {
@@ -271,7 +271,7 @@ Popup {
                 enabled: picker.start.length > 0
                 font.family: Theme.font
                 font.weight: Font.DemiBold
-                palette.buttonText: Theme.primary
+                palette.buttonText: Theme.primaryText
                 onClicked: {
                     // a single tap picks a one-day range
                     picker.picked(picker.start, picker.end.length > 0 ? picker.end : picker.start)

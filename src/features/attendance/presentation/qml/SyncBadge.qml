@@ -52,7 +52,7 @@ Item {
                 anchors.centerIn: parent
                 text: badge.label
                 textFormat: Text.PlainText
-                color: badge.synced ? Theme.success : badge.refused ? "white" : badge.canSync ? Theme.primary : Theme.textMuted
+                color: badge.synced ? Theme.success : badge.refused ? "white" : badge.canSync ? Theme.primaryText : Theme.textMuted
                 font.family: Theme.font
                 font.pixelSize: 11
                 font.weight: badge.refused || badge.canSync ? Font.DemiBold : Font.Normal

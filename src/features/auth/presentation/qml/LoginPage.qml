@@ -126,6 +126,5 @@ Rectangle {
     TenantSettingsSheet {
         id: settings
         tenant: page.tenant
-        parent: page
     }
 }

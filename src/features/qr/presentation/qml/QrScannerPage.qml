@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import QtMultimedia
 import Brindle
@@ -183,10 +182,10 @@ Rectangle {
         }
     }
 
-    FileDialog {
+    ImagePickerDialog {
         id: fileDialog
         title: "Elige una imagen con el código QR"
-        nameFilters: ["Imágenes (*.png *.jpg *.jpeg *.bmp)"]
-        onAccepted: readProblem.text = reader.readImageFile(selectedFile)
+        nameFilters: ["*.png", "*.jpg", "*.jpeg", "*.bmp"]
+        onPicked: file => { readProblem.text = reader.readImageFile(file) }
     }
 }

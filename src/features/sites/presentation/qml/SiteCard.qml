@@ -43,7 +43,7 @@ Rectangle {
                 objectName: "siteIcon"
                 anchors.centerIn: parent
                 icon: card.hasGeofence ? Theme.iconLocation : Theme.iconBuilding
-                color: Theme.primary
+                color: Theme.primaryText
                 size: 22
             }
         }

@@ -43,7 +43,7 @@ Rectangle {
             Layout.fillWidth: true
             title: "Supervisión"
             subtitle: page.dashboard ? page.dashboard.displayName : ""
-            backText: "Volver"
+            backText: "Atrás"
             canGoBack: page.StackView.view !== null && page.StackView.index > 0
             mark: Component { AttendanceBrandMark {} }
             onBack: page.StackView.view.pop()
@@ -210,7 +210,7 @@ Rectangle {
                             Layout.preferredHeight: 40
                             radius: 20
                             color: Theme.lightOrange
-                            AppIcon { anchors.centerIn: parent; icon: Theme.iconPerson; color: Theme.primary; size: 22 }
+                            AppIcon { anchors.centerIn: parent; icon: Theme.iconPerson; color: Theme.primaryText; size: 22 }
                         }
                         ColumnLayout {
                             Layout.fillWidth: true

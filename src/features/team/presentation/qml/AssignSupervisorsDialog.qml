@@ -59,6 +59,15 @@ AppDialog {
                 Keys.onReturnPressed: event => { if (!event.isAutoRepeat) { candidate.toggle(); candidate.toggled() } }
                 Keys.onEnterPressed: event => { if (!event.isAutoRepeat) { candidate.toggle(); candidate.toggled() } }
                 FocusRing { shown: candidate.visualFocus; inset: 1; baseRadius: 4 }
+                indicator: AppCheckMark {
+                    control: candidate
+                    x: candidate.width - width - candidate.rightPadding
+                    y: candidate.topPadding + (candidate.availableHeight - height) / 2
+                }
+                background: Rectangle {
+                    radius: 8
+                    color: candidate.down ? Theme.primaryPressed : candidate.hovered ? Theme.hoverShade : "transparent"
+                }
                 contentItem: ColumnLayout {
                     spacing: 0
                     Text { textFormat: Text.PlainText; text: candidate.displayName; font.family: Theme.font; font.pixelSize: 15; color: Theme.text }
@@ -69,7 +78,7 @@ AppDialog {
     }
     footer: DialogButtonBox {
         background: null
-        palette.buttonText: Theme.primary
+        palette.buttonText: Theme.primaryText
         AppButton { id: assignCancel; objectName: "assignCancel"; text: "Cancelar"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
         AppButton { objectName: "assignSave"; text: "Guardar"; flat: true; onClicked: assignDialog.accept() }
     }

@@ -20,7 +20,7 @@ AppDialog {
     }
     footer: DialogButtonBox {
         background: null
-        palette.buttonText: Theme.primary
+        palette.buttonText: Theme.primaryText
         AppButton { objectName: "createCrewCancel"; text: "Cancelar"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
         AppButton {
             objectName: "createCrewConfirm"

@@ -31,7 +31,7 @@ AppDialog {
             maximumLength: userDialog.team.usernameMaxLength
             inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
         }
-        CheckBox {
+        AppCheckBox {
             id: supervisorBox
             objectName: "newUserSupervisor"
             text: "Es supervisor"
@@ -44,7 +44,7 @@ AppDialog {
     }
     footer: DialogButtonBox {
         background: null
-        palette.buttonText: Theme.primary
+        palette.buttonText: Theme.primaryText
         AppButton { objectName: "createUserCancel"; text: "Cancelar"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
         AppButton {
             objectName: "createUserConfirm"

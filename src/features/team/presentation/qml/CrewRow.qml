@@ -36,7 +36,7 @@ Rectangle {
             Layout.preferredHeight: 40
             radius: 20
             color: Theme.lightOrange
-            AppIcon { anchors.centerIn: parent; icon: Theme.iconGroup; color: Theme.primary; size: 22 }
+            AppIcon { anchors.centerIn: parent; icon: Theme.iconGroup; color: Theme.primaryText; size: 22 }
         }
         ColumnLayout {
             Layout.fillWidth: true
@@ -68,7 +68,7 @@ Rectangle {
             onActiveFocusChanged: if (activeFocus && row.ListView.view) row.ListView.view.currentIndex = row.index
             text: "Asignar"
             flat: true
-            palette.buttonText: Theme.primary
+            palette.buttonText: Theme.primaryText
             onClicked: row.assignRequested(row.crewId, row.supervisorIds)
         }
     }

@@ -131,8 +131,9 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 text: addButton.text
                 textFormat: Text.PlainText
-                font.pixelSize: 15
-                font.weight: Font.DemiBold
+                // large bold: white on the brand orange is 3.1:1
+                font.pixelSize: 19
+                font.weight: Font.Bold
                 color: "white"
             }
         }

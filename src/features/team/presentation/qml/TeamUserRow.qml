@@ -46,7 +46,7 @@ Rectangle {
                 textFormat: Text.PlainText
                 font.pixelSize: 16
                 font.weight: Font.DemiBold
-                color: Theme.primary
+                color: Theme.primaryText
             }
         }
         ColumnLayout {
@@ -82,7 +82,7 @@ Rectangle {
                         textFormat: Text.PlainText
                         font.pixelSize: 11
                         font.weight: Font.DemiBold
-                        color: Theme.primary
+                        color: Theme.primaryText
                     }
                 }
             }
@@ -94,10 +94,9 @@ Rectangle {
                 color: Theme.textMuted
             }
         }
-        Switch {
+        AppSwitch {
             id: activeSwitch
             objectName: "activeSwitch_" + row.userId
-            palette.highlight: Theme.primary
             checked: row.active
             Accessible.name: "Activo: " + row.displayName
             onToggled: row.activeToggled(row.userId, checked)

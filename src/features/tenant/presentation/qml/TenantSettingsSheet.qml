@@ -10,8 +10,11 @@ Drawer {
     required property TenantController tenant
     objectName: "tenantSettingsSheet"
     edge: Qt.BottomEdge
+    // Placed against the window, not the page: the page starts below the update strip, and a
+    // drawer laid out from the page's top would run off the bottom of the window.
+    parent: Overlay.overlay
     width: parent ? parent.width : 390
-    height: content.implicitHeight + 48
+    height: Math.min(content.implicitHeight + 48, parent ? parent.height : 844)
     // the screen reader's name of the sheet
     readonly property string title: "Configuración"
     modal: true

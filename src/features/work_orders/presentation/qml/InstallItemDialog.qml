@@ -43,7 +43,7 @@ AppDialog {
     }
     footer: DialogButtonBox {
         background: null
-        palette.buttonText: Theme.primary
+        palette.buttonText: Theme.primaryText
         AppButton { objectName: "installCancel"; text: "Cancelar"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
         AppButton {
             objectName: "installConfirm"

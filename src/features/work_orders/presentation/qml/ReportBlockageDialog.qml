@@ -20,7 +20,7 @@ AppDialog {
     }
     footer: DialogButtonBox {
         background: null
-        palette.buttonText: Theme.primary
+        palette.buttonText: Theme.primaryText
         AppButton { objectName: "blockageCancel"; text: "Cancelar"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
         AppButton {
             objectName: "blockageConfirm"

@@ -65,7 +65,7 @@ Item {
             flat: true
             font.family: Theme.font
             font.weight: Font.DemiBold
-            palette.buttonText: Theme.primary
+            palette.buttonText: Theme.primaryText
             onClicked: itemRow.installRequested(itemRow.itemId, itemRow.description)
         }
         Text {

@@ -1,7 +1,8 @@
 import QtQuick
 import Brindle
 
-// A pill with an order's status label in its tone's colours.
+// A pill with an order's status label in its tone's colours. Its pale fill can match the page, so
+// an outline in the label's colour gives it its shape.
 Rectangle {
     id: chip
     property string label
@@ -10,6 +11,8 @@ Rectangle {
     implicitHeight: text.implicitHeight + 8
     radius: height / 2
     color: Theme.statusBackground(chip.tone)
+    border.width: 1
+    border.color: Theme.statusColour(chip.tone)
     Accessible.role: Accessible.StaticText
     Accessible.name: chip.label
     Text {
