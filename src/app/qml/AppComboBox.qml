@@ -55,6 +55,9 @@ ComboBox {
     popup.y: box.height + 4
     popup.padding: 6
     popup.bottomMargin: 16
+    // the style's height leaves the padding out, which would cut the last option
+    popup.height: Math.min(popup.contentItem.implicitHeight + popup.topPadding + popup.bottomPadding,
+                           box.Window.height - popup.topMargin - popup.bottomMargin)
     popup.background: Item {
         Rectangle {
             anchors.fill: parent
@@ -83,6 +86,10 @@ ComboBox {
         focusPolicy: Qt.TabFocus
         onFocusPolicyChanged: if (option.focusPolicy !== Qt.TabFocus) option.focusPolicy = Qt.TabFocus
         width: ListView.view ? ListView.view.width : implicitWidth
+        // a row a finger can hit
+        implicitHeight: 44
+        leftPadding: 10
+        rightPadding: 10
         text: modelData
         font: box.font
         highlighted: box.highlightedIndex === index
