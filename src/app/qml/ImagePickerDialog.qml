@@ -142,7 +142,7 @@ AppDialog {
         }
         Text {
             objectName: "imagePickerEmpty"
-            visible: files.status === FolderListModel.Ready && files.count === 0
+            visible: files.status !== FolderListModel.Loading && files.count === 0
             Layout.fillWidth: true
             Accessible.role: Accessible.StaticText
             Accessible.name: text

@@ -185,6 +185,7 @@ Rectangle {
     ImagePickerDialog {
         id: fileDialog
         title: "Elige una imagen con el código QR"
+        folder: reader.pictureFolder
         nameFilters: ["*.png", "*.jpg", "*.jpeg", "*.bmp"]
         onPicked: file => { readProblem.text = reader.readImageFile(file) }
     }

@@ -3,7 +3,10 @@
 #include "features/qr/data/qr_image_decoder.h"
 
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QFutureWatcher>
+#include <QStandardPaths>
 #include <QGuiApplication>
 #include <QImage>
 #include <QCameraDevice>
@@ -65,6 +68,12 @@ QString QrScanReader::readImage(const QImage &image, const QString &nothingText)
         return nothingText;
     accept(text);
     return QString();
+}
+
+QUrl QrScanReader::pictureFolder()
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return QUrl::fromLocalFile(QFileInfo(pictures).isDir() ? pictures : QDir::homePath());
 }
 
 QString QrScanReader::readImageFile(const QUrl &file)

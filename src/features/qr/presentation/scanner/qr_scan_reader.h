@@ -20,6 +20,8 @@ class QrScanReader : public QObject {
     Q_PROPERTY(QVideoSink *videoSink READ videoSink WRITE setVideoSink NOTIFY videoSinkChanged)
     Q_PROPERTY(bool cameraAvailable READ cameraAvailable CONSTANT)
     Q_PROPERTY(bool handled READ handled NOTIFY detected)
+    // Where a picture of the code is looked for first: the pictures folder, or home without one.
+    Q_PROPERTY(QUrl pictureFolder READ pictureFolder CONSTANT)
 public:
     explicit QrScanReader(QObject *parent = nullptr);
 
@@ -27,6 +29,7 @@ public:
     void setVideoSink(QVideoSink *sink);
     bool cameraAvailable() const;
     bool handled() const { return m_handled; }
+    static QUrl pictureFolder();
 
     // Returns a text to show when the picture held no code (empty when one was read).
     Q_INVOKABLE QString readImageFile(const QUrl &file);
