@@ -25,10 +25,13 @@ public:
         current() = this;
         QAccessible::installUpdateHandler(&record);
     }
+    // The reader leaves with it: Qt 6.4 leaks a little of each check box or switch a list makes
+    // while one listens, so later screens of the same test run without.
     ~AccessEvents()
     {
         QAccessible::installUpdateHandler(nullptr);
         current() = nullptr;
+        QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(false);
     }
     AccessEvents(const AccessEvents &) = delete;
     AccessEvents &operator=(const AccessEvents &) = delete;

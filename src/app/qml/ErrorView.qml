@@ -11,7 +11,6 @@ ColumnLayout {
     readonly property alias retryButton: retryButton
     signal retry()
     spacing: 12
-    Announcement { text: view.message }
 
     AppIcon { Layout.alignment: Qt.AlignHCenter; icon: Theme.iconError; size: 48; color: Theme.error }
     Text {
@@ -25,6 +24,7 @@ ColumnLayout {
         font.pixelSize: 15
         color: Theme.text
         Accessible.ignored: true
+        Announcement { text: view.message }
     }
     PrimaryButton {
         id: retryButton
