@@ -154,6 +154,13 @@ private slots:
         k.press("siteCard_site-oficina-reforma"); // not the first card: reached with Tab
         QVERIFY(k.waitFor("checkInPage"));
         QTRY_COMPARE(k.text("statusTitle"), QStringLiteral("Sin check-in"));
+        k.press("qrCheckInButton");
+        QVERIFY(k.waitFor("qrScannerPage"));
+        k.settle();
+        k.key(Qt::Key_Escape);
+        QVERIFY(k.waitFor("checkInPage"));
+        k.settle();
+        QTRY_VERIFY(k.focusIsOn("qrCheckInButton")); // not the page's starting CHECK-IN
         // CHECK-IN hides itself: the focus goes on to CHECK-OUT, by no control that hides
         QCOMPARE(k.pressAndTrail("checkInButton", [&k] { return k.bar().startsWith(QStringLiteral("Check-in registrado")); }),
                  QStringList());
@@ -236,6 +243,10 @@ private slots:
         QVERIFY(k.waitFor("workOrderListPage"));
         k.settle();
         QTRY_VERIFY(k.focusIsOn("orderCard_ot-1001"));
+        k.key(Qt::Key_Escape);
+        QVERIFY(k.waitFor("appLauncherPage"));
+        k.settle();
+        QTRY_VERIFY(k.focusIsOn("appCard_work_orders")); // not the launcher's first card
     }
 
     // The mark shows where the keyboard is for a keyboard user only: a page opened with the mouse
