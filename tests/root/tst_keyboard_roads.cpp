@@ -1,4 +1,8 @@
+#include "core/network/api_paths.h"
+#include "support/access_audit.h"
 #include "support/app_ui.h"
+
+#include <QPointer>
 
 using namespace brindle;
 
@@ -72,6 +76,41 @@ struct Keyboard : test::AppUi {
         press("loginButton");
         QVERIFY(waitFor("appLauncherPage"));
     }
+    // Presses `name` with Return and waits for `done`; then every control the focus landed on
+    // meanwhile must still be there, shown and enabled: none that hid itself or went away.
+    QStringList pressAndTrail(const QString &name, const std::function<bool()> &done)
+    {
+        tabTo(name);
+        QList<QPointer<QQuickItem>> landed;
+        QStringList names;
+        QQuickWindow *window = runtime->window();
+        const auto connection = QObject::connect(window, &QQuickWindow::activeFocusItemChanged, window, [&] {
+            if (QQuickItem *f = window->activeFocusItem(); f && f->activeFocusOnTab()) {
+                landed << f;
+                names << test::describe(f);
+            }
+        });
+        key(Qt::Key_Return);
+        QDeadlineTimer deadline(10000);
+        while (!done() && !deadline.hasExpired())
+            QTest::qWait(10);
+        settle();
+        QObject::disconnect(connection);
+        if (!done())
+            return {name + QStringLiteral(": what it does never happened")};
+        QStringList left;
+        for (qsizetype i = 0; i < landed.size(); ++i)
+            if (!landed[i] || !landed[i]->isVisible() || !landed[i]->isEnabled())
+                left << names[i];
+        return left;
+    }
+    // The orange mark is drawn around `name` (and nowhere else).
+    bool markOn(const QString &name) const
+    {
+        QQuickItem *ring = item(QStringLiteral("focusRing"));
+        return ring && ring->parentItem() == item(name);
+    }
+    bool markShown() const { return item(QStringLiteral("focusRing")) != nullptr; }
     // Opens a drop-down with Space and picks its first option.
     void pickFirst(const QString &dropdown, const QString &firstOption)
     {
@@ -95,8 +134,8 @@ private slots:
     {
         Keyboard k;
         k.signInWithKeys(QStringLiteral("trabajador"), QStringLiteral("Trabajo-2026"));
-        k.press("appCard_attendance");
-        QVERIFY(k.waitFor("attendanceHomePage"));
+        // the card's page opens: the focus goes to it, not back to the launcher going away
+        QCOMPARE(k.pressAndTrail("appCard_attendance", [&k] { return k.focusIsOn("markAttendanceButton"); }), QStringList());
         k.press("markAttendanceButton");
         QVERIFY(k.waitFor("siteListPage"));
         // the list starts on its first card; the arrow keys move along the cards
@@ -115,14 +154,27 @@ private slots:
         k.press("siteCard_site-oficina-reforma"); // not the first card: reached with Tab
         QVERIFY(k.waitFor("checkInPage"));
         QTRY_COMPARE(k.text("statusTitle"), QStringLiteral("Sin check-in"));
-        k.press("checkInButton");
-        QTRY_VERIFY(k.bar().startsWith(QStringLiteral("Check-in registrado")));
+        k.press("qrCheckInButton");
+        QVERIFY(k.waitFor("qrScannerPage"));
+        k.settle();
+        k.key(Qt::Key_Escape);
+        QVERIFY(k.waitFor("checkInPage"));
+        k.settle();
+        QTRY_VERIFY(k.focusIsOn("qrCheckInButton")); // not the page's starting CHECK-IN
+        // CHECK-IN hides itself: the focus goes on to CHECK-OUT, by no control that hides
+        QCOMPARE(k.pressAndTrail("checkInButton", [&k] { return k.bar().startsWith(QStringLiteral("Check-in registrado")); }),
+                 QStringList());
+        QTRY_VERIFY(k.focusIsOn("checkOutButton"));
         k.settle();
         k.key(Qt::Key_Left, Qt::AltModifier);
         QVERIFY(k.waitFor("siteListPage"));
         k.settle();
+        // back on the card that opened the page, not on the list's first
+        QTRY_VERIFY(k.focusIsOn("siteCard_site-oficina-reforma"));
         k.key(Qt::Key_Escape);
         QVERIFY(k.waitFor("attendanceHomePage"));
+        k.settle();
+        QTRY_VERIFY(k.focusIsOn("markAttendanceButton"));
         QTRY_COMPARE(k.item("historyList") ? k.item("historyList")->property("count").toInt() : -1, 1); // the list is built once loaded
     }
 
@@ -141,6 +193,94 @@ private slots:
         k.press("activateButton");
         QVERIFY(k.waitFor("qrHostPage"));
         QTRY_VERIFY(k.item("hostQrCode"));
+    }
+
+    // "Cerrar" takes its row away: the focus goes to the row that stays in its place. A page and
+    // a dialog hand the focus back to the control that opened them.
+    void supervisorClosesARecord()
+    {
+        Keyboard k;
+        k.server.forceStatus(ApiPaths::activeRecords, 404, 1); // the in-app back end's people
+        k.signInWithKeys(QStringLiteral("supervisor"), QStringLiteral("Supervisa-2026"));
+        k.press("appCard_attendance");
+        k.startsOn("activeRecord_a1");
+        k.press("closeRecordButton_a2");
+        QVERIFY(k.waitFor("closeDialogCancel"));
+        k.key(Qt::Key_Escape);
+        QTRY_VERIFY(k.focusIsOn("closeRecordButton_a2"));
+        k.press("closeRecordButton_a1");
+        QVERIFY(k.waitFor("closeDialogConfirm"));
+        QCOMPARE(k.pressAndTrail("closeDialogConfirm", [&k] { return !k.item("activeRecord_a1") && k.item("activeRecord_a2"); }),
+                 QStringList());
+        QTRY_VERIFY(k.focusIsOn("activeRecord_a2"));
+        k.press("teamButton");
+        QVERIFY(k.waitFor("teamPage"));
+        k.settle();
+        k.key(Qt::Key_Escape);
+        QVERIFY(k.waitFor("supervisorDashboardPage"));
+        k.settle();
+        QTRY_VERIFY(k.focusIsOn("teamButton"));
+    }
+
+    // The orders start on the first card; "Instalar" goes away once used: the focus goes on to
+    // the next item's.
+    void installerInstallsAnItem()
+    {
+        Keyboard k;
+        k.signInWithKeys(QStringLiteral("trabajador"), QStringLiteral("Trabajo-2026"));
+        QTRY_VERIFY(k.item("appCard_work_orders") && !k.item("appCard_work_orders")->property("comingSoon").toBool());
+        k.press("appCard_work_orders");
+        k.startsOn("orderCard_ot-1001");
+        k.key(Qt::Key_Return);
+        k.startsOn("startButton");
+        k.key(Qt::Key_Return);
+        k.startsOn("installButton_ot-1001-1");
+        k.key(Qt::Key_Return);
+        QVERIFY(k.waitFor("installConfirm"));
+        QCOMPARE(k.pressAndTrail("installConfirm", [&k] { return k.item("installedText_ot-1001-1") != nullptr; }), QStringList());
+        QTRY_VERIFY(k.focusIsOn("installButton_ot-1001-2"));
+        k.key(Qt::Key_Escape);
+        QVERIFY(k.waitFor("workOrderListPage"));
+        k.settle();
+        QTRY_VERIFY(k.focusIsOn("orderCard_ot-1001"));
+        k.key(Qt::Key_Escape);
+        QVERIFY(k.waitFor("appLauncherPage"));
+        k.settle();
+        QTRY_VERIFY(k.focusIsOn("appCard_work_orders")); // not the launcher's first card
+    }
+
+    // The mark shows where the keyboard is for a keyboard user only: a page opened with the mouse
+    // starts where it always does, unmarked; once a key moves the window, the mark is back.
+    void focusMarkFollowsTheInput()
+    {
+        Keyboard k;
+        k.signIn(); // clicks
+        k.startsOn("appCard_attendance");
+        QVERIFY(!k.markShown());
+        k.click("appCard_attendance");
+        k.startsOn("markAttendanceButton");
+        QVERIFY(!k.markShown());
+        k.click("markAttendanceButton");
+        k.startsOn("siteCard_site-planta-vallejo");
+        QVERIFY(!k.markShown());
+        k.click("siteCard_site-oficina-reforma");
+        QVERIFY(k.waitFor("checkInPage"));
+        k.back(); // a click: back on the card clicked, unmarked
+        QVERIFY(k.waitFor("siteListPage"));
+        k.settle();
+        QTRY_VERIFY(k.focusIsOn("siteCard_site-oficina-reforma"));
+        QVERIFY(!k.markShown());
+        k.key(Qt::Key_Escape); // a key: back on the button, marked
+        QVERIFY(k.waitFor("attendanceHomePage"));
+        k.settle();
+        QTRY_VERIFY(k.focusIsOn("markAttendanceButton"));
+        QTRY_VERIFY(k.markOn("markAttendanceButton"));
+        k.key(Qt::Key_Return); // a page opened by a key starts marked
+        k.startsOn("siteCard_site-planta-vallejo");
+        QTRY_VERIFY(k.markOn("siteCard_site-planta-vallejo"));
+        k.tap("siteListPage"); // a tap on nothing in particular: the mark goes, the focus stays
+        QTRY_VERIFY(!k.markShown());
+        QVERIFY(k.focusIsOn("siteCard_site-planta-vallejo"));
     }
 };
 

@@ -21,6 +21,9 @@ struct Walk : test::AppUi {
         QTest::qWait(50);
         for (const QString &p : test::accessProblems(runtime->window()) + test::treeProblems(runtime->window(), password))
             problems << QString::fromLatin1(screen) + QStringLiteral(": ") + p;
+        // the keyboard is on something one can see and use
+        if (QQuickItem *f = runtime->window()->activeFocusItem(); f && (!f->isVisible() || !f->isEnabled()))
+            problems << QString::fromLatin1(screen) + QStringLiteral(": the focus is on a hidden or disabled ") + test::describe(f);
         // A failed request's bar standing at the bottom covers none of the page's controls.
         MessagePresenter *messages = runtime->app()->messages();
         const bool shownBefore = messages->isVisible();

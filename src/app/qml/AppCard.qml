@@ -93,6 +93,8 @@ Rectangle {
     MouseArea {
         anchors.fill: parent
         enabled: !card.comingSoon
+        // as a button does, so the focus comes back here once the app closes
+        onPressed: card.forceActiveFocus(Qt.MouseFocusReason)
         onClicked: card.opened(card.appId)
     }
     FocusRing { shown: card.activeFocus }

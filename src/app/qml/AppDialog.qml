@@ -32,5 +32,7 @@ Dialog {
         color: Theme.text
     }
     Overlay.modal: Rectangle { color: Theme.scrim }
-    ReturnFocus { popup: dialog }
+    ReturnFocus { id: returnFocus; popup: dialog }
+    // Before closing on an action that takes the opener away: the screen then picks where the focus goes.
+    function releaseOpener() { returnFocus.release() }
 }

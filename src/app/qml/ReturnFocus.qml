@@ -1,29 +1,31 @@
 import QtQuick
 import QtQuick.Templates as T
+import Brindle
 
 // Hands the focus back, when its popup closes, to the control that had it when the popup opened
-// (a closed popup leaves it on nothing); the focus mark comes back with it if it was showing.
+// (a closed popup leaves it on nothing), with its mark only when the keyboard moved the window
+// last. A popup whose action takes that control away releases it first: the screen's starting
+// focus then picks what stays.
 QtObject {
     id: keeper
     required property T.Popup popup
     property Item opener: null
-    property bool byKeyboard: false
+
+    function release() {
+        keeper.opener = null
+    }
 
     readonly property Connections watch: Connections {
         target: keeper.popup
         function onAboutToShow() {
             const host = keeper.popup.parent
-            const item = host ? host.Window.activeFocusItem : null
-            keeper.opener = item
-            // controls say whether the focus came from the keyboard; a plain item's mark is its focus
-            const visual = item !== null ? item["visualFocus"] : undefined
-            keeper.byKeyboard = item !== null && (visual === undefined || visual)
+            keeper.opener = host ? host.Window.activeFocusItem : null
         }
         function onClosed() {
             const item = keeper.opener
             keeper.opener = null
             if (item && item.visible && item.enabled)
-                item.forceActiveFocus(keeper.byKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
+                item.forceActiveFocus(item.InputKind.focusReason)
         }
     }
 }

@@ -75,6 +75,8 @@ Rectangle {
     }
     MouseArea {
         anchors.fill: parent
+        // as a button does, so the focus comes back here once the page it opens goes back
+        onPressed: card.forceActiveFocus(Qt.MouseFocusReason)
         onClicked: card.tapped()
     }
     FocusRing { shown: card.activeFocus }

@@ -23,8 +23,18 @@ Rectangle {
     // a person starts on the first worker on site; with nobody, on retry or on refresh
     StartFocus {
         screen: page
-        target: groups.visible && groups.count > 0 ? groups
-              : dashboardError.visible ? dashboardError.retryButton : refreshButton
+        target: page.startItem
+    }
+    // the record whose "Cerrar" was confirmed: its row is on its way out
+    property string closing: ""
+    readonly property Item startItem: {
+        const row = groups.visible ? groups.currentItem : null
+        if (page.kind === "loaded" && row !== null)
+            return row.recordId !== page.closing ? row : null
+        // after a closing the focus waits for the rows that stay
+        if (page.kind === "loading" && page.closing.length > 0)
+            return null
+        return dashboardError.visible ? dashboardError.retryButton : refreshButton
     }
 
     // "2 activos": the badge of a site's header
@@ -32,6 +42,7 @@ Rectangle {
         return page.dashboard.siteBadges[site] || ""
     }
     function confirmClose(record) {
+        page.closing = ""
         confirm.record = record
         confirm.open()
     }
@@ -123,6 +134,8 @@ Rectangle {
                 model: page.dashboard.groups
                 // a focused row moves to the next with the arrow keys
                 keyNavigationEnabled: true
+                // rows that arrive in an empty list leave none current: the first one is, for the focus to start on
+                onCountChanged: if (count > 0 && currentIndex < 0) currentIndex = 0
                 // pull to refresh: the gesture ends at once, the load runs on
                 onDragEnded: if (contentY < originY - 64) page.dashboard.reload()
                 header: Item { width: groups.width; height: 8 }
@@ -304,7 +317,12 @@ Rectangle {
                 text: "Cerrar"
                 flat: true
                 palette.buttonText: Theme.error
-                onClicked: confirm.accept()
+                onClicked: {
+                    // the row goes with its "Cerrar": the focus goes on to the row that takes its place
+                    page.closing = confirm.record ? confirm.record.id : ""
+                    confirm.releaseOpener()
+                    confirm.accept()
+                }
             }
         }
         onAccepted: if (record) page.dashboard.closeRecord(record.id)

@@ -8,6 +8,8 @@ AppDialog {
     required property WorkOrderDetailController detail
     property string itemId
     property string itemDescription
+    // before it closes: the item's "Instalar" goes away with it
+    signal installed(string itemId)
     function openFor(id, description) {
         installDialog.itemId = id
         installDialog.itemDescription = description
@@ -51,8 +53,11 @@ AppDialog {
             flat: true
             onClicked: {
                 const problem = installDialog.detail.install(installDialog.itemId, notesField.text)
-                if (problem.length === 0)
+                if (problem.length === 0) {
+                    installDialog.installed(installDialog.itemId)
+                    installDialog.releaseOpener()
                     installDialog.close()
+                }
                 else
                     notesField.errorText = problem
             }

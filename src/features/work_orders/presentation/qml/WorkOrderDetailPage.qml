@@ -19,11 +19,13 @@ Rectangle {
 
     // a person starts on the order's next step: start it, install the first item left, complete it
     property int itemsRevision: 0 // the rows come and go; the lookup below runs again with them
-    readonly property Item firstInstall: page.itemsRevision >= 0 ? page.findFirstInstall() : null
-    function findFirstInstall() {
+    readonly property Item firstInstall: page.itemsRevision >= 0 ? page.findFirstInstall(page.installing) : null
+    // the item just installed: its "Instalar" is on its way out, the focus goes on past it
+    property string installing: ""
+    function findFirstInstall(skipped) {
         for (let i = 0; i < itemRepeater.count; ++i) {
             const row = itemRepeater.itemAt(i)
-            if (row && row.canInstall)
+            if (row && row.canInstall && row.itemId !== skipped)
                 return row.installButton
         }
         return null
@@ -234,7 +236,10 @@ Rectangle {
                                 onItemRemoved: page.itemsRevision++
                                 delegate: WorkOrderItemRow {
                                     width: itemColumn.width
-                                    onInstallRequested: (itemId, description) => installDialog.openFor(itemId, description)
+                                    onInstallRequested: (itemId, description) => {
+                                        page.installing = ""
+                                        installDialog.openFor(itemId, description)
+                                    }
                                 }
                             }
                         }
@@ -301,6 +306,7 @@ Rectangle {
     InstallItemDialog {
         id: installDialog
         detail: page.detail
+        onInstalled: itemId => page.installing = itemId
     }
 
     ReportBlockageDialog {

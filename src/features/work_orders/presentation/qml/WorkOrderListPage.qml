@@ -17,7 +17,7 @@ Rectangle {
     // a person starts on the first order; while there is none to show, on retry or on back
     StartFocus {
         screen: page
-        target: list.visible && list.count > 0 ? list
+        target: list.visible && list.currentItem !== null ? list.currentItem
               : workOrdersError.visible ? workOrdersError.retryButton : header.backButton
     }
 
@@ -64,6 +64,8 @@ Rectangle {
                 model: page.orders.orders
                 // a focused card moves to the next with the arrow keys
                 keyNavigationEnabled: true
+                // rows that arrive in an empty list leave none current: the first one is, for the focus to start on
+                onCountChanged: if (count > 0 && currentIndex < 0) currentIndex = 0
                 spacing: 10
                 topMargin: 12
                 bottomMargin: 12
@@ -177,6 +179,8 @@ Rectangle {
                     }
                     MouseArea {
                         anchors.fill: parent
+                        // as a button does, so the focus comes back here once the order goes back
+                        onPressed: card.forceActiveFocus(Qt.MouseFocusReason)
                         onClicked: card.open()
                     }
                     FocusRing { shown: card.activeFocus; baseRadius: 12 }
