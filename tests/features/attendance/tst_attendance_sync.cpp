@@ -69,6 +69,13 @@ struct Fixture : test::SignedInBackend {
     {
         return test::queueCheckIn(*local, site, userId, tenantId);
     }
+    // A check-in and its check-out `minutes` later, both queued.
+    QString queueVisit(int minutes)
+    {
+        const QString id = queueCheckIn();
+        waitForTask(local->checkOutTransaction(QDateTime::currentDateTime().addSecs(60 * minutes), id));
+        return id;
+    }
     std::vector<OutboxTableData> outbox() { return waitForTask(db->outboxTable().select({}, OrderBy{QStringLiteral("id")})); }
     AttendanceRecordsTableData row(const QString &id)
     {
@@ -113,8 +120,7 @@ private slots:
     void queuedCheckInAndCheckOutDrainInOrder()
     {
         Fixture f;
-        const QString id = f.queueCheckIn();
-        waitForTask(f.local->checkOutTransaction(QDateTime::currentDateTime().addSecs(60), id));
+        const QString id = f.queueVisit(1);
         QCOMPARE(f.outbox().size(), size_t(2));
         waitForTask(f.engine->trigger());
         QVERIFY(f.outbox().empty());
@@ -160,8 +166,7 @@ private slots:
     {
         Fixture f;
         const QString checkInPath = QStringLiteral("/api/v1/attendance/records/check-in");
-        const QString a = f.queueCheckIn();
-        waitForTask(f.local->checkOutTransaction(QDateTime::currentDateTime().addSecs(60), a));
+        const QString a = f.queueVisit(1);
         const QString b = f.queueCheckIn();
         f.server.forceStatus(checkInPath, 500, 1);
         waitForTask(f.engine->trigger());
@@ -185,8 +190,7 @@ private slots:
     {
         Fixture f;
         const QString checkOutPath = QStringLiteral("/api/v1/attendance/records/check-out");
-        const QString a = f.queueCheckIn();
-        waitForTask(f.local->checkOutTransaction(QDateTime::currentDateTime().addSecs(60), a));
+        const QString a = f.queueVisit(1);
         waitForTask(f.db->customStatement(QStringLiteral(
             "CREATE TRIGGER no_remote_id BEFORE UPDATE OF remote_id ON attendance_records_table "
             "WHEN NEW.remote_id IS NOT NULL BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END")));
@@ -355,8 +359,7 @@ private slots:
         Fixture f;
         const QString checkInPath = QStringLiteral("/api/v1/attendance/records/check-in");
         const QString checkOutPath = QStringLiteral("/api/v1/attendance/records/check-out");
-        const QString id = f.queueCheckIn();
-        waitForTask(f.local->checkOutTransaction(QDateTime::currentDateTime().addSecs(60), id));
+        const QString id = f.queueVisit(1);
         f.server.forceAnswer(checkOut ? checkOutPath : checkInPath, 200, body, type);
         waitForTask(f.engine->trigger());
         const auto entries = f.outbox();
@@ -519,10 +522,8 @@ private slots:
     {
         Fixture f;
         const QString checkInPath = QStringLiteral("/api/v1/attendance/records/check-in");
-        const QString a = f.queueCheckIn();
-        waitForTask(f.local->checkOutTransaction(QDateTime::currentDateTime().addSecs(60), a));
-        const QString b = f.queueCheckIn();
-        waitForTask(f.local->checkOutTransaction(QDateTime::currentDateTime().addSecs(120), b));
+        const QString a = f.queueVisit(1);
+        const QString b = f.queueVisit(2);
         for (int i = 0; i < SyncEngine::maxAttempts; ++i)
             f.server.forceAnswer(checkInPath, 422, R"({"message":"Código QR inválido"})", "application/json");
         for (int i = 0; i < SyncEngine::maxAttempts; ++i) {
@@ -558,10 +559,8 @@ private slots:
     {
         Fixture f;
         const QString checkInPath = QStringLiteral("/api/v1/attendance/records/check-in");
-        const QString a = f.queueCheckIn();
-        waitForTask(f.local->checkOutTransaction(QDateTime::currentDateTime().addSecs(60), a));
-        const QString b = f.queueCheckIn();
-        waitForTask(f.local->checkOutTransaction(QDateTime::currentDateTime().addSecs(120), b));
+        const QString a = f.queueVisit(1);
+        const QString b = f.queueVisit(2);
         for (int i = 0; i < SyncEngine::maxAttempts; ++i)
             f.server.forceAnswer(checkInPath, 422, R"({"message":"Código QR inválido"})", "application/json");
         f.server.forceStatus(checkInPath, 503, 1); // B's, in the pass that gives A up
