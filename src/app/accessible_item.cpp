@@ -1,6 +1,7 @@
 #include "app/accessible_item.h"
 
 #include <QAccessible>
+#include <algorithm>
 #include <QQuickItem>
 #include <QtQuick/private/qaccessiblequickitem_p.h>
 #include <QtQuick/private/qquickaccessibleattached_p.h>
@@ -33,6 +34,26 @@ public:
         if (hidesText())
             s.passwordEdit = true;
         return s;
+    }
+
+    // A list's rows, cards and headers in the order they are shown: the view makes and reuses
+    // its delegates in any order, and keeps spare ones hidden, so a reader would count them wrong.
+    QAccessibleInterface *child(int index) const override
+    {
+        if (!isView())
+            return QAccessibleQuickItem::child(index);
+        const QList<QQuickItem *> rows = shownChildren();
+        return index >= 0 && index < rows.size() ? QAccessible::queryAccessibleInterface(rows.at(index)) : nullptr;
+    }
+    int childCount() const override
+    {
+        return isView() ? int(shownChildren().size()) : QAccessibleQuickItem::childCount();
+    }
+    int indexOfChild(const QAccessibleInterface *iface) const override
+    {
+        if (!isView())
+            return QAccessibleQuickItem::indexOfChild(iface);
+        return iface ? int(shownChildren().indexOf(qobject_cast<QQuickItem *>(iface->object()))) : -1;
     }
 
     QString text(QAccessible::Text kind) const override
@@ -82,6 +103,21 @@ public:
     }
 
 private:
+    bool isView() const { return item()->inherits("QQuickItemView"); }
+    QList<QQuickItem *> shownChildren() const
+    {
+        QList<QQuickItem *> rows = childItems();
+        rows.removeIf([](QQuickItem *row) {
+            auto *attached = QQuickAccessibleAttached::attachedProperties(row);
+            return !row->isVisible() || (attached && attached->ignored());
+        });
+        QQuickItem *view = item();
+        std::stable_sort(rows.begin(), rows.end(), [view](QQuickItem *a, QQuickItem *b) {
+            const QPointF pa = a->mapToItem(view, QPointF()), pb = b->mapToItem(view, QPointF());
+            return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+        });
+        return rows;
+    }
     // A dialog, sheet or picker is named by its title: the dialog's own, or a `title` property
     // declared on a popup that has none.
     QString popupTitle() const

@@ -19,7 +19,8 @@ struct Walk : test::AppUi {
         if (QQuickItem *stack = item(QStringLiteral("rootStack")))
             QTRY_VERIFY(!stack->property("busy").toBool());
         QTest::qWait(50);
-        for (const QString &p : test::accessProblems(runtime->window()) + test::treeProblems(runtime->window(), password))
+        for (const QString &p : test::accessProblems(runtime->window()) + test::treeProblems(runtime->window(), password)
+                                     + test::listProblems(runtime->window()))
             problems << QString::fromLatin1(screen) + QStringLiteral(": ") + p;
         // the keyboard is on something one can see and use
         if (QQuickItem *f = runtime->window()->activeFocusItem(); f && (!f->isVisible() || !f->isEnabled()))
@@ -90,6 +91,124 @@ private slots:
         w.click("loginButton");
         QTRY_VERIFY(!w.runtime->app()->auth()->property("loginError").toString().isEmpty());
         QTRY_VERIFY(events.announced().contains(w.runtime->app()->auth()->property("loginError").toString()));
+    }
+
+    // A banner that shows with its line is spoken once; a copy shows only with a line, named first.
+    void announcedOncePerText()
+    {
+        test::AccessEvents events;
+        Walk w;
+        w.reportUpdateAfter = std::chrono::milliseconds(0);
+        w.store->values.insert(keys::tenantSlug, QStringLiteral("demo"));
+        w.store->values.insert(keys::appVersion, QStringLiteral("1.0.0+1"));
+        w.start();
+        QVERIFY(w.waitFor("loginPage"));
+        const QString update = QStringLiteral("Hay una nueva versión disponible.");
+        QTRY_VERIFY(events.announced().contains(update));
+        MessagePresenter *messages = w.runtime->app()->messages();
+        messages->showText(QStringLiteral("Check-in registrado"), QStringLiteral("success"));
+        QTRY_VERIFY(events.announced().contains(QStringLiteral("Check-in registrado")));
+        messages->showRequestError(QStringLiteral("/api/v1/algo → connectionError"));
+        messages->dismiss(); // the outcome steps aside for the request's bar
+        QTRY_VERIFY(events.announced().contains(QStringLiteral("/api/v1/algo → connectionError")));
+        QTest::qWait(50);
+        QCOMPARE(events.announced().count(update), 1);
+        QCOMPARE(events.announced().count(QStringLiteral("Check-in registrado")), 1);
+        QCOMPARE(events.announced().count(QStringLiteral("/api/v1/algo → connectionError")), 1);
+        for (const test::AccessEvents::Event &e : events.events())
+            QVERIFY2(!(e.type == QAccessible::ObjectShow && e.role == QAccessible::Notification && e.name.isEmpty()),
+                     "a notification shown without its line");
+    }
+
+    // A bar reached by Tab keeps the focus when its message is replaced, hidden for a moment or not.
+    void barKeepsFocus_data()
+    {
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<bool>("copy"); // "Copiar": the bar hides and shows the copy's outcome
+        QTest::newRow("bar, replaced") << QStringLiteral("messageBar") << false;
+        QTest::newRow("action, replaced by a bar without one") << QStringLiteral("messageBarAction") << false;
+        QTest::newRow("action, copied") << QStringLiteral("messageBarAction") << true;
+    }
+    void barKeepsFocus()
+    {
+        QFETCH(QString, focused);
+        QFETCH(bool, copy);
+        Walk w;
+        w.signIn();
+        MessagePresenter *messages = w.runtime->app()->messages();
+        messages->showRequestError(QStringLiteral("/api/v1/algo → connectionError"));
+        QQuickItem *target = nullptr;
+        QTRY_VERIFY((target = w.item(focused)) && target->isVisible());
+        target->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(target->hasActiveFocus());
+        if (copy)
+            QTest::keyClick(w.runtime->window(), Qt::Key_Space);
+        else
+            messages->showText(QStringLiteral("Check-in registrado"), QStringLiteral("success"));
+        QTRY_VERIFY(messages->text() != QStringLiteral("/api/v1/algo → connectionError"));
+        QQuickItem *bar = w.item(QStringLiteral("messageBar"));
+        QTRY_VERIFY2(w.runtime->window()->activeFocusItem() == bar,
+                     qPrintable(test::describe(w.runtime->window()->activeFocusItem())));
+    }
+
+    // The history reads a day's header, then its rows; a row keeps its press action.
+    void historyInOrder()
+    {
+        Walk w;
+        w.signIn();
+        w.click("appCard_attendance");
+        QVERIFY(w.waitFor("attendanceHomePage"));
+        w.openCheckIn(QStringLiteral("site-planta-vallejo"));
+        QTRY_COMPARE(w.text("statusTitle"), QStringLiteral("Sin check-in"));
+        w.click("checkInButton");
+        QTRY_VERIFY(w.runtime->app()->messages()->text().startsWith(QStringLiteral("Check-in registrado")));
+        w.back();
+        QVERIFY(w.waitFor("siteListPage"));
+        w.back();
+        QTRY_COMPARE(w.item("historyList") ? w.item("historyList")->property("count").toInt() : -1, 1);
+        QTRY_VERIFY(!w.item("rootStack")->property("busy").toBool());
+        QAccessible::setActive(true);
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(w.item("historyList"));
+        QStringList read;
+        for (int i = 0; i < list->childCount(); ++i)
+            read << QString::number(list->child(i)->role()) + QLatin1Char(' ') + list->child(i)->text(QAccessible::Name);
+        QCOMPARE(read.size(), 2);
+        QVERIFY2(read[0].startsWith(QString::number(QAccessible::StaticText) + QStringLiteral(" Hoy")), qPrintable(read.join('|')));
+        QVERIFY2(read[1].startsWith(QString::number(QAccessible::ListItem) + QStringLiteral(" Hoy, entrada ")), qPrintable(read.join('|')));
+        QCOMPARE(list->indexOfChild(list->child(1)), 1);
+        QVERIFY(test::accessibleAction(qobject_cast<QQuickItem *>(list->child(1)->object()), QStringLiteral("Press")));
+        // a site card, an item of its list now, still opens its site
+        w.openSiteList();
+        QVERIFY(w.waitFor("siteCard_site-planta-vallejo"));
+        QTRY_VERIFY(!w.item("rootStack")->property("busy").toBool());
+        QVERIFY(test::accessibleAction(w.item("siteCard_site-planta-vallejo"), QStringLiteral("Press")));
+        QVERIFY(w.waitFor("checkInPage"));
+    }
+
+    // While its list is open, the drop-down says the option the arrows are on.
+    void dropDownSaysOption()
+    {
+        Walk w;
+        w.signIn();
+        w.click("appCard_attendance");
+        QVERIFY(w.waitFor("attendanceHomePage"));
+        w.openCheckIn(QStringLiteral("site-planta-vallejo"));
+        QQuickItem *box = nullptr;
+        QTRY_VERIFY((box = w.item("pointSelector")) && box->isEnabled() && box->property("count").toInt() >= 2);
+        QTRY_VERIFY(!w.item("rootStack")->property("busy").toBool());
+        box->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.runtime->window(), Qt::Key_Space);
+        QTRY_VERIFY(w.item("pointOption_1") && w.item("pointOption_1")->isVisible());
+        QTest::qWait(50);
+        test::AccessEvents events;
+        const int from = box->property("highlightedIndex").toInt();
+        QString next;
+        QMetaObject::invokeMethod(box, "textAt", Q_RETURN_ARG(QString, next), Q_ARG(int, from + 1));
+        QTest::keyClick(w.runtime->window(), Qt::Key_Down);
+        const QString said = QStringLiteral("Punto de control: ") + next;
+        QTRY_VERIFY2(std::any_of(events.events().begin(), events.events().end(), [&](const test::AccessEvents::Event &e) {
+                         return e.type == QAccessible::NameChanged && e.object == box && e.name == said;
+                     }), qPrintable(said));
     }
 
     void lockScreen()

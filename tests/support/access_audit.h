@@ -159,4 +159,45 @@ inline QStringList treeProblems(QQuickWindow *window, const QString &password = 
     return problems;
 }
 
+// Each list on show gives a screen reader its rows as items of the list, in the order of its
+// model, and every child knows its own place ("2 de 5").
+inline QStringList listProblems(QQuickWindow *window)
+{
+    QAccessible::setActive(true);
+    QStringList problems;
+    std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+        if (!item->isVisible())
+            return;
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(item);
+        if (item->inherits("QQuickItemView") && list && list->role() == QAccessible::List) {
+            QList<QObject *> children;
+            for (int i = 0; i < list->childCount(); ++i) {
+                QAccessibleInterface *child = list->child(i);
+                children << (child ? child->object() : nullptr);
+                if (!child || list->indexOfChild(child) != i)
+                    problems << describe(item) + QStringLiteral(": child %1 does not know its place").arg(i);
+            }
+            qsizetype last = -1;
+            for (int row = 0; row < item->property("count").toInt(); ++row) {
+                QQuickItem *shown = nullptr;
+                QMetaObject::invokeMethod(item, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, shown), Q_ARG(int, row));
+                if (!shown || !shown->isVisible())
+                    continue;
+                const qsizetype at = children.indexOf(shown);
+                QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(shown);
+                if (at < 0 || !iface || iface->role() != QAccessible::ListItem)
+                    problems << describe(shown) + QStringLiteral(": row %1 is not an item of its list").arg(row);
+                else if (at < last)
+                    problems << describe(shown) + QStringLiteral(": row %1 comes before the row above it").arg(row);
+                last = std::max(last, at);
+            }
+        }
+        for (QQuickItem *child : item->childItems())
+            walk(child);
+    };
+    walk(window->contentItem());
+    problems.removeDuplicates();
+    return problems;
+}
+
 } // namespace brindle::test

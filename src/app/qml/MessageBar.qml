@@ -22,6 +22,25 @@ Rectangle {
     Keys.onEscapePressed: bar.presenter.dismiss()
     // Escape here dismisses the bar rather than leaving the page
     Keys.onShortcutOverride: event => { event.accepted = event.key === Qt.Key_Escape }
+    // A bar the person has tabbed to keeps the focus when the presenter replaces its message
+    // (it may hide the bar for that, or the new one has no action): the focus comes back to the
+    // bar, whatever took it meanwhile. Dismissed for good, it leaves the focus where it went.
+    property Item held: null
+    readonly property Item focusNow: Window.activeFocusItem
+    onFocusNowChanged: {
+        if (bar.focusNow === bar || (bar.focusNow && bar.focusNow.objectName === "messageBarAction"))
+            bar.held = bar.focusNow
+        else if (bar.held !== null && (!bar.visible || !bar.held.visible)) // hidden under it, not moved
+            Qt.callLater(bar.regainFocus)
+        else
+            bar.held = null
+    }
+    function regainFocus() {
+        if (bar.held !== null && bar.visible)
+            bar.forceActiveFocus(Qt.OtherFocusReason)
+        else
+            bar.held = null
+    }
     radius: 8
     color: Theme.barColour(presenter.tone)
     implicitHeight: Math.max(48, content.implicitHeight + 24)

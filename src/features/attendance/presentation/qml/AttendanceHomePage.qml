@@ -202,14 +202,16 @@ Rectangle {
                     readonly property var day: page.home ? page.home.rows.days[section] : undefined
                     width: list.width
                     height: 40
+                    // read as one line, before the day's rows
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: !day ? "" : day.total.length > 0 ? day.label + ", " + day.total : day.label
                     RowLayout {
                         anchors.fill: parent
                         anchors.topMargin: 8
                         Text {
                             objectName: "dayLabel_" + dayHeader.section
                             Layout.fillWidth: true
-                            Accessible.role: Accessible.StaticText
-                            Accessible.name: text
+                            Accessible.ignored: true
                             text: dayHeader.day ? dayHeader.day.label : ""
                             textFormat: Text.PlainText
                             font.family: Theme.font
@@ -222,8 +224,7 @@ Rectangle {
                             text: dayHeader.day ? dayHeader.day.total : ""
                             textFormat: Text.PlainText
                             visible: text.length > 0
-                            Accessible.role: Accessible.StaticText
-                            Accessible.name: text
+                            Accessible.ignored: true
                             font.family: Theme.font
                             font.pixelSize: 13
                             font.weight: Font.Medium

@@ -60,7 +60,8 @@ Rectangle {
     activeFocusOnTab: true
     // the list follows the focus, so a record reached by Tab scrolls into view
     onActiveFocusChanged: if (activeFocus && ListView.view) ListView.view.currentIndex = tile.index
-    Accessible.role: syncBadge.tappable ? Accessible.Button : Accessible.ListItem
+    // a row of the history; its press action does what a tap on its badge does
+    Accessible.role: Accessible.ListItem
     Accessible.name: tile.spokenText
     Accessible.description: tile.spokenDetail
     Accessible.focusable: true

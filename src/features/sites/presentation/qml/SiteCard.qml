@@ -21,7 +21,7 @@ Rectangle {
     activeFocusOnTab: true
     // the list follows the focus, so a card reached by Tab scrolls into view
     onActiveFocusChanged: if (activeFocus && ListView.view) ListView.view.currentIndex = card.index
-    Accessible.role: Accessible.Button
+    Accessible.role: Accessible.ListItem
     Accessible.name: card.address.length > 0 ? card.name + ", " + card.address : card.name
     Accessible.focusable: true
     Accessible.onPressAction: card.tapped()

@@ -113,7 +113,7 @@ Rectangle {
                     }
                     activeFocusOnTab: true
                     onActiveFocusChanged: if (activeFocus) list.currentIndex = card.index
-                    Accessible.role: Accessible.Button
+                    Accessible.role: Accessible.ListItem
                     Accessible.name: card.title + ", " + card.statusLabel
                                      + (card.refusal.length > 0 ? ", Rechazado" : "") + ", " + card.itemsText
                                      + (card.dueText.length > 0 ? ", " + card.dueText : "")
