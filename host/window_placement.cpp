@@ -2,13 +2,17 @@
 
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLockFile>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QWindow>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace brindle {
 
@@ -37,9 +41,26 @@ QRect windowFrameForSlot(const QRect &screen, int slot)
     return centre.translated(beyond * cascade, beyond * cascade);
 }
 
+namespace {
+
+// The folder is in the shared /tmp: it is used only when this user made it, for this user alone
+// (another user could have made it first, or put a link there).
+bool ownFolder(const QString &folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st {};
+    return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid()
+           && (st.st_mode & 077) == 0;
+}
+
+} // namespace
+
 WindowSlot::WindowSlot(const QString &folder)
 {
-    QDir().mkpath(folder);
+    if (!ownFolder(folder))
+        return; // no place kept: the first place
     constexpr int most = 64;
     for (int i = 0; i < most; ++i) {
         auto lock = std::make_unique<QLockFile>(folder + QStringLiteral("/window-%1.lock").arg(i));

@@ -1,5 +1,7 @@
 #include "window_placement.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -71,6 +73,26 @@ private slots:
         QCOMPARE(third.index(), 0);
         const WindowSlot fourth(folder.path());
         QCOMPARE(fourth.index(), 2);
+    }
+
+    // A folder others can reach, or a link put where the folder goes, is not used: every window
+    // takes the first place and nothing is written there.
+    void foreignFolderIsNotUsed()
+    {
+        QTemporaryDir base;
+        const QString open = base.filePath(QStringLiteral("open"));
+        QVERIFY(QDir().mkdir(open));
+        QVERIFY(QFile::setPermissions(open, QFileDevice::Permissions(0x7777)));
+        const QString link = base.filePath(QStringLiteral("link"));
+        QVERIFY(QFile::link(base.filePath(QStringLiteral("mine")), link));
+        QVERIFY(QDir().mkdir(base.filePath(QStringLiteral("mine"))));
+        for (const QString &folder : {open, link}) {
+            const WindowSlot first(folder);
+            const WindowSlot second(folder);
+            QCOMPARE(first.index(), 0);
+            QCOMPARE(second.index(), 0);
+            QVERIFY2(QDir(folder).entryList(QDir::Files).isEmpty(), qPrintable(folder));
+        }
     }
 
     void contentLeavesRoomForTheFrame_data()

@@ -19,8 +19,10 @@ Window {
     // Anchored rather than laid out: the layouts module is not needed before the first frame.
     Item {
         anchors.fill: parent
-        // Qt's one shared tooltip in the app's look: dark, rounded, in the app's font.
-        Component.onCompleted: {
+        id: frame
+        // Qt's one shared tooltip in the app's look: dark, rounded, in the app's font. Made once
+        // the first frame is out, so the start does not build a tooltip nobody has asked for.
+        function styleToolTip() {
             const tip = ToolTip.toolTip
             tip.palette.toolTipBase = Theme.badgeDark
             tip.palette.toolTipText = "white"
@@ -29,6 +31,14 @@ Window {
             tip.padding = 8
             tip.background.radius = 6
             tip.background.border.width = 0
+        }
+        Connections {
+            id: firstFrame
+            target: root
+            function onFrameSwapped() {
+                firstFrame.enabled = false
+                frame.styleToolTip()
+            }
         }
 
         // The update strip and the standing bar load the first time they have something to
