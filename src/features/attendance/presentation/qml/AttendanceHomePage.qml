@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtCore
 import Brindle
 
 // The worker's attendance home: the records of a date range grouped by day with daily totals,
@@ -108,6 +109,18 @@ Rectangle {
                             font.weight: Font.DemiBold
                             color: Theme.primaryText
                         }
+                    }
+                }
+                AppToolButton {
+                    objectName: "exportButton"
+                    enabled: page.kind === "loaded" && !page.home.exporting
+                    ToolTip.text: "Exportar"
+                    ToolTip.visible: hovered
+                    contentItem: AppIcon { icon: Theme.iconDownload; size: 20; color: parent.enabled ? Theme.primary : Theme.textFaint }
+                    onClicked: {
+                        exportDialog.active = true
+                        exportDialog.item.fileName = page.home.exportFileName(exportDialog.item.suffix)
+                        exportDialog.item.open()
                     }
                 }
                 AppToolButton {
@@ -292,6 +305,22 @@ Rectangle {
         earliest: page.home ? page.home.earliestDate : ""
         latest: page.home ? page.home.latestDate : ""
         onPicked: (start, end) => page.home.pickRange(start, end)
+    }
+
+    // the range on show as a timesheet: made the first time it is asked for
+    Loader {
+        id: exportDialog
+        active: false
+        sourceComponent: FilePickerDialog {
+            objectName: "exportDialog"
+            title: "Exportar asistencia"
+            saving: true
+            folder: StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
+            fileIcon: Theme.iconDescription
+            emptyText: "No hay archivos de este tipo en esta carpeta."
+            formats: [{ label: "PDF", suffix: "pdf" }, { label: "CSV", suffix: "csv" }]
+            onSaveRequested: (folder, fileName, format) => page.home.exportTo(folder, fileName, format)
+        }
     }
 
     Component {
