@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QStandardPaths>
 
 Q_LOGGING_CATEGORY(lcHome, "brindle.attendance.home")
 
@@ -153,6 +154,12 @@ static std::optional<TimesheetFormat> formatNamed(const QString &format)
     if (format == QStringLiteral("csv"))
         return TimesheetFormat::Csv;
     return std::nullopt;
+}
+
+QUrl AttendanceHomeController::exportFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QUrl::fromLocalFile(QFileInfo(documents).isDir() ? documents : QDir::homePath());
 }
 
 QString AttendanceHomeController::exportFileName(const QString &format) const

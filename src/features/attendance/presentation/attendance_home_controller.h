@@ -45,6 +45,8 @@ class AttendanceHomeController : public ScreenController {
     Q_PROPERTY(bool online READ isOnline NOTIFY changed)
     // A timesheet of the range on show is being written.
     Q_PROPERTY(bool exporting READ isExporting NOTIFY changed)
+    // Where the export dialog opens: the documents folder when there is one, else home.
+    Q_PROPERTY(QUrl exportFolder READ exportFolder CONSTANT)
 public:
     struct Deps {
         std::shared_ptr<AttendanceHistoryBloc> history;
@@ -86,6 +88,7 @@ public:
     bool isSyncing() const { return m_syncing; }
     bool isOnline() const;
     bool isExporting() const { return m_exporting; }
+    static QUrl exportFolder();
 
     Q_INVOKABLE void reload();
     // A range from the picker ("yyyy-MM-dd"); answers false (and changes nothing) for one that is

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QtCore
 import Brindle
 
 // The worker's attendance home: the records of a date range grouped by day with daily totals,
@@ -315,7 +314,7 @@ Rectangle {
             objectName: "exportDialog"
             title: "Exportar asistencia"
             saving: true
-            folder: StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
+            folder: page.home.exportFolder
             fileIcon: Theme.iconDescription
             emptyText: "No hay archivos de este tipo en esta carpeta."
             formats: [{ label: "PDF", suffix: "pdf" }, { label: "CSV", suffix: "csv" }]
