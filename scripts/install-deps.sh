@@ -29,6 +29,8 @@ PACKAGES=(
   gnome-keyring dbus dbus-x11 libsecret-tools
   # QR scanning and drawing
   libzxing-dev libqrencode-dev
+  # the timesheet export's tests read its PDFs back as text
+  poppler-utils
   # fonts bundled into the app's resources
   fonts-inter fonts-material-design-icons-iconfont
 )

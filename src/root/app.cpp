@@ -209,6 +209,18 @@ void App::rebuild()
         services.errors = m_messages;
         services.qrSharedSecret = m_settings.qrSharedSecret;
         services.update = m_updateCubit;
+        services.letterhead = [config = m_tenantConfig.get(), logos = m_tenantLogos]() -> QCoro::Task<TimesheetLetterhead> {
+            TimesheetLetterhead head;
+            head.tenantName = (co_await config->getTenantName()).value_or(QString());
+            head.logo = logos->latest();
+            if (head.logo.isNull())
+                if (const std::optional<QString> url = co_await config->getLogoUrl()) {
+                    const Result<QImage> fetched = co_await config->fetchLogo(*url);
+                    if (!fetched.isFailure())
+                        head.logo = fetched.valueOrThrow();
+                }
+            co_return head;
+        };
         m_authenticatedApp = std::make_unique<AuthenticatedApp>(std::move(services), session);
         m_authenticatedApp->initialise();
     }

@@ -3,6 +3,7 @@
 #include "app/app_launcher.h"
 #include "core/async/detached.h"
 #include "core/error/guard.h"
+#include "features/sites/data/site_local_datasource.h"
 
 #include <QCoro/QCoroTimer>
 #include <QDebug>
@@ -88,9 +89,23 @@ void AuthenticatedApp::initialise()
 QObject *AuthenticatedApp::openAttendanceHome()
 {
     QPointer<AuthenticatedApp> self(this);
+    TimesheetSources timesheet;
+    timesheet.letterhead = m_services.letterhead;
+    // The points the device has cached; a sheet names those, and leaves others blank.
+    auto points = std::make_shared<CheckInPointLocalDatasource>(m_context.db, m_context.owner, m_context.cacheGate);
+    timesheet.pointNames = [points](QStringList siteIds) -> QCoro::Task<QHash<QString, QString>> {
+        QHash<QString, QString> names;
+        for (const QString &siteId : siteIds) {
+            const std::vector<CheckInPointsTableData> rows = co_await points->getBySite(siteId);
+            for (const CheckInPointsTableData &point : rows)
+                names.insert(point.id, point.name);
+        }
+        co_return names;
+    };
     return ownedByThePage(m_attendance.openHome(m_sitesStack.newPicker(), m_syncEngine, m_session.displayName,
                                                 m_session.canManageTeam(),
-                                                [self]() -> QObject * { return self ? self->openTeam() : nullptr; }));
+                                                [self]() -> QObject * { return self ? self->openTeam() : nullptr; },
+                                                std::move(timesheet)));
 }
 
 QObject *AuthenticatedApp::openSupervisorDashboard()

@@ -51,6 +51,8 @@ public:
         bool faceSupported = false;
         // The App root's update flow: it sends this session's outbox before an update.
         std::shared_ptr<UpdateCubit> update;
+        // The tenant's name and logo on an exported timesheet.
+        std::function<QCoro::Task<TimesheetLetterhead>()> letterhead;
     };
     AuthenticatedApp(Services services, Session session, QObject *parent = nullptr);
 

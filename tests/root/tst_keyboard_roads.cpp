@@ -3,6 +3,7 @@
 #include "support/app_ui.h"
 
 #include <QPointer>
+#include <QTemporaryDir>
 
 using namespace brindle;
 
@@ -176,6 +177,36 @@ private slots:
         k.settle();
         QTRY_VERIFY(k.focusIsOn("markAttendanceButton"));
         QTRY_COMPARE(k.item("historyList") ? k.item("historyList")->property("count").toInt() : -1, 1); // the list is built once loaded
+    }
+
+    // The history's range as a CSV, by keys alone: the dialog starts on the file name, the arrows
+    // change the format, and Escape gives the focus back to "Exportar".
+    void workerExportsTheRange()
+    {
+        QTemporaryDir folder;
+        Keyboard k;
+        k.signInWithKeys(QStringLiteral("trabajador"), QStringLiteral("Trabajo-2026"));
+        k.press("appCard_attendance");
+        QVERIFY(k.waitFor("attendanceHomePage"));
+        QTRY_VERIFY(k.item("exportButton")->isEnabled());
+        k.press("exportButton");
+        k.startsOn("exportDialogFileName");
+        k.key(Qt::Key_Escape);
+        QTRY_VERIFY(k.focusIsOn("exportButton"));
+        QObject *dialog = k.item("attendanceHomePage")->findChild<QObject *>(QStringLiteral("exportDialog"));
+        QVERIFY(dialog);
+        dialog->setProperty("folder", QUrl::fromLocalFile(folder.path()));
+        k.key(Qt::Key_Return);
+        k.startsOn("exportDialogFileName");
+        QVERIFY(k.item("exportDialogFileName")->property("text").toString().endsWith(QLatin1String(".pdf")));
+        k.key(Qt::Key_A, Qt::ControlModifier);
+        k.typeText(QStringLiteral("hoja.pdf"));
+        k.tabTo("exportDialogFormat");
+        k.key(Qt::Key_Down);
+        QTRY_COMPARE(k.item("exportDialogFileName")->property("text").toString(), QStringLiteral("hoja.csv"));
+        k.press("exportDialogSave");
+        QTRY_COMPARE(k.bar(), QStringLiteral("Exportado: hoja.csv"));
+        QVERIFY(QFileInfo(QDir(folder.path()).filePath("hoja.csv")).size() > 0);
     }
 
     // From the sign-in to the QR host's code.

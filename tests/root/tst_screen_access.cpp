@@ -238,6 +238,11 @@ private slots:
         QVERIFY(w.waitFor("pickerCancel"));
         w.audit("date range picker");
         w.click("pickerCancel");
+        QTRY_VERIFY(w.item("exportButton")->isEnabled());
+        w.click("exportButton");
+        QVERIFY(w.waitFor("exportDialogSave"));
+        w.audit("export dialog");
+        w.click("exportDialogCancel");
         w.openSiteList();
         QVERIFY(w.waitFor("siteCard_site-planta-vallejo"));
         w.audit("site list");

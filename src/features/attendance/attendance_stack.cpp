@@ -45,7 +45,7 @@ QObject *AttendanceStack::openCheckIn(const Site &site, SitePointPicker *points)
 }
 
 QObject *AttendanceStack::openHome(SitePointPicker *sites, std::weak_ptr<SyncEngine> engine, QString displayName,
-                                   bool canManageTeam, std::function<QObject *()> openTeam) const
+                                   bool canManageTeam, std::function<QObject *()> openTeam, TimesheetSources timesheet) const
 {
     AttendanceHomeController::Deps deps;
     deps.history = history;
@@ -63,6 +63,7 @@ QObject *AttendanceStack::openHome(SitePointPicker *sites, std::weak_ptr<SyncEng
     deps.notify = context.notify;
     deps.errors = context.errors;
     deps.openTeam = std::move(openTeam);
+    deps.timesheet = std::move(timesheet);
     return new AttendanceHomeController(std::move(deps));
 }
 

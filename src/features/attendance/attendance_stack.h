@@ -7,6 +7,7 @@
 #include "features/attendance/domain/attendance_use_cases.h"
 #include "features/attendance/presentation/attendance_bloc.h"
 #include "features/attendance/presentation/attendance_history_bloc.h"
+#include "features/attendance/presentation/timesheet_export.h"
 #include "features/sites/picker/site_point_picker.h"
 
 namespace brindle {
@@ -24,9 +25,10 @@ struct AttendanceStack {
     // The check-in screen of `site`, choosing among its points with `points` (taken over).
     QObject *openCheckIn(const Site &site, SitePointPicker *points) const;
     // The worker's home: `sites` (taken over) names the rows' sites; `engine` sends the queue on
-    // "Sincronizar" and reports what it delivered; `openTeam` opens the team screen.
+    // "Sincronizar" and reports what it delivered; `openTeam` opens the team screen; `timesheet`
+    // gives an exported timesheet what the feature does not hold.
     QObject *openHome(SitePointPicker *sites, std::weak_ptr<SyncEngine> engine, QString displayName,
-                      bool canManageTeam, std::function<QObject *()> openTeam) const;
+                      bool canManageTeam, std::function<QObject *()> openTeam, TimesheetSources timesheet = {}) const;
     // A change queued behind older ones (or a check-out) starts a pass of `engine` at once while
     // online, rather than wait for a network change.
     void sendWhenQueued(const std::shared_ptr<SyncEngine> &engine) const;

@@ -1,10 +1,14 @@
 #include "features/attendance/presentation/attendance_home_controller.h"
 
 #include "core/async/detached.h"
+#include "core/async/thread_job.h"
 #include "core/error/guard.h"
 
 #include <QLoggingCategory>
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
+#include <QStandardPaths>
 
 Q_LOGGING_CATEGORY(lcHome, "brindle.attendance.home")
 
@@ -143,6 +147,91 @@ void AttendanceHomeController::showRefusal(const QString &reason)
         m_deps.notify(Notice::outcome(reason, true));
 }
 
+static std::optional<TimesheetFormat> formatNamed(const QString &format)
+{
+    if (format == QStringLiteral("pdf"))
+        return TimesheetFormat::Pdf;
+    if (format == QStringLiteral("csv"))
+        return TimesheetFormat::Csv;
+    return std::nullopt;
+}
+
+QUrl AttendanceHomeController::exportFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QUrl::fromLocalFile(QFileInfo(documents).isDir() ? documents : QDir::homePath());
+}
+
+QString AttendanceHomeController::exportFileName(const QString &format) const
+{
+    return timesheetFileName(m_deps.displayName, m_range, formatNamed(format).value_or(TimesheetFormat::Pdf));
+}
+
+void AttendanceHomeController::exportTo(const QUrl &folder, const QString &fileName, const QString &format)
+{
+    const std::optional<TimesheetFormat> kind = formatNamed(format);
+    if (m_exporting || !kind)
+        return;
+    auto refuse = [this](const QString &text) {
+        if (m_deps.notify)
+            m_deps.notify(Notice::outcome(text, true));
+    };
+    if (!std::holds_alternative<AttendanceHistoryLoaded>(m_deps.history->state()))
+        return refuse(QStringLiteral("Espera a que carguen los registros para exportarlos."));
+    QString name = fileName.trimmed();
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QStringLiteral(".") || name == QStringLiteral(".."))
+        return refuse(QStringLiteral("Escribe un nombre de archivo válido."));
+    const QString suffix = *kind == TimesheetFormat::Pdf ? QStringLiteral(".pdf") : QStringLiteral(".csv");
+    if (!name.endsWith(suffix, Qt::CaseInsensitive))
+        name += suffix;
+    if (!folder.isLocalFile())
+        return refuse(QStringLiteral("Elige una carpeta de este equipo."));
+    runDetached(runExport(QDir(folder.toLocalFile()).filePath(name), *kind), this, m_deps.errors);
+}
+
+QCoro::Task<> AttendanceHomeController::runExport(QString path, TimesheetFormat format)
+{
+    QPointer<AttendanceHomeController> self(this);
+    // What the list shows now is what is written, whatever loads while the sheet is made.
+    const auto loaded = std::get<AttendanceHistoryLoaded>(m_deps.history->state());
+    const HistoryRange range = m_range;
+    const QString worker = m_deps.displayName;
+    const QHash<QString, QString> sites = m_siteNames;
+    m_exporting = true;
+    Q_EMIT changed();
+    std::optional<QString> problem;
+    try {
+        TimesheetLetterhead letterhead;
+        if (auto source = m_deps.timesheet.letterhead)
+            letterhead = co_await source();
+        QHash<QString, QString> points;
+        if (auto names = m_deps.timesheet.pointNames) {
+            QStringList siteIds;
+            for (const AttendanceRecord &r : loaded.records)
+                if (!siteIds.contains(r.siteId))
+                    siteIds.append(r.siteId);
+            points = co_await names(siteIds);
+        }
+        Timesheet sheet = buildTimesheet(loaded.records, loaded.cutAt, range, worker, sites, points);
+        sheet.letterhead = std::move(letterhead);
+        QThreadPool *pool = m_deps.exportPool ? m_deps.exportPool : QThreadPool::globalInstance();
+        ThreadJob<std::optional<QString>> write(pool, [sheet = std::move(sheet), format, path] {
+            return writeTimesheet(sheet, format, path);
+        });
+        problem = co_await write;
+    } catch (const std::exception &e) {
+        qCWarning(lcHome) << "export failed:" << e.what();
+        problem = unexpectedErrorMessage();
+    }
+    if (!self)
+        co_return;
+    m_exporting = false;
+    Q_EMIT changed();
+    if (m_deps.notify)
+        m_deps.notify(problem ? Notice::outcome(*problem, true)
+                              : Notice::outcome(QStringLiteral("Exportado: ") + QFileInfo(path).fileName(), false));
+}
+
 void AttendanceHomeController::onHistoryState()
 {
     if (const auto *loaded = std::get_if<AttendanceHistoryLoaded>(&m_deps.history->state()))
@@ -156,6 +245,7 @@ void AttendanceHomeController::onSitesState()
     if (m_deps.sites)
         for (const Site &site : m_deps.sites->sites())
             names.insert(site.id, site.name);
+    m_siteNames = names;
     m_rows.setSiteNames(std::move(names));
 }
 

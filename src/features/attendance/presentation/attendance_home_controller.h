@@ -8,10 +8,13 @@
 #include "core/util/wall_clock.h"
 #include "features/attendance/presentation/attendance_history_bloc.h"
 #include "features/attendance/presentation/history_list_model.h"
+#include "features/attendance/presentation/timesheet_export.h"
 #include "features/sites/picker/site_point_picker.h"
 
 #include <QDate>
 #include <QObject>
+#include <QThreadPool>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -40,6 +43,10 @@ class AttendanceHomeController : public ScreenController {
     Q_PROPERTY(bool syncing READ isSyncing NOTIFY changed)
     // Whether the device has a network: without one a record is "Pendiente" and offers no sync.
     Q_PROPERTY(bool online READ isOnline NOTIFY changed)
+    // A timesheet of the range on show is being written.
+    Q_PROPERTY(bool exporting READ isExporting NOTIFY changed)
+    // Where the export dialog opens: the documents folder when there is one, else home.
+    Q_PROPERTY(QUrl exportFolder READ exportFolder CONSTANT)
 public:
     struct Deps {
         std::shared_ptr<AttendanceHistoryBloc> history;
@@ -59,6 +66,9 @@ public:
         std::function<QObject *()> openTeam;
         // The calendar day's clock; none: the device's.
         std::shared_ptr<WallClock> clock;
+        TimesheetSources timesheet;
+        // Where a timesheet is laid out and written; none: Qt's global pool.
+        QThreadPool *exportPool = nullptr;
     };
     explicit AttendanceHomeController(Deps deps, QObject *parent = nullptr);
 
@@ -77,6 +87,8 @@ public:
     QString latestDate() const { return m_today.toString(Qt::ISODate); }
     bool isSyncing() const { return m_syncing; }
     bool isOnline() const;
+    bool isExporting() const { return m_exporting; }
+    static QUrl exportFolder();
 
     Q_INVOKABLE void reload();
     // A range from the picker ("yyyy-MM-dd"); answers false (and changes nothing) for one that is
@@ -88,6 +100,11 @@ public:
     Q_INVOKABLE void syncNow();
     // Null without the right to manage the team.
     Q_INVOKABLE QObject *openTeam() { return m_deps.canManageTeam && m_deps.openTeam ? m_deps.openTeam() : nullptr; }
+    // The file name a timesheet of the range on show is offered under; `format` "pdf" or "csv".
+    Q_INVOKABLE QString exportFileName(const QString &format) const;
+    // Writes the range on show as it is listed to `folder`/`fileName` off the UI thread, then
+    // "Exportado: <file name>" or a red bar saying the folder could not be written.
+    Q_INVOKABLE void exportTo(const QUrl &folder, const QString &fileName, const QString &format);
     // A refused record's reason, in a red bar.
     Q_INVOKABLE void showRefusal(const QString &reason);
 
@@ -106,12 +123,15 @@ private:
     void followCalendar();
     void onMidnight();
     QCoro::Task<> runSyncNow();
+    QCoro::Task<> runExport(QString path, TimesheetFormat format);
 
     Deps m_deps;
     QDate m_today;
     HistoryRange m_range;
     bool m_isDefault = true;
     bool m_syncing = false;
+    bool m_exporting = false;
+    QHash<QString, QString> m_siteNames;
     HistoryListModel m_rows;
 };
 

@@ -42,6 +42,11 @@ QString dayLabel(const QDate &day, const QDate &today)
         return QStringLiteral("Hoy");
     if (back == 1)
         return QStringLiteral("Ayer");
+    return weekdayLabel(day);
+}
+
+QString weekdayLabel(const QDate &day)
+{
     QString text = spanish.dayName(day.dayOfWeek(), QLocale::LongFormat) + QLatin1Char(' ') + shortDate(day);
     if (!text.isEmpty())
         text[0] = text[0].toUpper();

@@ -24,6 +24,8 @@ QDateTime endOfDay(const QDate &day);
 
 // "Hoy", "Ayer", or the Spanish weekday, day and short month with a capital first letter.
 QString dayLabel(const QDate &day, const QDate &today);
+// Always the weekday, day and short month ("Lunes 4 ene"): for a page read on another day.
+QString weekdayLabel(const QDate &day);
 // "Última semana" for the default range, else "d MMM – d MMM" in Spanish.
 QString rangeLabel(const HistoryRange &range, bool isDefault);
 // The Spanish "d MMM" of a day ("5 dic").

@@ -20,6 +20,12 @@ QImage TenantLogoImages::image(const QString &id) const
     return id == m_id ? m_image : QImage();
 }
 
+QImage TenantLogoImages::latest() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_image;
+}
+
 namespace {
 
 class TenantLogoProvider : public QQuickImageProvider {

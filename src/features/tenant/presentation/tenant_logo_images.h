@@ -19,6 +19,8 @@ public:
     QString put(const QImage &image);
     // The image `id` names; null once another has replaced it.
     QImage image(const QString &id) const;
+    // The last image put; null before the first.
+    QImage latest() const;
 
 private:
     mutable QMutex m_mutex;

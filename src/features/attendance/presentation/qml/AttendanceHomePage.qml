@@ -111,6 +111,18 @@ Rectangle {
                     }
                 }
                 AppToolButton {
+                    objectName: "exportButton"
+                    enabled: page.kind === "loaded" && !page.home.exporting
+                    ToolTip.text: "Exportar"
+                    ToolTip.visible: hovered
+                    contentItem: AppIcon { icon: Theme.iconDownload; size: 20; color: parent.enabled ? Theme.primary : Theme.textFaint }
+                    onClicked: {
+                        exportDialog.active = true
+                        exportDialog.item.fileName = page.home.exportFileName(exportDialog.item.suffix)
+                        exportDialog.item.open()
+                    }
+                }
+                AppToolButton {
                     objectName: "resetRangeButton"
                     visible: page.home !== null && !page.home.isDefaultRange
                     ToolTip.text: "Última semana"
@@ -293,6 +305,22 @@ Rectangle {
         earliest: page.home ? page.home.earliestDate : ""
         latest: page.home ? page.home.latestDate : ""
         onPicked: (start, end) => page.home.pickRange(start, end)
+    }
+
+    // the range on show as a timesheet: made the first time it is asked for
+    Loader {
+        id: exportDialog
+        active: false
+        sourceComponent: FilePickerDialog {
+            objectName: "exportDialog"
+            title: "Exportar asistencia"
+            saving: true
+            folder: page.home.exportFolder
+            fileIcon: Theme.iconDescription
+            emptyText: "No hay archivos de este tipo en esta carpeta."
+            formats: [{ label: "PDF", suffix: "pdf" }, { label: "CSV", suffix: "csv" }]
+            onSaveRequested: (folder, fileName, format) => page.home.exportTo(folder, fileName, format)
+        }
     }
 
     Component {

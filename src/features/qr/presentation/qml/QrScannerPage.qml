@@ -182,8 +182,9 @@ Rectangle {
         }
     }
 
-    ImagePickerDialog {
+    FilePickerDialog {
         id: fileDialog
+        objectName: "imagePicker"
         title: "Elige una imagen con el código QR"
         folder: reader.pictureFolder
         nameFilters: ["*.png", "*.jpg", "*.jpeg", "*.bmp"]

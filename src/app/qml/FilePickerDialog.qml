@@ -5,23 +5,42 @@ import QtCore
 import Qt.labs.folderlistmodel
 import Brindle
 
-// Picks one image file, in the app's look and language (Qt's own file dialog keeps English texts
-// the system's Spanish catalogs lack). Folders first, then images; the arrows walk the list, Enter
-// opens a folder or picks an image, Backspace goes up a folder, Escape closes it.
+// Opens one file, or picks where to save one, in the app's look and language (Qt's own file
+// dialog keeps English texts the system's Spanish catalogs lack). Folders first, then the files
+// of the kind asked for; the arrows walk the list, Enter opens a folder (or, opening, picks the
+// file), Backspace goes up a folder, Escape closes it. Saving adds a file name and, when there
+// are several, a format. Its parts are named after its objectName: "<name>List", "<name>Accept"...
 AppDialog {
     id: picker
+    // false: open a file; true: choose a folder and a file name to save under
+    property bool saving: false
     // where it opens; the pictures folder unless told otherwise
     property url folder: StandardPaths.writableLocation(StandardPaths.PicturesLocation)
     property var nameFilters: ["*.png", "*.jpg", "*.jpeg", "*.bmp"]
+    property string fileIcon: Theme.iconImage
+    property string emptyText: "No hay imágenes en esta carpeta."
+    // saving: the formats offered ({label: "PDF", suffix: "pdf"}), the one chosen, and the name
+    property var formats: []
+    property int format: 0
+    property string fileName
     signal picked(url file)
-    objectName: "imagePicker"
-    height: Math.min(560, (parent ? parent.height : 844) - 48)
+    signal saveRequested(url folder, string fileName, string format)
+    height: Math.min(saving ? 620 : 560, (parent ? parent.height : 844) - 48)
 
+    readonly property string prefix: picker.objectName
+    readonly property string suffix: picker.formats.length > 0 ? picker.formats[picker.format].suffix : ""
     readonly property bool fileChosen: list.currentIndex >= 0 && list.currentItem !== null
                                        && !list.currentItem.isFolder
-    function pick() {
-        if (!picker.fileChosen)
+    readonly property bool canAccept: picker.saving ? nameField.text.trim().length > 0 : picker.fileChosen
+    function accept() {
+        if (!picker.canAccept)
             return
+        if (picker.saving) {
+            const name = nameField.text.trim()
+            picker.close()
+            picker.saveRequested(files.folder, name, picker.suffix)
+            return
+        }
         const file = list.currentItem.fileUrl
         picker.close()
         picker.picked(file)
@@ -33,18 +52,36 @@ AppDialog {
     function activate(row) {
         if (row.isFolder)
             files.folder = row.fileUrl
+        else if (picker.saving)
+            nameField.text = row.fileName
         else
-            picker.pick()
+            picker.accept()
+    }
+    // a new format swaps the suffix of the name typed, when it ends in one of the formats'
+    function withSuffix(name, suffix) {
+        for (const f of picker.formats) {
+            if (name.toLowerCase().endsWith("." + f.suffix))
+                return name.slice(0, name.length - f.suffix.length) + suffix
+        }
+        return name
     }
     onAboutToShow: {
         files.folder = picker.folder
         list.currentIndex = -1
+        nameField.text = picker.fileName
     }
-    onOpened: list.forceActiveFocus()
+    onOpened: {
+        if (picker.saving) {
+            nameField.forceActiveFocus()
+            nameField.selectAll()
+        } else {
+            list.forceActiveFocus()
+        }
+    }
 
     FolderListModel {
         id: files
-        nameFilters: picker.nameFilters
+        nameFilters: picker.saving && picker.suffix.length > 0 ? ["*." + picker.suffix] : picker.nameFilters
         showDirsFirst: true
         showDotAndDotDot: false
         showHidden: false
@@ -59,7 +96,7 @@ AppDialog {
             Layout.fillWidth: true
             spacing: 4
             AppToolButton {
-                objectName: "imagePickerUp"
+                objectName: picker.prefix + "Up"
                 enabled: files.parentFolder.toString().length > 0
                 ToolTip.text: "Carpeta superior"
                 ToolTip.visible: hovered
@@ -67,7 +104,7 @@ AppDialog {
                 onClicked: picker.goUp()
             }
             Text {
-                objectName: "imagePickerFolder"
+                objectName: picker.prefix + "Folder"
                 Layout.fillWidth: true
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
@@ -82,15 +119,16 @@ AppDialog {
         Rectangle { Layout.fillWidth: true; height: 1; color: Theme.border }
         ListView {
             id: list
-            objectName: "imagePickerList"
+            objectName: picker.prefix + "List"
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
             model: files
             keyNavigationEnabled: true
+            activeFocusOnTab: true
             currentIndex: -1
             Accessible.role: Accessible.List
-            Accessible.name: "Archivos"
+            Accessible.name: picker.saving ? "Carpetas" : "Archivos"
             Keys.onReturnPressed: event => { if (!event.isAutoRepeat && list.currentItem) picker.activate(list.currentItem) }
             Keys.onEnterPressed: event => { if (!event.isAutoRepeat && list.currentItem) picker.activate(list.currentItem) }
             Keys.onPressed: event => {
@@ -107,13 +145,17 @@ AppDialog {
                 required property url fileUrl
                 required property bool fileIsDir
                 readonly property bool isFolder: row.fileIsDir
-                objectName: "imagePickerEntry_" + row.fileName
+                objectName: picker.prefix + "Entry_" + row.fileName
                 width: ListView.view.width
                 height: 40
                 focusPolicy: Qt.NoFocus
                 highlighted: ListView.isCurrentItem
                 Accessible.name: row.fileName
-                onClicked: list.currentIndex = row.index
+                onClicked: {
+                    list.currentIndex = row.index
+                    if (picker.saving && !row.isFolder)
+                        nameField.text = row.fileName
+                }
                 onDoubleClicked: picker.activate(row)
                 background: Rectangle {
                     radius: 6
@@ -123,7 +165,7 @@ AppDialog {
                 contentItem: RowLayout {
                     spacing: 10
                     AppIcon {
-                        icon: row.isFolder ? Theme.iconFolder : Theme.iconImage
+                        icon: row.isFolder ? Theme.iconFolder : picker.fileIcon
                         size: 20
                         color: row.isFolder ? Theme.textMuted : Theme.primaryText
                     }
@@ -141,23 +183,53 @@ AppDialog {
             }
         }
         Text {
-            objectName: "imagePickerEmpty"
+            objectName: picker.prefix + "Empty"
             visible: files.status !== FolderListModel.Loading && files.count === 0
             Layout.fillWidth: true
             Accessible.role: Accessible.StaticText
             Accessible.name: text
-            text: "No hay imágenes en esta carpeta."
+            text: picker.emptyText
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.family: Theme.font
             font.pixelSize: 13
             color: Theme.textMuted
         }
+        AppTextField {
+            id: nameField
+            objectName: picker.prefix + "FileName"
+            visible: picker.saving
+            Layout.fillWidth: true
+            placeholderText: "Nombre del archivo"
+            Accessible.name: "Nombre del archivo"
+            inputMethodHints: Qt.ImhNoPredictiveText
+            onAccepted: picker.accept()
+        }
+        AppComboBox {
+            objectName: picker.prefix + "Format"
+            visible: picker.saving && picker.formats.length > 1
+            Layout.fillWidth: true
+            label: "Formato"
+            optionPrefix: picker.prefix + "Format_"
+            model: picker.formats.map(f => f.label)
+            selection: picker.format
+            onActivated: index => {
+                const next = picker.formats[index].suffix
+                nameField.text = picker.withSuffix(nameField.text, next)
+                picker.format = index
+            }
+        }
     }
     footer: DialogButtonBox {
         background: null
         palette.buttonText: Theme.primaryText
-        AppButton { objectName: "imagePickerCancel"; text: "Cancelar"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-        AppButton { objectName: "imagePickerOpen"; text: "Abrir"; flat: true; enabled: picker.fileChosen; onClicked: picker.pick() }
+        AppButton { objectName: picker.prefix + "Cancel"; text: "Cancelar"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+        AppButton {
+            objectName: picker.prefix + (picker.saving ? "Save" : "Open")
+            text: picker.saving ? "Guardar" : "Abrir"
+            flat: true
+            enabled: picker.canAccept
+            onClicked: picker.accept()
+        }
     }
 }
