@@ -207,6 +207,23 @@ private slots:
         k.press("exportDialogSave");
         QTRY_COMPARE(k.bar(), QStringLiteral("Exportado: hoja.csv"));
         QVERIFY(QFileInfo(QDir(folder.path()).filePath("hoja.csv")).size() > 0);
+
+        // The same name again: asked first, replaced on the second press.
+        QFile sheet(QDir(folder.path()).filePath("hoja.csv"));
+        QVERIFY(sheet.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        sheet.write("antes");
+        sheet.close();
+        k.press("exportButton");
+        k.startsOn("exportDialogFileName");
+        k.key(Qt::Key_A, Qt::ControlModifier);
+        k.typeText(QStringLiteral("hoja.csv"));
+        QTRY_VERIFY(k.item("exportDialogSave")->isEnabled());
+        k.press("exportDialogSave");
+        QTRY_VERIFY(k.item("exportDialogReplace")->isVisible());
+        QCOMPARE(k.item("exportDialogSave")->property("text").toString(), QStringLiteral("Reemplazar"));
+        QCOMPARE(QFileInfo(sheet.fileName()).size(), 5); // untouched while it asks
+        k.press("exportDialogSave");
+        QTRY_VERIFY(QFileInfo(sheet.fileName()).size() > 5);
     }
 
     // From the sign-in to the QR host's code.

@@ -32,11 +32,21 @@ AppDialog {
     readonly property bool fileChosen: list.currentIndex >= 0 && list.currentItem !== null
                                        && !list.currentItem.isFolder
     readonly property bool canAccept: picker.saving ? nameField.text.trim().length > 0 : picker.fileChosen
+    // saving over a file that is there: the name that was asked about, so a second press replaces it
+    property string replacing
+    readonly property bool asksToReplace: picker.saving && picker.replacing.length > 0
+                                          && picker.replacing === nameField.text.trim()
     function accept() {
         if (!picker.canAccept)
             return
         if (picker.saving) {
             const name = nameField.text.trim()
+            const there = files.indexOf(files.folder + "/" + encodeURIComponent(name)) >= 0
+            if (there && !picker.asksToReplace) {
+                picker.replacing = name
+                return
+            }
+            picker.replacing = ""
             picker.close()
             picker.saveRequested(files.folder, name, picker.suffix)
             return
@@ -69,6 +79,7 @@ AppDialog {
         files.folder = picker.folder
         list.currentIndex = -1
         nameField.text = picker.fileName
+        picker.replacing = ""
     }
     onOpened: {
         if (picker.saving) {
@@ -86,7 +97,10 @@ AppDialog {
         showDotAndDotDot: false
         showHidden: false
         caseSensitive: false
-        onFolderChanged: list.currentIndex = -1
+        onFolderChanged: {
+            list.currentIndex = -1
+            picker.replacing = ""
+        }
     }
 
     ColumnLayout {
@@ -195,6 +209,19 @@ AppDialog {
             font.pixelSize: 13
             color: Theme.textMuted
         }
+        Text {
+            objectName: picker.prefix + "Replace"
+            visible: picker.asksToReplace
+            Layout.fillWidth: true
+            text: "Ya hay un archivo «" + picker.replacing + "» en esta carpeta. ¿Reemplazarlo?"
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.family: Theme.font
+            font.pixelSize: 13
+            color: Theme.error
+            Accessible.ignored: true
+            Announcement { text: parent.visible ? parent.text : "" }
+        }
         AppTextField {
             id: nameField
             objectName: picker.prefix + "FileName"
@@ -226,7 +253,7 @@ AppDialog {
         AppButton { objectName: picker.prefix + "Cancel"; text: "Cancelar"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
         AppButton {
             objectName: picker.prefix + (picker.saving ? "Save" : "Open")
-            text: picker.saving ? "Guardar" : "Abrir"
+            text: picker.asksToReplace ? "Reemplazar" : picker.saving ? "Guardar" : "Abrir"
             flat: true
             enabled: picker.canAccept
             onClicked: picker.accept()
