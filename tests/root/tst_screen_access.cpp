@@ -110,6 +110,7 @@ private slots:
     void workerScreens()
     {
         Walk w;
+        w.geo->position = GeoPosition{19.4897, -99.1580, 5, {}}; // inside "Planta Vallejo"
         w.signIn();
         w.audit("launcher");
         w.click("appCard_attendance");

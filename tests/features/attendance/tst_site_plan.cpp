@@ -134,6 +134,36 @@ private slots:
         QCOMPARE(scene.accuracyRadius, 0.0);
     }
 
+    // A position far off is left off the plan rather than shrink the site to a dot; the name says
+    // the position is not on it.
+    void farPositionLeftOff_data()
+    {
+        QTest::addColumn<double>("north"); // metres from the centre of a 100 m circle
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("just outside") << 150.0 << true;
+        QTest::newRow("at the reach") << 560.0 << true; // four times the circle's half-diagonal, 141 m
+        QTest::newRow("beyond it") << 600.0 << false;
+        QTest::newRow("another town") << 6000.0 << false;
+    }
+    void farPositionLeftOff()
+    {
+        QFETCH(double, north);
+        QFETCH(bool, drawn);
+        const LocalProjection projection(vallejo);
+        GeoPosition at{vallejo.lat + north / projection.metresPerDegreeLat(), vallejo.lng, 5, {}};
+        PlanInput input{Geofence::circle(vallejo, 100), {}, {}, at};
+        QCOMPARE(positionOnPlan(input), drawn ? PositionOnPlan::Drawn : PositionOnPlan::Beyond);
+        const PlanScene scene = planScene(input, QSizeF(240, 240), 20);
+        QCOMPARE(scene.position.has_value(), drawn);
+        QCOMPARE(scene.positionBeyond, !drawn);
+        if (!drawn)
+            QCOMPARE(scene.fenceRadius, 100.0); // the site keeps its scale
+        SitePlan plan(QStringLiteral("Planta Vallejo"), Geofence::circle(vallejo, 100));
+        plan.setPosition(at);
+        QCOMPARE(plan.accessibleName(),
+                 drawn ? QStringLiteral("Plano de Planta Vallejo con tu posición") : QStringLiteral("Plano de Planta Vallejo"));
+    }
+
     // Without a geofence the points make the site: each at its place with its own radius.
     void pointsWithoutGeofence()
     {

@@ -1,5 +1,6 @@
 #include "features/attendance/presentation/site_plan.h"
 
+#include <QLineF>
 #include <QRectF>
 
 #include <algorithm>
@@ -25,6 +26,30 @@ void include(std::optional<QRectF> &box, QPointF c, double radius = 0)
     box->setRight(std::max(box->right(), c.x() + radius));
     box->setTop(std::min(box->top(), c.y() - radius));
     box->setBottom(std::max(box->bottom(), c.y() + radius));
+}
+
+std::optional<QPointF> positionMetres(const LocalProjection &projection, const PlanInput &input)
+{
+    if (!input.position || !finite(GeoPoint{input.position->latitude, input.position->longitude}))
+        return std::nullopt;
+    return projection.toMetres(GeoPoint{input.position->latitude, input.position->longitude});
+}
+
+// The ground the geofence and the points with their radii cover, in metres.
+std::optional<QRectF> siteGround(const LocalProjection &projection, const PlanInput &input)
+{
+    std::optional<QRectF> box;
+    const Geofence &fence = input.geofence;
+    if (fence.kind == Geofence::Kind::Circle)
+        include(box, projection.toMetres(fence.center), std::max(0.0, fence.radiusMeters));
+    if (fence.kind == Geofence::Kind::Polygon)
+        for (GeoPoint p : fence.points)
+            if (finite(p))
+                include(box, projection.toMetres(p));
+    for (const CheckInPoint &p : input.points)
+        if (finite(GeoPoint{p.lat, p.lng}))
+            include(box, projection.toMetres(GeoPoint{p.lat, p.lng}), std::max(0, p.radiusMeters));
+    return box;
 }
 
 } // namespace
@@ -85,6 +110,21 @@ QString lengthLabel(double metres)
     return QString::number(std::llround(metres)) + QStringLiteral(" m");
 }
 
+PositionOnPlan positionOnPlan(const PlanInput &input)
+{
+    const auto centre = planCentre(input.geofence, input.points);
+    if (!centre)
+        return PositionOnPlan::None;
+    const LocalProjection projection(*centre);
+    const auto position = positionMetres(projection, input);
+    const auto ground = siteGround(projection, input);
+    if (!position || !ground)
+        return PositionOnPlan::None;
+    const double reach = std::max(QLineF(ground->topLeft(), ground->bottomRight()).length() / 2, 10.0);
+    const double away = QLineF(ground->center(), *position).length();
+    return away <= std::max(planReachMetres, 4 * reach) ? PositionOnPlan::Drawn : PositionOnPlan::Beyond;
+}
+
 PlanScene planScene(const PlanInput &input, QSizeF view, double margin)
 {
     PlanScene scene;
@@ -93,22 +133,14 @@ PlanScene planScene(const PlanInput &input, QSizeF view, double margin)
         return scene;
     scene.empty = false;
     const LocalProjection projection(*centre);
-
-    std::optional<QPointF> position;
-    if (input.position && finite(GeoPoint{input.position->latitude, input.position->longitude}))
-        position = projection.toMetres(GeoPoint{input.position->latitude, input.position->longitude});
-
-    std::optional<QRectF> box;
     const Geofence &fence = input.geofence;
-    if (fence.kind == Geofence::Kind::Circle)
-        include(box, projection.toMetres(fence.center), std::max(0.0, fence.radiusMeters));
-    if (fence.kind == Geofence::Kind::Polygon)
-        for (GeoPoint p : fence.points)
-            if (finite(p))
-                include(box, projection.toMetres(p));
-    for (const CheckInPoint &p : input.points)
-        if (finite(GeoPoint{p.lat, p.lng}))
-            include(box, projection.toMetres(GeoPoint{p.lat, p.lng}), std::max(0, p.radiusMeters));
+
+    const PositionOnPlan placed = positionOnPlan(input);
+    scene.positionBeyond = placed == PositionOnPlan::Beyond;
+    std::optional<QPointF> position;
+    if (placed == PositionOnPlan::Drawn)
+        position = positionMetres(projection, input);
+    std::optional<QRectF> box = siteGround(projection, input);
     if (position)
         include(box, *position);
 
@@ -205,7 +237,7 @@ void SitePlan::update()
 
 QString SitePlan::accessibleName() const
 {
-    const bool withPosition = m_input.position && finite(GeoPoint{m_input.position->latitude, m_input.position->longitude});
+    const bool withPosition = positionOnPlan(m_input) == PositionOnPlan::Drawn;
     return QStringLiteral("Plano de ") + m_siteName + (withPosition ? QStringLiteral(" con tu posición") : QString());
 }
 

@@ -58,6 +58,7 @@ struct PlanScene {
     QList<QPointF> fenceVertices; // in ring order, not closed
     QList<Point> points;
     std::optional<QPointF> position;
+    bool positionBeyond = false; // a position too far off to draw with the site
     double accuracyRadius = 0; // 0 when the fix gave none
     double scaleBarPixels = 0;
     double scaleBarMetres = 0;
@@ -68,7 +69,13 @@ struct PlanScene {
 // The site's centre: the circle's, the middle of the polygon's or the points' bounds; none when
 // there is neither a geofence nor a point.
 std::optional<GeoPoint> planCentre(const Geofence &geofence, const QList<CheckInPoint> &points);
-// The geofence, the points with their radii and the position fit inside `view` less `margin`
+// Whether the position is drawn: a position far from the site would shrink the site to a dot, so
+// one farther than four times the site's reach from its middle (and than `planReachMetres`) is
+// left off the plan, which says so.
+enum class PositionOnPlan { None, Drawn, Beyond };
+constexpr double planReachMetres = 500;
+PositionOnPlan positionOnPlan(const PlanInput &input);
+// The geofence, the points with their radii and a drawn position fit inside `view` less `margin`
 // on each side, centred; the accuracy circle may run past the edges.
 PlanScene planScene(const PlanInput &input, QSizeF view, double margin);
 // The longest of 1, 2 or 5 times a power of ten metres that is not longer than `maxMetres`
@@ -93,6 +100,7 @@ class SitePlan : public QObject {
     Q_PROPERTY(QVariantList points READ points NOTIFY changed)       // {name, x, y, radius, selected}
     Q_PROPERTY(bool hasPosition READ hasPosition NOTIFY changed)
     Q_PROPERTY(QPointF position READ position NOTIFY changed)
+    Q_PROPERTY(bool positionBeyond READ positionBeyond NOTIFY changed)
     Q_PROPERTY(qreal accuracyRadius READ accuracyRadius NOTIFY changed)
     Q_PROPERTY(qreal scaleBarLength READ scaleBarLength NOTIFY changed)
     Q_PROPERTY(QString scaleBarLabel READ scaleBarLabel NOTIFY changed)
@@ -119,6 +127,7 @@ public:
     QVariantList points() const;
     bool hasPosition() const { return m_scene.position.has_value(); }
     QPointF position() const { return m_scene.position.value_or(QPointF()); }
+    bool positionBeyond() const { return positionOnPlan(m_input) == PositionOnPlan::Beyond; }
     qreal accuracyRadius() const { return m_scene.accuracyRadius; }
     qreal scaleBarLength() const { return m_scene.scaleBarPixels; }
     QString scaleBarLabel() const { return m_scene.scaleBarLabel; }

@@ -133,6 +133,21 @@ Rectangle {
         }
     }
 
+    Text {
+        objectName: "planPositionBeyond"
+        visible: view.plan.positionBeyond
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.margins: 8
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+        text: "Tu posición queda fuera del plano"
+        textFormat: Text.PlainText
+        font.family: Theme.font
+        font.pixelSize: 11
+        color: Theme.textMuted
+    }
+
     // north
     Text {
         anchors.top: parent.top
