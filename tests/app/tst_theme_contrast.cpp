@@ -78,6 +78,7 @@ private slots:
         // marks drawn on white cards, bars and fields only
         pair("Theme.primary", "\"white\"", kShape);
         pair("Theme.successBright", "\"white\"", kShape);
+        pair("Theme.accentBlue", "\"white\"", kShape); // the position on the site plan
         // marks and labels on the pale orange tiles and pressed fills
         for (const char *tint : {"Theme.lightOrange", "Theme.primaryPressed", "Theme.progressContainer"})
             pair("Theme.primaryText", tint, kText);

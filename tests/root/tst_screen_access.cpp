@@ -229,6 +229,7 @@ private slots:
     void workerScreens()
     {
         Walk w;
+        w.geo->position = GeoPosition{19.4897, -99.1580, 5, {}}; // inside "Planta Vallejo"
         w.signIn();
         w.audit("launcher");
         w.click("appCard_attendance");
@@ -248,6 +249,19 @@ private slots:
         w.audit("site list");
         w.openCheckIn(QStringLiteral("site-planta-vallejo"));
         w.audit("check-in");
+        // the site's plan: a named picture, not a stop of the keyboard, and the buttons stay on screen
+        QQuickItem *plan = w.item(QStringLiteral("sitePlan"));
+        QVERIFY(plan && plan->isVisible());
+        QAccessibleInterface *picture = QAccessible::queryAccessibleInterface(plan);
+        QVERIFY(picture);
+        QCOMPARE(picture->role(), QAccessible::Graphic);
+        QTRY_COMPARE(picture->text(QAccessible::Name), QStringLiteral("Plano de Planta Vallejo con tu posición"));
+        QVERIFY(!plan->activeFocusOnTab());
+        for (const char *button : {"checkInButton", "qrCheckInButton"}) {
+            QQuickItem *b = w.item(QString::fromLatin1(button));
+            const QRectF at = b->mapRectToScene(QRectF(0, 0, b->width(), b->height()));
+            QVERIFY2(QRectF(QPointF(0, 0), w.runtime->window()->size()).contains(at), button);
+        }
         w.click("qrCheckInButton");
         QVERIFY(w.waitFor("qrScannerPage"));
         w.audit("QR scanner");

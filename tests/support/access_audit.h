@@ -138,6 +138,8 @@ inline QStringList treeProblems(QQuickWindow *window, const QString &password = 
             const auto role = iface->role();
             if (role == QAccessible::AlertMessage)
                 problems << describe(item) + QStringLiteral(": an alert, not spoken as it shows");
+            if (role == QAccessible::Graphic && name.trimmed().isEmpty())
+                problems << describe(item) + QStringLiteral(": a picture without a name");
             if (role == QAccessible::Notification && name.trimmed().isEmpty())
                 problems << describe(item) + QStringLiteral(": a notification without text");
             if (!item->isEnabled() && takesClicks(item) && !iface->state().disabled)

@@ -164,8 +164,10 @@ public:
     QCoro::Task<LocationPermission> checkPermission() override { co_return answers.takeFirst(); }
     QCoro::Task<LocationPermission> requestPermission() override { co_return answers.takeFirst(); }
     bool failing = false; // the source itself fails (no fix, a broken receiver)
+    int positionsAsked = 0;
     QCoro::Task<GeoPosition> currentPosition() override
     {
+        ++positionsAsked;
         if (failing)
             throw std::runtime_error("no position fix");
         co_return position;

@@ -138,6 +138,7 @@ private slots:
         const GeoPosition first = waitForTask(service.currentPosition());
         QCOMPARE(qRound(first.latitude * 1000), 19427);
         QCOMPARE(qRound(first.longitude * 10000), -991677);
+        QCOMPARE(qRound(first.accuracy * 100), qRound(2 * 0.9 * 5.1 * 100)); // HDOP × range error, at 95 %
 
         QTest::qWait(300); // the log has played several times over
         auto task = service.currentPosition();

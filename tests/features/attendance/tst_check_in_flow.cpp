@@ -50,7 +50,7 @@ struct Fixture : test::SignedInBackend {
         geo->answers = QList<LocationPermission>(20, LocationPermission::WhileInUse);
     }
 
-    std::unique_ptr<CheckInController> open(const QString &siteId, const QString &name)
+    std::unique_ptr<CheckInController> open(const QString &siteId, const QString &name, Geofence geofence = Geofence::none())
     {
         CheckInController::Deps deps;
         deps.attendance = attendance;
@@ -62,6 +62,7 @@ struct Fixture : test::SignedInBackend {
         Site site;
         site.id = siteId;
         site.name = name;
+        site.geofence = geofence;
         site.tenantId = QStringLiteral("t-demo-001");
         auto c = std::make_unique<CheckInController>(std::move(deps), site, QStringLiteral("101"), QStringLiteral("t-demo-001"));
         c->start();
@@ -108,6 +109,36 @@ private slots:
                                                                   ? QString()
                                                                   : waitForTask(f.db->attendanceRecordsTable().select()).front().id));
         QCOMPARE(again.failureValue().message(), RecordClosedException().message());
+    }
+
+    // The plan draws the cached site, its points and the position the banner was asked with: no
+    // second ask for it. Without a position it is the site alone, named so.
+    void planOfTheSite()
+    {
+        Fixture f;
+        f.geo->position = GeoPosition{19.4897, -99.1580, 8, {}};
+        auto c = f.open("site-planta-vallejo", "Planta Vallejo", Geofence::circle({19.4897, -99.1580}, 150));
+        SitePlan *plan = c->plan();
+        plan->setViewWidth(358);
+        plan->setViewHeight(200);
+        QVERIFY(plan->shown());
+        QTRY_COMPARE(c->bannerKind(), QStringLiteral("inside"));
+        QCOMPARE(plan->accessibleName(), QStringLiteral("Plano de Planta Vallejo con tu posición"));
+        QVERIFY(qAbs(plan->position().x() - plan->fenceCenter().x()) < 0.01);
+        QVERIFY(qAbs(plan->position().y() - plan->fenceCenter().y()) < 0.01);
+        QCOMPARE(plan->accuracyRadius(), 8 * plan->scene().pixelsPerMetre);
+        QTRY_COMPARE(plan->points().size(), 2);
+        QCOMPARE(plan->points().at(0).toMap().value("name").toString(), QStringLiteral("Acceso principal"));
+        c->picker()->selectPoint(1);
+        QVERIFY(plan->points().at(1).toMap().value("selected").toBool());
+        QCOMPARE(f.geo->positionsAsked, 1);
+
+        Fixture off;
+        off.geo->enabled = false;
+        auto dark = off.open("site-planta-vallejo", "Planta Vallejo", Geofence::circle({19.4897, -99.1580}, 150));
+        QTRY_COMPARE(dark->bannerKind(), QStringLiteral("none"));
+        QCOMPARE(dark->plan()->accessibleName(), QStringLiteral("Plano de Planta Vallejo"));
+        QVERIFY(!dark->plan()->hasPosition());
     }
 
     // Outside the geofence: the banner says so and the back end's refusal fills the panel.

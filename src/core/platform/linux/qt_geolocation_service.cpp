@@ -89,6 +89,9 @@ QGeoPositionInfoSource *replayOf(const QString &nmeaFile)
     auto *nmea = new QNmeaPositionInfoSource(QNmeaPositionInfoSource::RealTimeMode);
     device->setParent(nmea);
     nmea->setDevice(device.release());
+    // A log gives the dilution of precision, not metres: a consumer receiver's typical range error
+    // turns it into the horizontal accuracy a live fix would carry.
+    nmea->setUserEquivalentRangeError(5.1);
     return nmea;
 }
 

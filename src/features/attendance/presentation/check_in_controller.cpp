@@ -9,12 +9,16 @@ namespace brindle {
 
 CheckInController::CheckInController(Deps deps, Site site, QString userId, QString tenantId, QObject *parent)
     : ScreenController(parent), m_deps(std::move(deps)), m_site(std::move(site)), m_userId(std::move(userId)),
-      m_tenantId(std::move(tenantId))
+      m_tenantId(std::move(tenantId)), m_plan(new SitePlan(m_site.name, m_site.geofence, this))
 {
     connect(m_deps.attendance.get(), &BlocBase::stateChanged, this, &CheckInController::onAttendanceState);
     m_deps.picker->setParent(this);
     m_deps.picker->fixSite(m_site);
     connect(m_deps.picker, &SitePointPicker::changed, this, &CheckInController::changed);
+    connect(m_deps.picker, &SitePointPicker::changed, this, [this] {
+        const auto chosen = m_deps.picker->point();
+        m_plan->setPoints(m_deps.picker->points(), chosen ? chosen->id : QString());
+    });
     if (m_deps.network)
         connect(m_deps.network.get(), &ConnectivityMonitor::changed, this, &CheckInController::onNetwork);
 }
@@ -109,6 +113,7 @@ QCoro::Task<> CheckInController::loadGeofence()
         // Location off, permission refused or no fix: no banner, no message.
     }
     if (position && self && self->isShown()) {
+        self->m_plan->setPosition(position);
         const Result<std::optional<GeofenceStatus>> answer =
             co_await useCases->geofenceStatus(siteId, position->latitude, position->longitude);
         if (answer.isValue())

@@ -8,6 +8,7 @@
 #include "features/attendance/domain/attendance_use_cases.h"
 #include "features/attendance/presentation/attendance_bloc.h"
 #include "features/attendance/presentation/check_in_texts.h"
+#include "features/attendance/presentation/site_plan.h"
 #include "features/sites/picker/site_point_picker.h"
 
 #include <QObject>
@@ -36,6 +37,8 @@ class CheckInController : public ScreenController {
     Q_PROPERTY(QString bannerKind READ bannerKind NOTIFY changed)   // "none", "checking", "inside", "outside"
     Q_PROPERTY(QString bannerText READ bannerText NOTIFY changed)
     Q_PROPERTY(SitePointPicker *picker READ picker CONSTANT)
+    // The site, its points and the position the banner was asked with.
+    Q_PROPERTY(SitePlan *plan READ plan CONSTANT)
     Q_PROPERTY(bool busy READ isBusy NOTIFY changed)
 public:
     struct Deps {
@@ -60,6 +63,7 @@ public:
     QString bannerKind() const;
     QString bannerText() const { return geofenceBanner(m_checkingGeofence, m_status).text; }
     SitePointPicker *picker() const { return m_deps.picker; }
+    SitePlan *plan() const { return m_plan; }
     bool isBusy() const { return m_busy; }
 
     Q_INVOKABLE void checkIn();
@@ -91,6 +95,7 @@ private:
     bool m_checkingGeofence = true;
     std::optional<GeofenceStatus> m_status;
     bool m_busy = false;
+    SitePlan *m_plan = nullptr;
 };
 
 } // namespace brindle

@@ -49,6 +49,8 @@ public:
     QList<Site> sites() const;
     std::optional<Site> site() const;
     std::optional<CheckInPoint> point() const;
+    // The chosen site's loaded points (none while they load or failed).
+    QList<CheckInPoint> points() const { return m_points; }
 
     QString sitesKind() const;
     QStringList siteNames() const;

@@ -160,6 +160,14 @@ Rectangle {
                     }
                 }
 
+                // the site to scale: a fixed height, so the buttons below stay on screen
+                SitePlanView {
+                    plan: page.controller.plan
+                    visible: page.controller.plan.shown
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 200
+                }
+
                 // check-in point selector
                 ColumnLayout {
                     visible: !page.controller.hasRecord
