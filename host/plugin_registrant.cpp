@@ -1,6 +1,7 @@
 #include "plugin_registrant.h"
 
 #include "core/platform/linux/fprintd_biometrics.h"
+#include "core/platform/linux/freedesktop_notifications.h"
 #include "core/platform/linux/network_information_connectivity.h"
 #include "core/platform/linux/qt_geolocation_service.h"
 #include "core/platform/linux/secret_service_store.h"
@@ -21,6 +22,8 @@ void registerGeneratedPlugins(PlatformServices &services, const HostSettings &se
     // The camera QR scanner registers here, between biometrics and package information, once it exists.
     registerGuarded(QStringLiteral("package information"),
                     [&] { services.packageInfo = std::make_shared<BuildPackageInfo>(); });
+    registerGuarded(QStringLiteral("desktop notifications"),
+                    [&] { services.notifications = std::make_shared<FreedesktopNotifications>(); });
     registerGuarded(QStringLiteral("sqlite"), [] {
         // One connection is used from one dedicated thread; the library must still be thread-safe.
         if (!sqlite3_threadsafe())

@@ -16,6 +16,23 @@ QString UpdateFacade::message() const
     return state.message.value_or(UpdateCubit::failedMessage());
 }
 
+QString UpdateFacade::progress() const
+{
+    // Only the flush's passes: a background pass while the banner offers the update says nothing.
+    if (!m_engine || m_cubit->state().status != UpdateStatus::Syncing)
+        return QString();
+    return sendingText(m_engine->progress());
+}
+
+void UpdateFacade::followSync(SyncEngine *engine)
+{
+    disconnect(m_following);
+    m_engine = engine;
+    if (engine)
+        m_following = connect(engine, &SyncEngine::progressChanged, this, &UpdateFacade::changed);
+    Q_EMIT changed();
+}
+
 void UpdateFacade::applyUpdate()
 {
     m_cubit->add(UpdateApplyRequested{});

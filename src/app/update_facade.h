@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/sync/sync_engine.h"
 #include "core/update/update_cubit.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -19,6 +21,8 @@ class UpdateFacade : public QObject {
     // The reason shown when blocked (the general one when the state has none); empty otherwise.
     Q_PROPERTY(QString message READ message NOTIFY changed)
     Q_PROPERTY(int pendingCount READ pendingCount NOTIFY changed)
+    // "Enviando 3 de 12…" while the flush before the update sends a long queue; empty otherwise.
+    Q_PROPERTY(QString progress READ progress NOTIFY changed)
 public:
     explicit UpdateFacade(std::shared_ptr<UpdateCubit> cubit, QObject *parent = nullptr);
 
@@ -26,13 +30,19 @@ public:
     QString message() const;
     int pendingCount() const { return m_cubit->state().pendingCount; }
 
+    QString progress() const;
+
     Q_INVOKABLE void applyUpdate();
+    // The signed-in session's engine, whose passes the flush runs; none between sessions.
+    void followSync(SyncEngine *engine);
 
 signals:
     void changed();
 
 private:
     std::shared_ptr<UpdateCubit> m_cubit;
+    QPointer<SyncEngine> m_engine;
+    QMetaObject::Connection m_following;
 };
 
 } // namespace brindle

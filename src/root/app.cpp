@@ -11,6 +11,7 @@
 #include "core/error/guard.h"
 #include "core/util/private_files.h"
 
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QPointer>
 
@@ -31,6 +32,22 @@ App::App(PlatformServices services, AppSettings settings, QObject *parent)
                                                   m_services.connectivity);
     m_updateCubit->setErrorSink(m_messages);
     m_updateFacade = std::make_unique<UpdateFacade>(m_updateCubit);
+    m_windowActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
+    QPointer<App> self(this);
+    DeliveryNotices::Deps news;
+    news.desktop = m_services.notifications;
+    news.bar = m_messages;
+    news.windowActive = [self] { return self && self->m_windowActive && self->m_windowActive(); };
+    news.open = [self](const RefusedChange &change) {
+        // Activated later, perhaps after a sign-out: only into the same person's session.
+        if (!self || !self->m_authenticatedApp)
+            return;
+        const Session &session = self->m_authenticatedApp->session();
+        if (EntryOwner{session.tenantId, QString::number(session.userId)} != change.owner)
+            return;
+        Q_EMIT self->recordOpened(change.recordId, change.at.date().toString(Qt::ISODate));
+    };
+    m_news = std::make_shared<DeliveryNotices>(std::move(news));
 }
 
 App::~App() = default;
@@ -176,6 +193,8 @@ void App::rebuild()
         // Its failed requests, shown or still to come, are not the next person's.
         m_sessionRequestErrors.reset();
         m_messages->clearSession();
+        m_updateFacade->followSync(nullptr);
+        m_news->setOwner(std::nullopt);
     }
     if (next == RootScreen::Authenticated && !m_authenticatedApp) {
         const auto &session = std::get<AuthAuthenticated>(state).session;
@@ -221,8 +240,11 @@ void App::rebuild()
                 }
             co_return head;
         };
+        services.news = m_news;
+        m_news->setOwner(EntryOwner{session.tenantId, QString::number(session.userId)});
         m_authenticatedApp = std::make_unique<AuthenticatedApp>(std::move(services), session);
         m_authenticatedApp->initialise();
+        m_updateFacade->followSync(m_authenticatedApp->syncEngine().get());
     }
     m_screen = next;
     Q_EMIT screenChanged();

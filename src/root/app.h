@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/delivery_notices.h"
 #include "app/message_presenter.h"
 #include "app/update_facade.h"
 #include "core/database/app_database.h"
@@ -75,6 +76,11 @@ public:
     bool tenantChecked() const { return m_tenantChecked; }
     bool tenantPresent() const { return m_tenantPresent; }
 
+    // Whether the window is the one the person is using: what happens to their queued records is
+    // told in its bar then, on the desktop otherwise. Default: the application is active.
+    void setWindowActive(std::function<bool()> active) { m_windowActive = std::move(active); }
+    const std::shared_ptr<DeliveryNotices> &deliveryNotices() const { return m_news; }
+
     Q_INVOKABLE void tenantEntryCompleted();
     Q_INVOKABLE void signOut();
 
@@ -82,6 +88,8 @@ signals:
     void screenChanged();
     // The sign-in screens are about to show at the root: every pushed page must close.
     void popToRoot();
+    // A refused record's desktop message was activated: the window rises on that record's day.
+    void recordOpened(const QString &recordId, const QString &day);
 
 private:
     void onAuthStateChanged();
@@ -94,6 +102,8 @@ private:
     std::shared_ptr<MessagePresenter> m_messages = std::make_shared<MessagePresenter>();
     std::shared_ptr<TenantLogoImages> m_tenantLogos = std::make_shared<TenantLogoImages>();
     std::shared_ptr<UpdateCubit> m_updateCubit;
+    std::function<bool()> m_windowActive;
+    std::shared_ptr<DeliveryNotices> m_news;
     std::unique_ptr<UpdateFacade> m_updateFacade;
     AssignOnce<std::shared_ptr<AppDatabase>> m_db{"m_db"};
     AssignOnce<std::shared_ptr<HttpClient>> m_apiClient{"m_apiClient"};

@@ -1,6 +1,7 @@
 #include "root/authenticated_app.h"
 
 #include "app/app_launcher.h"
+#include "features/attendance/presentation/attendance_home_controller.h"
 #include "core/async/detached.h"
 #include "core/error/guard.h"
 #include "features/sites/data/site_local_datasource.h"
@@ -68,6 +69,7 @@ void AuthenticatedApp::initialise()
     for (const OutboxFeature &queued : {m_attendance.outbox, m_workOrders.outbox})
         m_syncEngine->setHandler(queued.feature, queued.handler);
     m_attendance.sendWhenQueued(m_syncEngine);
+    tellDeliveries();
     m_workOrders.sendWhenQueued(m_syncEngine);
     m_syncEngine->start();
 
@@ -106,6 +108,38 @@ QObject *AuthenticatedApp::openAttendanceHome()
                                                 m_session.canManageTeam(),
                                                 [self]() -> QObject * { return self ? self->openTeam() : nullptr; },
                                                 std::move(timesheet)));
+}
+
+QObject *AuthenticatedApp::openAttendanceHomeOn(const QString &recordId, const QString &day)
+{
+    QObject *home = openAttendanceHome();
+    if (auto *controller = qobject_cast<AttendanceHomeController *>(home))
+        controller->openOn(QDate::fromString(day, Qt::ISODate), recordId);
+    return home;
+}
+
+void AuthenticatedApp::tellDeliveries()
+{
+    std::weak_ptr<DeliveryNotices> news = m_services.news;
+    if (news.expired())
+        return;
+    const std::shared_ptr<SiteBloc> sites = m_sitesStack.sites;
+    m_attendance.tellRefusals(
+        [sites](const QString &siteId) {
+            if (const auto *loaded = sites ? std::get_if<SiteLoaded>(&sites->state()) : nullptr)
+                for (const Site &site : loaded->sites)
+                    if (site.id == siteId)
+                        return site.name;
+            return QString();
+        },
+        [news](const RefusedChange &change) {
+            if (auto n = news.lock())
+                n->refused(change);
+        });
+    connect(m_syncEngine.get(), &SyncEngine::deliveredAfterOffline, this, [news, owner = m_context.owner](int count) {
+        if (auto n = news.lock())
+            n->sent(owner, count);
+    });
 }
 
 QObject *AuthenticatedApp::openSupervisorDashboard()

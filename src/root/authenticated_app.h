@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/delivery_notices.h"
 #include "core/session/session_context.h"
 #include "core/sync/sync_engine.h"
 #include "core/update/update_cubit.h"
@@ -53,6 +54,8 @@ public:
         std::shared_ptr<UpdateCubit> update;
         // The tenant's name and logo on an exported timesheet.
         std::function<QCoro::Task<TimesheetLetterhead>()> letterhead;
+        // Where refusals and deliveries after an offline spell are told; none: not told.
+        std::weak_ptr<DeliveryNotices> news;
     };
     AuthenticatedApp(Services services, Session session, QObject *parent = nullptr);
 
@@ -76,6 +79,8 @@ public:
 
     // A new attendance home screen's controller (owned by the screen).
     Q_INVOKABLE QObject *openAttendanceHome();
+    // The same, opened on one day ("yyyy-MM-dd") with one of its records marked.
+    Q_INVOKABLE QObject *openAttendanceHomeOn(const QString &recordId, const QString &day);
     // A new supervisor dashboard screen's controller (owned by the screen).
     Q_INVOKABLE QObject *openSupervisorDashboard();
     // The work-order list screen's controller (owned by the screen); the orders load again.
@@ -98,6 +103,8 @@ private:
     void askWhetherWorkOrdersServed();
     QCoro::Task<> unlockWorkOrdersIfServed();
     QObject *openTeam();
+    // Refusals and deliveries after an offline spell go to the app's notices.
+    void tellDeliveries();
 
     Services m_services;
     Session m_session;

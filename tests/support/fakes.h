@@ -206,6 +206,18 @@ public:
     }
 };
 
+// The desktop's notifications: what was shown, and the person activating one of them.
+class FakeDesktopNotifications final : public DesktopNotifications {
+public:
+    std::vector<Message> shown;
+    std::vector<std::function<void()>> activations; // beside `shown`; empty: not activatable
+    void show(const Message &message, std::function<void()> onActivated) override
+    {
+        shown.push_back(message);
+        activations.push_back(std::move(onActivated));
+    }
+};
+
 // An outbox entry of `feature` queued on its own, as a feature queues its changes.
 inline void queueEntry(AppDatabase &db, const QString &feature, const QString &operation, const QJsonObject &payload,
                        const EntryOwner &owner = demoWorker())

@@ -16,6 +16,7 @@ Rectangle {
         switch (banner.update.status) {
         case "ready": return "Hay una nueva versión disponible."
         case "syncing": return "Sincronizando tus datos antes de actualizar…"
+                               + (banner.update.progress.length > 0 ? "\n" + banner.update.progress : "")
         case "applying": return "Aplicando actualización…"
         case "blocked": return banner.update.message
         default: return ""

@@ -4,6 +4,7 @@
 #include "core/platform/barcode_scanner.h"
 #include "core/platform/biometric_platform.h"
 #include "core/platform/connectivity_monitor.h"
+#include "core/platform/desktop_notifications.h"
 #include "core/platform/geolocation_service.h"
 #include "core/platform/package_info.h"
 #include "core/platform/secure_store.h"
@@ -25,6 +26,7 @@ struct PlatformServices {
     std::shared_ptr<BarcodeScanner> barcodeScanner;
     std::shared_ptr<PackageInfo> packageInfo;
     std::shared_ptr<AppDataDirectory> appDataDirectory;
+    std::shared_ptr<DesktopNotifications> notifications;
 };
 
 // Runs one registration step; when it throws, logs a warning naming the service and goes on.

@@ -26,6 +26,14 @@ std::function<void()> sendWhenOnline(const std::shared_ptr<SyncEngine> &engine,
     };
 }
 
+QString sendingText(SyncEngine::Progress progress)
+{
+    constexpr int few = 3;
+    if (progress.total <= few || progress.current < 1)
+        return QString();
+    return QStringLiteral("Enviando %1 de %2…").arg(progress.current).arg(progress.total);
+}
+
 QCoro::Task<> OutboxHandler::recordRefused(OutboxTableData, Refusal, bool)
 {
     co_return;
@@ -83,7 +91,11 @@ void SyncEngine::start()
                                  [this](const QList<ConnectionKind> &kinds) {
                                      if (hasConnection(kinds))
                                          triggerDetached();
+                                     else
+                                         m_offlineSeen = true;
                                  });
+        if (!hasConnection(m_connectivity->currentKinds()))
+            m_offlineSeen = true;
     }
     triggerDetached();
 }
@@ -109,8 +121,14 @@ QCoro::Task<> SyncEngine::trigger()
         error = std::current_exception();
     }
     m_running = false;
+    setProgress({});
     if (std::exchange(m_delivered, false))
         Q_EMIT delivered();
+    if (const int accepted = std::exchange(m_acceptedInRun, 0); accepted > 0 && m_offlineSeen) {
+        // A run that went offline again before its end is told again when the rest goes.
+        m_offlineSeen = m_offlineStreak > 0;
+        Q_EMIT deliveredAfterOffline(accepted);
+    }
     Q_EMIT passFinished();
     if (error)
         std::rethrow_exception(error);
@@ -131,6 +149,7 @@ QCoro::Task<> SyncEngine::pass()
     }
     m_storageStreak = 0;
     m_offlineStreak = tally.unreachable ? m_offlineStreak + 1 : 0;
+    m_offlineSeen = m_offlineSeen || tally.unreachable;
     if (m_disposed)
         co_return;
     if (!tally.retry) {
@@ -164,6 +183,13 @@ QCoro::Task<> SyncEngine::drain(Tally &tally)
                 break;
             if (page.size() == pageSize)
                 next.emplace(readPage(page.back().id));
+            // A queue of one page is counted by reading it; a longer one is counted once.
+            if (m_progress.total == 0) {
+                int total = int(page.size());
+                if (page.size() == pageSize)
+                    total = co_await ownEntries();
+                setProgress({0, total});
+            }
             const bool toTheEnd = co_await sendAll(page, accepted, tally);
             if (!toTheEnd)
                 break;
@@ -192,6 +218,7 @@ QCoro::Task<> SyncEngine::drain(Tally &tally)
         if (!failure)
             failure = std::current_exception();
     }
+    setProgress({});
     if (failure)
         std::rethrow_exception(failure);
 }
@@ -225,6 +252,8 @@ QCoro::Task<bool> SyncEngine::sendAll(const std::vector<OutboxTableData> &entrie
     for (const OutboxTableData &entry : entries) {
         if (m_stopped)
             co_return false; // the session ends: what is left stays queued for its owner
+        // Entries queued while the pass runs come after the ones it counted.
+        setProgress({m_progress.current + 1, std::max(m_progress.total, m_progress.current + 1)});
         const std::shared_ptr<OutboxHandler> handler = m_handlers.value(entry.feature);
         if (!handler) {
             // Likely written by another version of the app: it must not hold the queue.
@@ -386,6 +415,7 @@ QCoro::Task<> SyncEngine::write(std::vector<AcceptedEntry> entries, bool durable
         co_await db->deferredBatch(std::move(work));
     }
     m_delivered = true;
+    m_acceptedInRun += int(written.size());
     for (const auto &told : written) {
         if (told)
             told();
@@ -459,6 +489,14 @@ QCoro::Task<int> SyncEngine::flush()
         co_await qCoro(this, &SyncEngine::passFinished);
     co_await trigger();
     co_return co_await ownEntries();
+}
+
+void SyncEngine::setProgress(Progress progress)
+{
+    if (progress == m_progress)
+        return;
+    m_progress = progress;
+    Q_EMIT progressChanged();
 }
 
 QCoro::Task<int> SyncEngine::ownEntries()

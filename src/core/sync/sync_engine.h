@@ -52,6 +52,15 @@ public:
     QCoro::Task<int> ownEntries();
 
     bool isRunning() const { return m_running; }
+
+    // Where the pass under way stands: the entry it is sending (from 1) of the owner's entries it
+    // found waiting; both 0 between passes.
+    struct Progress {
+        int current = 0;
+        int total = 0;
+        bool operator==(const Progress &) const = default;
+    };
+    Progress progress() const { return m_progress; }
     // The armed retry delay, for tests and diagnostics.
     std::optional<std::chrono::seconds> retryDelay() const;
 
@@ -65,6 +74,10 @@ signals:
     void passFinished();
     // A pass has written what the back end did with some entries (accepted, or refused for good).
     void delivered();
+    void progressChanged();
+    // Entries were taken by the back end after the device had been without a network or an
+    // answer: how many, once for the run of passes that sent them.
+    void deliveredAfterOffline(int count);
 
 private:
     enum class Step { Sent, NotYet, Unreachable, Refused, Unreadable, Unauthorized };
@@ -118,6 +131,7 @@ private:
                                    std::shared_ptr<Completion> stored);
     static Refusal unreadableRefusal();
     void triggerDetached();
+    void setProgress(Progress progress);
     void scheduleRetry(std::chrono::seconds delay);
 
     std::shared_ptr<AppDatabase> m_db;
@@ -136,7 +150,14 @@ private:
     int m_storageStreak = 0; // consecutive passes ended by the database (a full disk)
     bool m_toldSessionUnavailable = false; // told once until an entry goes through again
     QTimer m_retry;
+    Progress m_progress;
+    bool m_offlineSeen = false; // without a network or an answer since entries last went
+    int m_acceptedInRun = 0;    // taken by the back end in this run of passes
 };
+
+// What a screen says of a pass under way: "Enviando 3 de 12…", only for a pass with more than a
+// few entries (a short one is over before it could be read); empty otherwise.
+QString sendingText(SyncEngine::Progress progress);
 
 // What a repository calls when it has queued a change: a pass now, while online. It holds
 // neither the engine nor the network alive.

@@ -5,6 +5,7 @@
 #include "features/attendance/data/attendance_outbox_handler.h"
 #include "features/attendance/presentation/attendance_home_controller.h"
 #include "features/attendance/presentation/check_in_controller.h"
+#include "features/attendance/presentation/check_in_texts.h"
 #include "features/attendance/presentation/history_rows.h"
 
 namespace brindle {
@@ -23,7 +24,8 @@ AttendanceStack makeAttendanceStack(const SessionContext &c, std::shared_ptr<Att
     s.attendance->setErrorSink(c.errors);
     s.history = std::make_shared<AttendanceHistoryBloc>(s.useCases);
     s.history->setErrorSink(c.errors);
-    s.outbox = {AttendanceOutboxHandler::feature, std::make_shared<AttendanceOutboxHandler>(local, remote, c.clock)};
+    s.sender = std::make_shared<AttendanceOutboxHandler>(local, remote, c.clock);
+    s.outbox = {AttendanceOutboxHandler::feature, s.sender};
     if (c.warmUp && !c.supervisor) {
         const HistoryRange week = defaultHistoryRange(QDate::currentDate());
         s.history->add(AttendanceHistoryLoadRequested{c.owner.userId, startOfDay(week.start), endOfDay(week.end)});
@@ -65,6 +67,16 @@ QObject *AttendanceStack::openHome(SitePointPicker *sites, std::weak_ptr<SyncEng
     deps.openTeam = std::move(openTeam);
     deps.timesheet = std::move(timesheet);
     return new AttendanceHomeController(std::move(deps));
+}
+
+void AttendanceStack::tellRefusals(std::function<QString(const QString &)> siteName,
+                                   std::function<void(const RefusedChange &)> told) const
+{
+    sender->setOnRefused([siteName = std::move(siteName), told = std::move(told)](const AttendanceOutboxHandler::Refused &r) {
+        const QString site = siteName ? siteName(r.siteId) : QString();
+        told(RefusedChange{r.owner, r.recordId, r.at, refusedRecordSummary(r.checkOut),
+                           refusedRecordText(r.checkOut, r.at, site, r.reason)});
+    });
 }
 
 void AttendanceStack::sendWhenQueued(const std::shared_ptr<SyncEngine> &engine) const

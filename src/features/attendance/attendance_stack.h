@@ -2,6 +2,7 @@
 
 #include "core/session/session_context.h"
 #include "core/sync/sync_engine.h"
+#include "features/attendance/data/attendance_outbox_handler.h"
 #include "features/attendance/data/attendance_remote_datasource.h"
 #include "features/attendance/data/attendance_repository_impl.h"
 #include "features/attendance/domain/attendance_use_cases.h"
@@ -20,6 +21,7 @@ struct AttendanceStack {
     std::shared_ptr<AttendanceBloc> attendance;
     std::shared_ptr<AttendanceHistoryBloc> history;
     OutboxFeature outbox;
+    std::shared_ptr<AttendanceOutboxHandler> sender; // the outbox's handler
     SessionContext context;
 
     // The check-in screen of `site`, choosing among its points with `points` (taken over).
@@ -29,6 +31,10 @@ struct AttendanceStack {
     // gives an exported timesheet what the feature does not hold.
     QObject *openHome(SitePointPicker *sites, std::weak_ptr<SyncEngine> engine, QString displayName,
                       bool canManageTeam, std::function<QObject *()> openTeam, TimesheetSources timesheet = {}) const;
+    // A record refused for good is told through `told`, with the name of its site as `siteName`
+    // gives it (empty: unknown).
+    void tellRefusals(std::function<QString(const QString &siteId)> siteName,
+                      std::function<void(const RefusedChange &)> told) const;
     // A change queued behind older ones (or a check-out) starts a pass of `engine` at once while
     // online, rather than wait for a network change.
     void sendWhenQueued(const std::shared_ptr<SyncEngine> &engine) const;

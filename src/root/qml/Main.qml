@@ -151,6 +151,19 @@ Window {
     Connections {
         target: root.app
         function onPopToRoot() { stack.pop(null) }
+        // a refusal told on the desktop was opened: back to the window, on that record's day
+        function onRecordOpened(recordId, day) {
+            if (root.visibility === Window.Minimized)
+                root.showNormal()
+            root.raise()
+            root.requestActivate()
+            const session = root.app.authenticatedApp
+            if (!session || session.supervisesAttendance)
+                return
+            stack.pop(null)
+            stack.push(Qt.resolvedUrl("../../features/attendance/presentation/qml/AttendanceHomePage.qml"),
+                       { home: session.openAttendanceHomeOn(recordId, day), sites: session.sites, auth: root.app.auth })
+        }
     }
 
     // A launcher card opens its app over the launcher (pages by file, as above).

@@ -277,6 +277,72 @@ private slots:
         QCOMPARE(f.engine->retryDelay(), std::chrono::seconds(4));
     }
 
+    // A pass over 12 entries says which it is sending, 1 to 12 of 12 in order, then nothing; the
+    // screens' line shows only for more than a few.
+    void progressFollowsThePass()
+    {
+        Fixture f;
+        for (int i = 1; i <= 12; ++i)
+            f.queue("notes", QStringLiteral("n%1").arg(i));
+        f.queue("notes", "xtheirs"); // another person's: not counted
+        QStringList seen;
+        QObject::connect(f.engine.get(), &SyncEngine::progressChanged, [&] {
+            const auto p = f.engine->progress();
+            seen << QStringLiteral("%1/%2").arg(p.current).arg(p.total);
+        });
+        waitForTask(f.engine->trigger());
+        QStringList expected{"0/12"};
+        for (int i = 1; i <= 12; ++i)
+            expected << QStringLiteral("%1/12").arg(i);
+        expected << "0/0";
+        QCOMPARE(seen, expected);
+        QCOMPARE(f.notes->sent.size(), 12);
+    }
+
+    void sendingTextTable_data()
+    {
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<QString>("text");
+        QTest::addRow("between passes") << 0 << 0 << QString();
+        QTest::addRow("a short pass") << 2 << 3 << QString();
+        QTest::addRow("counted, not sending yet") << 0 << 12 << QString();
+        QTest::addRow("a long pass") << 3 << 12 << QStringLiteral("Enviando 3 de 12…");
+        QTest::addRow("four") << 4 << 4 << QStringLiteral("Enviando 4 de 4…");
+    }
+    void sendingTextTable()
+    {
+        QFETCH(int, current);
+        QFETCH(int, total);
+        QFETCH(QString, text);
+        QCOMPARE(sendingText({current, total}), text);
+    }
+
+    // Entries that went after the device had no answer are told once, with how many went.
+    void deliveredAfterOfflineIsToldOnce()
+    {
+        Fixture f;
+        QList<int> told;
+        QObject::connect(f.engine.get(), &SyncEngine::deliveredAfterOffline, [&](int n) { told << n; });
+        f.queue("notes", "a");
+        waitForTask(f.engine->trigger());
+        QCOMPARE(told, QList<int>{}); // online all along
+
+        f.queue("notes", "b");
+        f.queue("notes", "c");
+        f.queue("notes", "d");
+        f.notes->offline = true;
+        waitForTask(f.engine->trigger());
+        waitForTask(f.engine->trigger());
+        f.notes->offline = false;
+        waitForTask(f.engine->trigger());
+        QCOMPARE(told, QList<int>{3});
+
+        f.queue("notes", "e");
+        waitForTask(f.engine->trigger());
+        QCOMPARE(told, QList<int>{3});
+    }
+
     // "Not yet" stops the pass without counting; what follows stays as it is.
     void notYetStopsThePass()
     {

@@ -552,6 +552,36 @@ private slots:
         QVERIFY(!open.valueOrThrow());
     }
 
+    // A check-in refused for good is told to its owner with its time, its site and the reason;
+    // one sent, or refused for a while, is not.
+    void refusalForGoodIsTold()
+    {
+        Fixture f;
+        auto session = test::attendanceSession(f.db, f.remote, f.connectivity);
+        std::vector<RefusedChange> told;
+        session.stack.tellRefusals([](const QString &site) { return site == "site-planta-vallejo" ? QStringLiteral("Planta Vallejo") : QString(); },
+                                   [&told](const RefusedChange &c) { told.push_back(c); });
+        const QString checkInPath = QStringLiteral("/api/v1/attendance/records/check-in");
+        const QString sent = f.queueCheckIn();
+        waitForTask(session.engine->trigger());
+        const QString refused = f.queueCheckIn(QStringLiteral("site-planta-vallejo"));
+        for (int i = 0; i < SyncEngine::maxAttempts; ++i) {
+            QVERIFY(told.empty());
+            f.server.forceAnswer(checkInPath, 422, R"({"message":"Fuera de la geocerca"})", "application/json");
+            waitForTask(session.engine->trigger());
+        }
+        QCOMPARE(told.size(), size_t(1));
+        const QDateTime at = f.row(refused).checkInAt;
+        QCOMPARE(told[0].recordId, refused);
+        QCOMPARE(told[0].owner, test::demoWorker());
+        QCOMPARE(told[0].at, at);
+        QCOMPARE(told[0].summary, QStringLiteral("Check-in rechazado"));
+        QCOMPARE(told[0].text, QStringLiteral("Tu check-in de las %1 en Planta Vallejo fue rechazado: Fuera de la geocerca")
+                                   .arg(at.toString(QStringLiteral("HH:mm"))));
+        QVERIFY(f.row(sent).isSynced);
+        waitForTask(session.engine->dispose());
+    }
+
     // A check-in given up takes only its own record's check-out along: another record whose
     // check-in gets a server error in the same pass keeps its check-out queued, and it arrives
     // with that check-in later.

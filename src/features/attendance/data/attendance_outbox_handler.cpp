@@ -127,6 +127,14 @@ QCoro::Task<> AttendanceOutboxHandler::recordRefused(OutboxTableData entry, Refu
     // An entry that cannot be read stays set aside, for whoever looks into it.
     const bool leaves = !refusal.unreadable;
     co_await local->recordRefusal(entry, key, message, leaves);
+    if (!leaves || !m_onRefused || !entry.tenantId || !entry.userId)
+        co_return;
+    const auto row = co_await local->getRecord(key);
+    if (!row || !m_onRefused)
+        co_return;
+    const bool checkOut = entry.operation == QLatin1String("check_out");
+    const QDateTime at = checkOut && row->checkOutAt ? *row->checkOutAt : row->checkInAt;
+    m_onRefused(Refused{EntryOwner{*entry.tenantId, *entry.userId}, key, checkOut, at, row->siteId, message});
 }
 
 } // namespace brindle

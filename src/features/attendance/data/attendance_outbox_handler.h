@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/sync/outbox_handler.h"
+#include "core/sync/sync_news.h"
 #include "features/attendance/data/attendance_local_datasource.h"
 #include "features/attendance/data/attendance_remote_datasource.h"
 
@@ -31,6 +32,17 @@ public:
     // A refusal for good is kept on the record, so the history can say why it was not taken.
     QCoro::Task<> recordRefused(OutboxTableData entry, Refusal refusal, bool givenUp) override;
 
+    // A record refused for good, once kept: its owner, its site and time, and the back end's reason.
+    struct Refused {
+        EntryOwner owner;
+        QString recordId;
+        bool checkOut = false;
+        QDateTime at;
+        QString siteId;
+        QString reason;
+    };
+    void setOnRefused(std::function<void(const Refused &)> told) { m_onRefused = std::move(told); }
+
 private:
     QCoro::Task<Delivery> sendCheckIn(QJsonObject payload);
     QCoro::Task<Delivery> sendCheckOut(QJsonObject payload, std::shared_ptr<Completion> stored);
@@ -48,6 +60,7 @@ private:
     // (taken out of `payload`: it stays on the device); `placed` says whether it moved.
     QDateTime placedTime(QJsonObject &payload, const QString &key, bool &placed) const;
     QHash<QString, SentCheckIn> m_sentCheckIns;
+    std::function<void(const Refused &)> m_onRefused;
 };
 
 } // namespace brindle

@@ -31,11 +31,14 @@ AttendanceHomeController::AttendanceHomeController(Deps deps, QObject *parent)
     if (m_deps.connectivity)
         connect(m_deps.connectivity.get(), &ConnectivityMonitor::changed, this, &AttendanceHomeController::changed);
     // A record the engine delivers in the background turns "Sincronizado" without a tap.
-    if (m_deps.deliveries)
+    m_engine = m_deps.deliveries;
+    if (m_deps.deliveries) {
         connect(m_deps.deliveries, &SyncEngine::delivered, this, [this] {
             if (isShown() && !m_syncing)
                 reload();
         });
+        connect(m_deps.deliveries, &SyncEngine::progressChanged, this, &AttendanceHomeController::changed);
+    }
     onSitesState();
     onHistoryState(); // a worker's week loaded at sign-in shows at once
 }
@@ -49,6 +52,11 @@ QString AttendanceHomeController::errorMessage() const
 {
     const auto *error = std::get_if<AttendanceHistoryError>(&m_deps.history->state());
     return error ? error->message : QString();
+}
+
+QString AttendanceHomeController::syncProgress() const
+{
+    return m_engine ? sendingText(m_engine->progress()) : QString();
 }
 
 bool AttendanceHomeController::isOnline() const
@@ -96,6 +104,16 @@ bool AttendanceHomeController::pickRange(const QString &startText, const QString
     Q_EMIT changed();
     reload();
     return true;
+}
+
+void AttendanceHomeController::openOn(const QDate &day, const QString &recordId)
+{
+    m_marked = recordId;
+    if (day.isValid() && day >= earliest() && day <= m_today) {
+        m_range = HistoryRange{day, day};
+        m_isDefault = false;
+    }
+    Q_EMIT changed();
 }
 
 void AttendanceHomeController::resetRange()

@@ -12,6 +12,7 @@
 #include "features/sites/picker/site_point_picker.h"
 
 #include <QDate>
+#include <QPointer>
 #include <QObject>
 #include <QThreadPool>
 #include <QUrl>
@@ -41,6 +42,10 @@ class AttendanceHomeController : public ScreenController {
     Q_PROPERTY(QString earliestDate READ earliestDate NOTIFY changed)
     Q_PROPERTY(QString latestDate READ latestDate NOTIFY changed)
     Q_PROPERTY(bool syncing READ isSyncing NOTIFY changed)
+    // "Enviando 3 de 12…" while a long pass of the session's engine runs; empty otherwise.
+    Q_PROPERTY(QString syncProgress READ syncProgress NOTIFY changed)
+    // The record the screen was opened on (a refusal told outside the window), marked in the list.
+    Q_PROPERTY(QString markedRecordId READ markedRecordId NOTIFY changed)
     // Whether the device has a network: without one a record is "Pendiente" and offers no sync.
     Q_PROPERTY(bool online READ isOnline NOTIFY changed)
     // A timesheet of the range on show is being written.
@@ -86,6 +91,11 @@ public:
     QString earliestDate() const { return earliest().toString(Qt::ISODate); }
     QString latestDate() const { return m_today.toString(Qt::ISODate); }
     bool isSyncing() const { return m_syncing; }
+    QString syncProgress() const;
+    QString markedRecordId() const { return m_marked; }
+    // Before the screen starts: it opens on `day` alone with `recordId` marked (a day outside the
+    // picker's bounds keeps the last week).
+    void openOn(const QDate &day, const QString &recordId);
     bool isOnline() const;
     bool isExporting() const { return m_exporting; }
     static QUrl exportFolder();
@@ -133,6 +143,8 @@ private:
     bool m_exporting = false;
     QHash<QString, QString> m_siteNames;
     HistoryListModel m_rows;
+    QString m_marked;
+    QPointer<SyncEngine> m_engine; // the session's, which may end before the screen
 };
 
 } // namespace brindle

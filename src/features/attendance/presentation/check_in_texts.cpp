@@ -40,3 +40,20 @@ QString sinceText(const QDateTime &checkInAt)
 }
 
 } // namespace brindle
+
+namespace brindle {
+
+QString refusedRecordText(bool checkOut, const QDateTime &at, const QString &siteName, const QString &reason)
+{
+    const QString what = checkOut ? QStringLiteral("check-out") : QStringLiteral("check-in");
+    const QString where = siteName.isEmpty() ? QString() : QStringLiteral(" en ") + siteName;
+    return QStringLiteral("Tu %1 de las %2%3 fue rechazado: %4")
+        .arg(what, at.toLocalTime().toString(QStringLiteral("HH:mm")), where, reason);
+}
+
+QString refusedRecordSummary(bool checkOut)
+{
+    return checkOut ? QStringLiteral("Check-out rechazado") : QStringLiteral("Check-in rechazado");
+}
+
+} // namespace brindle

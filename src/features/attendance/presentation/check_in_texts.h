@@ -22,6 +22,11 @@ struct CheckInMessage {
 };
 std::optional<CheckInMessage> checkInMessage(const AttendanceState &state, const std::optional<GeofenceStatus> &status);
 
+// A record the back end refused for good, told to its owner: "Tu check-in de las 08:02 en Planta
+// Vallejo fue rechazado: <reason>" (without " en …" when the site is not known), and its title.
+QString refusedRecordText(bool checkOut, const QDateTime &at, const QString &siteName, const QString &reason);
+QString refusedRecordSummary(bool checkOut);
+
 // "Desde 07:05": the check-in time on a 24-hour clock.
 QString sinceText(const QDateTime &checkInAt);
 

@@ -140,6 +140,36 @@ Rectangle {
             }
         }
 
+        // how far a long sync pass has gone; takes no room otherwise
+        Rectangle {
+            objectName: "syncProgressStrip"
+            Layout.fillWidth: true
+            visible: syncProgress.text.length > 0
+            implicitHeight: visible ? 32 : 0
+            color: Theme.primaryContainer
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 16
+                anchors.rightMargin: 16
+                spacing: 8
+                AppIcon { icon: Theme.iconSync; size: 16; color: Theme.primaryContainerText }
+                Text {
+                    id: syncProgress
+                    objectName: "syncProgress"
+                    Layout.fillWidth: true
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                    text: page.home ? page.home.syncProgress : ""
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font.family: Theme.font
+                    font.pixelSize: 13
+                    font.weight: Font.Medium
+                    color: Theme.primaryContainerText
+                }
+            }
+        }
+
         Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
@@ -251,6 +281,7 @@ Rectangle {
                     dayLabel: page.home && page.home.rows.days[ListView.section] ? page.home.rows.days[ListView.section].label : ""
                     // without a network there is nothing a tap could do
                     canSync: !synced && page.home.online
+                    marked: recordId === page.home.markedRecordId
                     onSyncRequested: page.home.syncNow()
                     onRefusalRequested: reason => page.home.showRefusal(reason)
                 }

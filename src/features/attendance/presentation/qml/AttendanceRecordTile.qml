@@ -21,6 +21,8 @@ Rectangle {
     required property bool refused
     required property string refusal
     property bool canSync: !synced
+    // the record the screen was opened on
+    property bool marked: false
     // the day this record belongs to, as the list's day header shows it
     property string dayLabel
     signal syncRequested()
@@ -74,7 +76,8 @@ Rectangle {
     implicitHeight: row.implicitHeight + 20
     radius: Theme.radius
     color: "white"
-    border.color: Theme.border
+    border.color: marked ? Theme.error : Theme.border
+    border.width: marked ? 2 : 1
 
     RowLayout {
         id: row

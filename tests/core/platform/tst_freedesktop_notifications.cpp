@@ -1,0 +1,111 @@
+#include "core/platform/linux/freedesktop_notifications.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QProcess>
+#include <QtTest>
+
+using namespace brindle;
+
+namespace {
+
+// A small notification daemon: it keeps each Notify call and can say one was activated.
+class FakeDaemon : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    struct Call {
+        QString appName, summary, body;
+        QStringList actions;
+    };
+    std::vector<Call> calls;
+
+public Q_SLOTS:
+    uint Notify(const QString &appName, uint, const QString &, const QString &summary, const QString &body,
+                const QStringList &actions, const QVariantMap &, int)
+    {
+        calls.push_back({appName, summary, body, actions});
+        return uint(calls.size()) + 40;
+    }
+Q_SIGNALS:
+    void ActionInvoked(uint id, const QString &action);
+    void NotificationClosed(uint id, uint reason);
+};
+
+// A session bus of the test's own.
+struct PrivateBus {
+    QProcess daemon;
+    QString address;
+    PrivateBus()
+    {
+        daemon.start(QStringLiteral("dbus-daemon"), {"--session", "--print-address=1", "--nofork"});
+        if (!daemon.waitForStarted() || !daemon.waitForReadyRead(10000))
+            return;
+        address = QString::fromUtf8(daemon.readLine()).trimmed();
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
+    }
+    ~PrivateBus()
+    {
+        QDBusConnection::disconnectFromBus(QStringLiteral("daemon"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("app"));
+        daemon.terminate();
+        daemon.waitForFinished();
+    }
+    QDBusConnection connect(const QString &name) const { return QDBusConnection::connectToBus(address, name); }
+};
+
+} // namespace
+
+class TstFreedesktopNotifications : public QObject {
+    Q_OBJECT
+private slots:
+    void notifyAndActivate()
+    {
+        PrivateBus bus;
+        QVERIFY(!bus.address.isEmpty());
+        QDBusConnection daemonBus = bus.connect(QStringLiteral("daemon"));
+        FakeDaemon daemon;
+        QVERIFY(daemonBus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &daemon,
+                                         QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
+        QVERIFY(daemonBus.registerService(QStringLiteral("org.freedesktop.Notifications")));
+
+        FreedesktopNotifications notifications(bus.connect(QStringLiteral("app")));
+        int opened = 0;
+        notifications.show({QStringLiteral("Check-in rechazado"), QStringLiteral("Tu check-in de las 08:02 …")},
+                           [&opened] { ++opened; });
+        QVERIFY(daemon.calls.empty()); // sent, not waited for
+        notifications.show({QStringLiteral("3 registros enviados"), QString()});
+        QTRY_COMPARE(daemon.calls.size(), size_t(2));
+        QCOMPARE(daemon.calls[0].appName, QStringLiteral("Brindle GO"));
+        QCOMPARE(daemon.calls[0].summary, QStringLiteral("Check-in rechazado"));
+        QCOMPARE(daemon.calls[0].body, QStringLiteral("Tu check-in de las 08:02 …"));
+        QCOMPARE(daemon.calls[0].actions, (QStringList{"default", "Abrir"}));
+        QCOMPARE(daemon.calls[1].summary, QStringLiteral("3 registros enviados"));
+        QVERIFY(daemon.calls[1].actions.isEmpty());
+
+        // Another action, another message's id, then the default action on the refusal (id 41),
+        // told until the app has its id back.
+        const auto invoke = [&daemon](uint id, const QString &action) {
+            Q_EMIT daemon.ActionInvoked(id, action);
+            return true;
+        };
+        QTRY_VERIFY(invoke(41, QStringLiteral("other")) && invoke(42, QStringLiteral("default")) &&
+                    invoke(41, QStringLiteral("default")) && opened == 1);
+        Q_EMIT daemon.ActionInvoked(41, QStringLiteral("default")); // once only
+        QTest::qWait(100);
+        QCOMPARE(opened, 1);
+    }
+
+    // Without a notification service nothing shows, nothing fails and nothing waits.
+    void noService()
+    {
+        PrivateBus bus;
+        QVERIFY(!bus.address.isEmpty());
+        FreedesktopNotifications notifications(bus.connect(QStringLiteral("app")));
+        notifications.show({QStringLiteral("3 registros enviados"), QString()}, [] { QFAIL("activated"); });
+        QTest::qWait(100);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstFreedesktopNotifications)
+#include "tst_freedesktop_notifications.moc"
