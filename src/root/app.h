@@ -31,6 +31,8 @@ struct AppSettings {
     LoggingHook::Sink logSink; // empty: standard output
     // The desktop has no update channel; a demo can have an update reported this long after start.
     std::optional<std::chrono::milliseconds> reportUpdateAfter;
+    // Where the licence notices are; empty: where the package installs them, else the build tree's.
+    QStringList licenceFolders;
 };
 
 // Where a sign-out the key store refused is owed: the app's data folder, beside the database.
@@ -76,6 +78,8 @@ public:
     bool tenantPresent() const { return m_tenantPresent; }
 
     Q_INVOKABLE void tenantEntryCompleted();
+    // The "Acerca de" page's controller (owned by the page).
+    Q_INVOKABLE QObject *openAbout();
     Q_INVOKABLE void signOut();
 
 signals:
