@@ -6,13 +6,16 @@
 #include "features/auth/data/auth_remote_datasource.h"
 #include "features/auth/data/auth_repository_impl.h"
 
+#include "app/about_controller.h"
 #include "app/storage_notice.h"
 #include "core/async/detached.h"
 #include "core/error/guard.h"
 #include "core/util/private_files.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QQmlEngine>
 #include <QPointer>
 
 Q_LOGGING_CATEGORY(lcApp, "brindle.app")
@@ -154,6 +157,19 @@ void App::tenantEntryCompleted()
 {
     m_tenantPresent = true;
     rebuild();
+}
+
+QObject *App::openAbout()
+{
+    auto *about = new AboutController({
+        .version = m_services.packageInfo ? m_services.packageInfo->version() : QString(),
+        .buildNumber = m_services.packageInfo ? m_services.packageInfo->buildNumber() : QString(),
+        .serviceHost = serviceHostOf(m_settings.apiBaseUrl),
+        .licenceFolders = m_settings.licenceFolders.isEmpty() ? licenceFolders(QCoreApplication::applicationDirPath())
+                                                              : m_settings.licenceFolders,
+    });
+    QQmlEngine::setObjectOwnership(about, QQmlEngine::JavaScriptOwnership);
+    return about;
 }
 
 void App::signOut()

@@ -32,6 +32,8 @@ struct AppSettings {
     LoggingHook::Sink logSink; // empty: standard output
     // The desktop has no update channel; a demo can have an update reported this long after start.
     std::optional<std::chrono::milliseconds> reportUpdateAfter;
+    // Where the licence notices are; empty: where the package installs them, else the build tree's.
+    QStringList licenceFolders;
 };
 
 // Where a sign-out the key store refused is owed: the app's data folder, beside the database.
@@ -82,6 +84,8 @@ public:
     const std::shared_ptr<DeliveryNotices> &deliveryNotices() const { return m_news; }
 
     Q_INVOKABLE void tenantEntryCompleted();
+    // The "Acerca de" page's controller (owned by the page).
+    Q_INVOKABLE QObject *openAbout();
     Q_INVOKABLE void signOut();
 
 signals:

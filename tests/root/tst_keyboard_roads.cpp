@@ -297,6 +297,30 @@ private slots:
         QTRY_VERIFY(k.focusIsOn("appCard_work_orders")); // not the launcher's first card
     }
 
+    // "Acerca de" starts on its first licence; a licence opens on its text, which scrolls with the
+    // arrows; Escape closes it back on its row, and again back on the launcher's button.
+    void aboutAndALicence()
+    {
+        Keyboard k;
+        k.signInWithKeys(QStringLiteral("trabajador"), QStringLiteral("Trabajo-2026"));
+        k.press("aboutButton");
+        k.startsOn("licenceRow_qt");
+        QVERIFY(k.markOn("licenceRow_qt"));
+        k.press("licenceRow_inter"); // a long notice, reached with Tab
+        k.startsOn("licenceText");
+        QQuickItem *view = k.item(QStringLiteral("licenceTextView"));
+        QCOMPARE(view->property("contentY").toReal(), 0.0);
+        k.key(Qt::Key_PageDown);
+        QTRY_VERIFY(view->property("contentY").toReal() > 0);
+        k.key(Qt::Key_Escape);
+        QTRY_VERIFY(!k.item("licenceDialog"));
+        QTRY_VERIFY(k.focusIsOn("licenceRow_inter"));
+        k.key(Qt::Key_Escape);
+        QVERIFY(k.waitFor("appLauncherPage"));
+        k.settle();
+        QTRY_VERIFY(k.focusIsOn("aboutButton"));
+    }
+
     // The mark shows where the keyboard is for a keyboard user only: a page opened with the mouse
     // starts where it always does, unmarked; once a key moves the window, the mark is back.
     void focusMarkFollowsTheInput()

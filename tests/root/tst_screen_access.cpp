@@ -232,6 +232,16 @@ private slots:
         w.geo->position = GeoPosition{19.4897, -99.1580, 5, {}}; // inside "Planta Vallejo"
         w.signIn();
         w.audit("launcher");
+        w.click("aboutButton");
+        QVERIFY(w.waitFor("licenceRow_qt"));
+        w.audit("about");
+        w.click("licenceRow_qt");
+        QVERIFY(w.waitFor("licenceText"));
+        w.audit("licence");
+        w.escape();
+        QTRY_VERIFY(!w.item("licenceDialog"));
+        w.back();
+        QVERIFY(w.waitFor("appLauncherPage"));
         w.click("appCard_attendance");
         QVERIFY(w.waitFor("attendanceHomePage"));
         w.audit("attendance home");

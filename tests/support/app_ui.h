@@ -34,6 +34,7 @@ struct AppUi : UiDriver {
     std::unique_ptr<AppRuntime> runtime;
     std::optional<std::chrono::milliseconds> reportUpdateAfter; // as the host's --report-update
     std::shared_ptr<GeolocationService> geolocation;              // none: `geo`
+    QStringList licenceFolders;                                    // none: the build tree's notices
     LoggingHook::Sink logSink = [](const QString &) {};
 
     AppUi() : UiDriver([this] { return runtime->window(); }, true)
@@ -64,6 +65,7 @@ struct AppUi : UiDriver {
         settings.apiBaseUrl = server.baseUrl();
         settings.logSink = logSink;
         settings.reportUpdateAfter = reportUpdateAfter;
+        settings.licenceFolders = licenceFolders;
         runtime = AppRuntime::start(s, settings);
         showAndActivate(runtime->window());
     }

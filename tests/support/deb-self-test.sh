@@ -26,6 +26,12 @@ for f in usr/bin/brindle_go usr/share/applications/io.brindle.BrindleGo.desktop 
   grep -q "\./$f\$" <<<"$listing" || { echo "missing from the package: $f"; exit 1; }
 done
 
+# The licence notices the "Acerca de" page reads, every one the build tree holds.
+for notice in "$build"/licenses/*.txt; do
+  f=usr/share/brindle-go/licenses/$(basename "$notice")
+  grep -q "\./$f\$" <<<"$listing" || { echo "missing from the package: $f"; exit 1; }
+done
+
 # The camera reader's module, loaded on first use, is in the package and finds its libraries.
 scanner=$(grep -o '\./usr/lib/.*/qml/Brindle/Scanner/libbrindle_scanner\.so$' <<<"$listing") || {
   echo "missing from the package: the Brindle.Scanner module"; exit 1; }

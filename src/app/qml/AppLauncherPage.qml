@@ -15,6 +15,8 @@ Rectangle {
     Accessible.role: Accessible.Pane
     Accessible.name: "Brindle GO"
     Accessible.ignored: !visible
+    // "Acerca de": the window opens the page over the launcher
+    signal aboutRequested()
 
     // a person starts on the first app; with none, on signing out
     property Item firstCard: null
@@ -41,6 +43,13 @@ Rectangle {
                 font.pixelSize: 20
                 font.weight: Font.DemiBold
                 color: Theme.text
+            }
+            AppToolButton {
+                objectName: "aboutButton"
+                ToolTip.text: "Acerca de"
+                ToolTip.visible: hovered
+                contentItem: AppIcon { icon: Theme.iconInfo }
+                onClicked: page.aboutRequested()
             }
             AppToolButton {
                 id: logout

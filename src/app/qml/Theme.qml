@@ -111,6 +111,7 @@ QtObject {
     readonly property string iconArrowUpward: "\ue5d8"
     readonly property string iconDescription: "\ue873"
     readonly property string iconDownload: "\ue2c4"
+    readonly property string iconInfo: "\ue88f"
     readonly property color success: "#15803D"           // text and white-on-green bars reach 4.5:1
     readonly property color lightOrange: "#FFEDE5"
     readonly property color lightGrey: "#E5E7EB"

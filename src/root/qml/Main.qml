@@ -129,6 +129,15 @@ Window {
                 target: root.app
                 function onScreenChanged() { home.show() }
             }
+            // the launcher's "Acerca de" (the other screens have no such signal)
+            Connections {
+                target: home.item
+                ignoreUnknownSignals: true
+                function onAboutRequested() {
+                    if (stack.depth === 1)
+                        stack.push(Qt.resolvedUrl("../../app/qml/AboutPage.qml"), { about: root.app.openAbout() })
+                }
+            }
         }
     }
 

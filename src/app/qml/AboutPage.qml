@@ -1,0 +1,273 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brindle
+
+// What this app is: its version and build, the service it talks to, and the licences of what
+// ships inside it, each opened in a dialog from its row.
+Rectangle {
+    id: page
+    required property AboutController about
+    objectName: "aboutPage"
+    color: Theme.pageGrey
+    Accessible.role: Accessible.Pane
+    Accessible.name: "Acerca de"
+    Accessible.ignored: !visible
+
+    // a person starts on the first licence, the first thing here that does something
+    property Item firstLicence: null
+    StartFocus {
+        screen: page
+        target: page.firstLicence !== null ? page.firstLicence : header.backButton
+    }
+    // Tab moves through the rows; the view scrolls to show where the focus went
+    Connections {
+        target: page.Window
+        function onActiveFocusItemChanged() { scroller.reveal(page.Window.activeFocusItem) }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+        PageHeader {
+            id: header
+            Layout.fillWidth: true
+            title: "Acerca de"
+            onBack: page.StackView.view.pop()
+        }
+        Flickable {
+            id: scroller
+            objectName: "aboutScroller"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            contentHeight: body.implicitHeight + 32
+            clip: true
+            ScrollBar.vertical: ScrollBar { Accessible.ignored: true }
+
+            function reveal(item) {
+                let inside = false
+                for (let p = item; p && !inside; p = p.parent)
+                    inside = p === body
+                if (!inside)
+                    return
+                const top = item.mapToItem(scroller.contentItem, 0, 0).y - 8
+                const bottom = top + item.height + 16
+                const most = Math.max(0, scroller.contentHeight - scroller.height)
+                if (top < scroller.contentY)
+                    scroller.contentY = Math.max(0, top)
+                else if (bottom > scroller.contentY + scroller.height)
+                    scroller.contentY = Math.min(most, bottom - scroller.height)
+            }
+
+            ColumnLayout {
+                id: body
+                x: 16
+                y: 16
+                width: scroller.width - 32
+                spacing: 12
+
+                RowLayout {
+                    spacing: 12
+                    Image {
+                        Accessible.ignored: true
+                        source: "image://bundled/logo.png"
+                        Layout.preferredWidth: 48
+                        Layout.preferredHeight: 48
+                        sourceSize: Qt.size(96, 96)
+                        fillMode: Image.PreserveAspectFit
+                        smooth: true
+                    }
+                    Text {
+                        objectName: "aboutAppName"
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                        text: "Brindle GO"
+                        textFormat: Text.PlainText
+                        font.family: Theme.font
+                        font.pixelSize: 20
+                        font.weight: Font.Bold
+                        color: Theme.text
+                    }
+                }
+
+                // version, build and service, one line each, label then value
+                Rectangle {
+                    Layout.fillWidth: true
+                    implicitHeight: facts.implicitHeight
+                    radius: Theme.radius
+                    color: "white"
+                    border.color: Theme.border
+                    Column {
+                        id: facts
+                        width: parent.width
+                        Repeater {
+                            model: [
+                                { key: "version", label: "Versión", value: page.about.version },
+                                { key: "build", label: "Compilación", value: page.about.buildNumber },
+                                { key: "serviceHost", label: "Servidor", value: page.about.serviceHost }
+                            ]
+                            delegate: Item {
+                                id: fact
+                                required property var modelData
+                                required property int index
+                                objectName: "aboutFact_" + fact.modelData.key
+                                width: facts.width
+                                height: Math.max(48, factRow.implicitHeight + 20)
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: fact.modelData.label + ": " + fact.modelData.value
+                                Rectangle {
+                                    visible: fact.index > 0
+                                    width: parent.width
+                                    height: 1
+                                    color: Theme.border
+                                }
+                                RowLayout {
+                                    id: factRow
+                                    anchors.fill: parent
+                                    anchors.leftMargin: 14
+                                    anchors.rightMargin: 14
+                                    spacing: 12
+                                    Text {
+                                        Accessible.ignored: true
+                                        text: fact.modelData.label
+                                        textFormat: Text.PlainText
+                                        font.family: Theme.font
+                                        font.pixelSize: 14
+                                        color: Theme.textMuted
+                                    }
+                                    Text {
+                                        objectName: "aboutValue_" + fact.modelData.key
+                                        Accessible.ignored: true
+                                        Layout.fillWidth: true
+                                        horizontalAlignment: Text.AlignRight
+                                        text: fact.modelData.value
+                                        textFormat: Text.PlainText
+                                        wrapMode: Text.WrapAnywhere
+                                        font.family: Theme.font
+                                        font.pixelSize: 14
+                                        font.weight: Font.DemiBold
+                                        color: Theme.text
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+
+                Text {
+                    Layout.topMargin: 8
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                    text: "Licencias"
+                    textFormat: Text.PlainText
+                    font.family: Theme.font
+                    font.pixelSize: 15
+                    font.weight: Font.Bold
+                    color: Theme.text
+                }
+                Text {
+                    Layout.fillWidth: true
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                    text: "Componentes de terceros que se distribuyen con la aplicación. Elige uno para leer su licencia."
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font.family: Theme.font
+                    font.pixelSize: 13
+                    color: Theme.textMuted
+                }
+                Rectangle {
+                    objectName: "licenceList"
+                    Layout.fillWidth: true
+                    implicitHeight: licenceColumn.implicitHeight
+                    radius: Theme.radius
+                    color: "white"
+                    border.color: Theme.border
+                    Accessible.role: Accessible.List
+                    Accessible.name: "Licencias"
+                    Column {
+                        id: licenceColumn
+                        width: parent.width
+                        Repeater {
+                            model: page.about.components
+                            onItemAdded: (index, item) => { if (index === 0) page.firstLicence = item }
+                            delegate: Item {
+                                id: licenceRow
+                                required property int index
+                                required property string componentId
+                                required property string name
+                                required property string licence
+                                objectName: "licenceRow_" + licenceRow.componentId
+                                width: licenceColumn.width
+                                height: Math.max(56, rowText.implicitHeight + 20)
+                                activeFocusOnTab: true
+                                Accessible.role: Accessible.Button
+                                Accessible.name: licenceRow.name + ", " + licenceRow.licence
+                                Accessible.focusable: true
+                                Accessible.onPressAction: licenceRow.open()
+                                Keys.onReturnPressed: event => { if (!event.isAutoRepeat) licenceRow.open() }
+                                Keys.onEnterPressed: event => { if (!event.isAutoRepeat) licenceRow.open() }
+                                Keys.onSpacePressed: event => { if (!event.isAutoRepeat) licenceRow.open() }
+                                function open() {
+                                    page.about.showLicence(licenceRow.componentId)
+                                    licenceDialog.open()
+                                }
+
+                                Rectangle {
+                                    visible: licenceRow.index > 0
+                                    width: parent.width
+                                    height: 1
+                                    color: Theme.border
+                                }
+                                RowLayout {
+                                    anchors.fill: parent
+                                    anchors.leftMargin: 14
+                                    anchors.rightMargin: 10
+                                    spacing: 12
+                                    ColumnLayout {
+                                        id: rowText
+                                        Layout.fillWidth: true
+                                        spacing: 2
+                                        Text {
+                                            Layout.fillWidth: true
+                                            text: licenceRow.name
+                                            textFormat: Text.PlainText
+                                            elide: Text.ElideRight
+                                            font.family: Theme.font
+                                            font.pixelSize: 15
+                                            font.weight: Font.DemiBold
+                                            color: Theme.text
+                                        }
+                                        Text {
+                                            Layout.fillWidth: true
+                                            text: licenceRow.licence
+                                            textFormat: Text.PlainText
+                                            elide: Text.ElideRight
+                                            font.family: Theme.font
+                                            font.pixelSize: 13
+                                            color: Theme.textMuted
+                                        }
+                                    }
+                                    AppIcon { icon: Theme.iconChevronRight; color: Theme.textMuted }
+                                }
+                                MouseArea {
+                                    anchors.fill: parent
+                                    // as a button does, so the focus comes back here once the dialog closes
+                                    onPressed: licenceRow.forceActiveFocus(Qt.MouseFocusReason)
+                                    onClicked: licenceRow.open()
+                                }
+                                FocusRing { shown: licenceRow.activeFocus; inset: 2; baseRadius: 8 }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    LicenceDialog {
+        id: licenceDialog
+        about: page.about
+    }
+}
