@@ -207,6 +207,7 @@ private slots:
         k.press("exportDialogSave");
         QTRY_COMPARE(k.bar(), QStringLiteral("Exportado: hoja.csv"));
         QVERIFY(QFileInfo(QDir(folder.path()).filePath("hoja.csv")).size() > 0);
+        QTRY_VERIFY(k.focusIsOn("exportButton")); // not moved on while the file was written
 
         // The same name again: asked first, replaced on the second press.
         QFile sheet(QDir(folder.path()).filePath("hoja.csv"));

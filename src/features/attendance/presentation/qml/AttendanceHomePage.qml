@@ -112,11 +112,14 @@ Rectangle {
                 }
                 AppToolButton {
                     objectName: "exportButton"
-                    enabled: page.kind === "loaded" && !page.home.exporting
+                    // stays enabled while an export runs, so the focus it gets back from the dialog stays on it
+                    enabled: page.kind === "loaded"
                     ToolTip.text: "Exportar"
                     ToolTip.visible: hovered
                     contentItem: AppIcon { icon: Theme.iconDownload; size: 20; color: parent.enabled ? Theme.primary : Theme.textFaint }
                     onClicked: {
+                        if (page.home.exporting)
+                            return
                         exportDialog.active = true
                         exportDialog.item.fileName = page.home.exportFileName(exportDialog.item.suffix)
                         exportDialog.item.open()
