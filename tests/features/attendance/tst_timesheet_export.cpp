@@ -129,6 +129,24 @@ QString dayTotal(const QVariantMap &days, const char *day)
 class TimesheetExportTest : public QObject {
     Q_OBJECT
 private slots:
+    void rangeText_data()
+    {
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QDate>("end");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("one year") << QDate(2027, 1, 4) << QDate(2027, 1, 10) << "4 ene – 10 ene 2027";
+        QTest::newRow("across New Year") << QDate(2026, 12, 28) << QDate(2027, 1, 3) << "28 dic 2026 – 3 ene 2027";
+    }
+    void rangeText()
+    {
+        QFETCH(QDate, start);
+        QFETCH(QDate, end);
+        QFETCH(QString, expected);
+        Timesheet sheet;
+        sheet.range = HistoryRange{start, end};
+        QCOMPARE(sheet.rangeText(), expected);
+    }
+
     void fileName_data()
     {
         QTest::addColumn<QString>("worker");

@@ -19,6 +19,10 @@ QString syncStateText(const AttendanceRecord &r)
 
 QString Timesheet::rangeText() const
 {
+    // a range across New Year names both years: "28 dic 2026 – 3 ene 2027"
+    if (range.start.year() != range.end.year())
+        return shortDate(range.start) + QLatin1Char(' ') + QString::number(range.start.year()) + QStringLiteral(" – ")
+               + shortDate(range.end) + QLatin1Char(' ') + QString::number(range.end.year());
     return rangeLabel(range, false) + QLatin1Char(' ') + QString::number(range.end.year());
 }
 
