@@ -2,10 +2,9 @@
 #include "features/attendance/presentation/check_in_texts.h"
 #include "features/attendance/presentation/history_rows.h"
 #include "support/fakes.h"
+#include "support/history_repository.h"
 
 #include <QtTest>
-
-#include <stdexcept>
 
 using namespace brindle;
 
@@ -29,32 +28,6 @@ AttendanceRecord record(const QDateTime &in, std::optional<qint64> minutes, bool
     return r;
 }
 
-// Answers every history question with the same records and remembers the days asked for.
-class AskedRanges final : public AttendanceRepository {
-public:
-    QList<std::pair<QDateTime, QDateTime>> asked;
-    QList<AttendanceRecord> answer;
-
-    QCoro::Task<Result<AttendanceHistory>> getHistory(QDateTime from, int, QDateTime to, QString) override
-    {
-        asked.append({from, to});
-        co_return Result<AttendanceHistory>::value({answer, std::nullopt});
-    }
-    QCoro::Task<Result<AttendanceRecord>> checkIn(CheckInRequest) override { throw std::logic_error("unused"); }
-    QCoro::Task<Result<AttendanceRecord>> checkInWithFace(FaceCheckInRequest) override
-    {
-        throw std::logic_error("unused");
-    }
-    QCoro::Task<Result<AttendanceRecord>> checkOut(QString) override { throw std::logic_error("unused"); }
-    QCoro::Task<Result<std::optional<AttendanceRecord>>> getActiveRecord(QString, QString) override
-    {
-        throw std::logic_error("unused");
-    }
-    QCoro::Task<Result<std::optional<GeofenceStatus>>> geofenceStatus(QString, double, double) override
-    {
-        throw std::logic_error("unused");
-    }
-};
 
 } // namespace
 
@@ -113,8 +86,8 @@ private slots:
     // moves on.
     void homeRangeFollowsTheCalendar()
     {
-        auto repository = std::make_shared<AskedRanges>();
-        repository->answer = {record(QDateTime(QDate(2026, 12, 15), QTime(9, 0)), 30)};
+        auto repository = std::make_shared<test::HistoryRepository>();
+        repository->answer = {{record(QDateTime(QDate(2026, 12, 15), QTime(9, 0)), 30)}, std::nullopt};
         auto clock = std::make_shared<test::ManualClock>(QDateTime(QDate(2026, 12, 15), QTime(18, 0)));
         AttendanceHomeController::Deps deps;
         deps.history = std::make_shared<AttendanceHistoryBloc>(std::make_shared<AttendanceUseCases>(repository));

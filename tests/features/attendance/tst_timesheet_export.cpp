@@ -1,6 +1,7 @@
 #include "features/attendance/presentation/attendance_home_controller.h"
 #include "features/attendance/presentation/timesheet_export.h"
 #include "support/fakes.h"
+#include "support/history_repository.h"
 
 #include <QtTest>
 
@@ -10,35 +11,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <stdexcept>
 
 using namespace brindle;
 
 namespace {
 
 // Answers every history question with the same records.
-class FixedHistory final : public AttendanceRepository {
-public:
-    AttendanceHistory answer;
-    QCoro::Task<Result<AttendanceHistory>> getHistory(QDateTime, int, QDateTime, QString) override
-    {
-        co_return Result<AttendanceHistory>::value(answer);
-    }
-    QCoro::Task<Result<AttendanceRecord>> checkIn(CheckInRequest) override { throw std::logic_error("unused"); }
-    QCoro::Task<Result<AttendanceRecord>> checkInWithFace(FaceCheckInRequest) override
-    {
-        throw std::logic_error("unused");
-    }
-    QCoro::Task<Result<AttendanceRecord>> checkOut(QString) override { throw std::logic_error("unused"); }
-    QCoro::Task<Result<std::optional<AttendanceRecord>>> getActiveRecord(QString, QString) override
-    {
-        throw std::logic_error("unused");
-    }
-    QCoro::Task<Result<std::optional<GeofenceStatus>>> geofenceStatus(QString, double, double) override
-    {
-        throw std::logic_error("unused");
-    }
-};
 
 AttendanceRecord record(QString id, QDate day, QTime in, std::optional<int> minutes, QString point)
 {
@@ -78,7 +56,7 @@ struct Run {
 // The home controller over `history`, exporting to `folder`.
 Run exportWith(const AttendanceHistory &history, const QString &folder, const QString &name, const QString &format)
 {
-    auto repository = std::make_shared<FixedHistory>();
+    auto repository = std::make_shared<test::HistoryRepository>();
     repository->answer = history;
     Run run;
     AttendanceHomeController::Deps deps;
