@@ -4,6 +4,7 @@
 #include "support/fakes.h"
 #include "support/history_repository.h"
 
+#include <QAbstractItemModelTester>
 #include <QtTest>
 
 using namespace brindle;
@@ -187,6 +188,35 @@ private slots:
         QCOMPARE(total(d2), cutDay);
         QCOMPARE(model.cutNote(), note);
         QCOMPARE(days.count(), 1);
+    }
+
+    // A reload with a record delivered and a new one on top changes the list row by row: the
+    // delivered record's row stays where a view (and a screen reader) had it.
+    void reloadChangesRowsInPlace()
+    {
+        HistoryListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QDate day(2026, 12, 15);
+        AttendanceRecord a = record(QDateTime(day, QTime(9, 0)), 30);
+        AttendanceRecord b = record(QDateTime(day, QTime(7, 0)), 60);
+        a.id = QStringLiteral("a");
+        b.id = QStringLiteral("b");
+        b.isSynced = false;
+        model.setRecords({a, b}, day);
+        const QPersistentModelIndex kept(model.index(1));
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+        AttendanceRecord c = record(QDateTime(day, QTime(11, 0)), std::nullopt);
+        c.id = QStringLiteral("c");
+        b.isSynced = true;
+        model.setRecords({c, a, b}, day);
+
+        QCOMPARE(reset.count(), 0);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(kept.row(), 2);
+        QCOMPARE(model.data(kept, HistoryListModel::RecordIdRole).toString(), QStringLiteral("b"));
+        QVERIFY(model.data(kept, HistoryListModel::SyncedRole).toBool());
     }
 
     // The check-in screen's "Desde" is the local clock time of the check-in.
