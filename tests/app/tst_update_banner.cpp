@@ -89,6 +89,36 @@ private slots:
         ui.expectBanner(QStringLiteral("Aplicando actualización…"), QString(), true);
     }
 
+    // The flush before an update sends a long queue to a slow back end: the strip's second line
+    // counts the entries one by one, and the update applies once they are all sent.
+    void flushCountsALongQueue()
+    {
+        Ui ui;
+        ui.signIn();
+        if (QTest::currentTestFailed())
+            return;
+        AttendanceLocalDatasource local(ui.runtime->app()->database());
+        test::queueVisits(local, 6);
+        ui.server.setLatency(100);
+        ui.cubit().bridge()->reportReady();
+        QVERIFY(ui.waitFor("updateBannerText"));
+        QSignalSpy texts(ui.item("updateBannerText"), SIGNAL(textChanged(QString)));
+
+        ui.click("updateBannerApply");
+        QTRY_COMPARE_WITH_TIMEOUT(ui.text("updateBannerText"), QStringLiteral("Aplicando actualización…"), 20000);
+        QCOMPARE(ui.server.store().allRecords().size(), 6);
+
+        const QString syncing = QStringLiteral("Sincronizando tus datos antes de actualizar…");
+        QStringList expected{syncing};
+        for (int k = 1; k <= 12; ++k)
+            expected << syncing + QStringLiteral("\nEnviando %1 de 12…").arg(k);
+        expected << syncing << QStringLiteral("Aplicando actualización…");
+        QStringList seen;
+        for (const auto &args : texts)
+            seen << args.at(0).toString();
+        QCOMPARE(seen, expected);
+    }
+
     // Without a reported update the strip takes no room; during a session an update waits for
     // the session's outbox, and after sign-out it no longer does.
     void sessionSendsItsOutboxFirst()

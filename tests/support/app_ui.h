@@ -34,6 +34,7 @@ struct AppUi : UiDriver {
     std::unique_ptr<AppRuntime> runtime;
     std::optional<std::chrono::milliseconds> reportUpdateAfter; // as the host's --report-update
     std::shared_ptr<GeolocationService> geolocation;              // none: `geo`
+    std::shared_ptr<FakeDesktopNotifications> notifications;      // none: the desktop has no service
     QStringList licenceFolders;                                    // none: the build tree's notices
     LoggingHook::Sink logSink = [](const QString &) {};
 
@@ -61,6 +62,7 @@ struct AppUi : UiDriver {
         s.appDataDirectory = dir;
         s.packageInfo = std::make_shared<FakePackageInfo>("1.0.0", "1");
         s.connectivity = connectivity;
+        s.notifications = notifications;
         AppSettings settings;
         settings.apiBaseUrl = server.baseUrl();
         settings.logSink = logSink;

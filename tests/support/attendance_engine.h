@@ -61,4 +61,31 @@ inline QString queueCheckIn(AttendanceLocalDatasource &local, const QString &sit
     return id;
 }
 
+// `visits` offline visits of the demo worker to "Planta Vallejo" over the last hours, from within
+// its fence, each a check-in and its check-out: twice as many entries queued, in order, that the
+// back end takes.
+inline void queueVisits(AttendanceLocalDatasource &local, int visits)
+{
+    const QString site = QStringLiteral("site-planta-vallejo");
+    const QJsonObject inside{{"lat", 19.4897}, {"lon", -99.1580}};
+    const QDateTime start = QDateTime::currentDateTime().addSecs(-3600 * 3);
+    for (int i = 0; i < visits; ++i) {
+        const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const QDateTime at = start.addSecs(600 * i);
+        AttendanceRecordsTableCompanion row;
+        row.id = id;
+        row.tenantId = QStringLiteral("t-demo-001");
+        row.siteId = site;
+        row.userId = QStringLiteral("101");
+        row.checkInAt = at;
+        row.checkInLat = 19.4897;
+        row.checkInLng = -99.1580;
+        row.method = QStringLiteral("gps");
+        const QJsonObject payload{{"client_id", id}, {"site_id", site}, {"method", "gps"},
+                                  {"check_in_at", isoUtcText(at)}, {"location", inside}};
+        waitForTask(local.checkInTransaction(row, payload));
+        waitForTask(local.checkOutTransaction(at.addSecs(300), id));
+    }
+}
+
 } // namespace brindle::test

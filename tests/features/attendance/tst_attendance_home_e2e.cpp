@@ -1,7 +1,9 @@
 #include "core/network/api_paths.h"
 #include "features/attendance/presentation/attendance_home_controller.h"
 #include "support/app_ui.h"
+#include "support/attendance_engine.h"
 
+#include <QRegularExpression>
 #include <QUuid>
 
 using namespace brindle;
@@ -94,6 +96,20 @@ struct Home : test::AppUi {
     {
         const QString status = outboxStatus();
         return status == QLatin1String("failed") || status == QLatin1String("0 entries");
+    }
+    // The record tiles shown whose `marked` is set, by record id.
+    QStringList markedTiles() const
+    {
+        QStringList out;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *i) {
+            if (i->isVisible() && i->objectName().startsWith(QLatin1String("recordTile_")) && i->property("marked").toBool())
+                out << i->property("recordId").toString();
+            for (QQuickItem *c : i->childItems())
+                walk(c);
+        };
+        if (QQuickItem *list = item("historyList"))
+            walk(list);
+        return out;
     }
     bool exhaustAttempts()
     {
@@ -330,6 +346,101 @@ private slots:
         h.tapBadge();
         QTRY_COMPARE(h.badgeText(), QStringLiteral("Sincronizado"));
         QCOMPARE(h.server.store().allRecords().size(), 1);
+    }
+
+    // Twelve entries sent to a slow back end: the strip above the list counts them one by one,
+    // then goes and gives its room back.
+    void longPassIsCountedOnScreen()
+    {
+        Home h;
+        h.openHome();
+        h.setOnline(false);
+        AttendanceLocalDatasource local(h.runtime->app()->database());
+        test::queueVisits(local, 6);
+        QVERIFY(h.reloadHome());
+        QQuickItem *label = test::findItem(h.item("attendanceHomePage"), QStringLiteral("syncProgress"));
+        QVERIFY(label);
+        QSignalSpy texts(label, SIGNAL(textChanged(QString)));
+        // where the list starts (-1 while it is not shown, as during a reload)
+        const auto listTop = [&h] {
+            QQuickItem *list = h.item("historyList");
+            return list ? list->mapToScene(QPointF(0, 0)).y() : -1.0;
+        };
+        const qreal restingTop = listTop();
+        QVERIFY(restingTop > 0);
+
+        h.server.setLatency(100);
+        h.setOnline(true);
+        QTRY_VERIFY(h.item("syncProgressStrip"));
+        QQuickItem *strip = h.item("syncProgressStrip");
+        QVERIFY(strip->height() > 0);
+        // it pushes the list down rather than lie over it
+        QTRY_VERIFY(listTop() >= strip->mapToScene(QPointF(0, strip->height())).y());
+        QTRY_COMPARE_WITH_TIMEOUT(h.outboxSize(), size_t(0), 20000);
+        QTRY_VERIFY(!h.item("syncProgressStrip"));
+        QTRY_COMPARE(listTop(), restingTop);
+
+        QStringList expected;
+        for (int k = 1; k <= 12; ++k)
+            expected << QStringLiteral("Enviando %1 de 12…").arg(k);
+        expected << QString();
+        QStringList seen;
+        for (const auto &args : texts)
+            seen << args.at(0).toString();
+        QCOMPARE(seen, expected);
+        QCOMPARE(h.server.store().allRecords().size(), 6);
+    }
+
+    // A refusal told on the desktop while the person is in another window (or has the app
+    // minimised): activating it brings the window back on the home, on that day alone, with the
+    // refused record's tile marked.
+    void refusalNotificationOpensItsDay_data()
+    {
+        QTest::addColumn<bool>("minimised");
+        QTest::addRow("behind another window") << false;
+        QTest::addRow("minimised") << true;
+    }
+    void refusalNotificationOpensItsDay()
+    {
+        QFETCH(bool, minimised);
+        Home h;
+        h.notifications = std::make_shared<test::FakeDesktopNotifications>();
+        h.openHome();
+        QQuickWindow *window = h.runtime->window();
+        h.runtime->app()->setWindowActive([window] { return window->isActive(); });
+        h.setOnline(false);
+        h.geo->position = GeoPosition{19.50, -99.1580, 5, {}}; // outside every zone
+        h.checkIn();
+        h.back(); // the launcher
+        QVERIFY(h.waitFor("appLauncherPage"));
+
+        // the person turns to another window
+        QWindow other;
+        other.resize(200, 200);
+        other.show();
+        other.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        if (minimised)
+            window->showMinimized();
+        QVERIFY(!window->isActive());
+
+        h.setOnline(true);
+        QVERIFY(h.exhaustAttempts());
+        QTRY_COMPARE(h.notifications->shown.size(), size_t(1));
+        QCOMPARE(h.notifications->shown[0].summary, QStringLiteral("Check-in rechazado"));
+        QVERIFY(h.notifications->activations[0]);
+        QVERIFY(!h.bar().startsWith(QStringLiteral("Tu check-in"))); // not in the window no one looks at
+        const auto rows = waitForTask(h.runtime->app()->database()->attendanceRecordsTable().select({}));
+        QCOMPARE(rows.size(), size_t(1));
+
+        h.notifications->activations[0]();
+        QTRY_VERIFY(window->isActive());
+        QVERIFY(window->visibility() != QWindow::Minimized);
+        QVERIFY(h.waitFor("attendanceHomePage"));
+        const QDate today = QDate::currentDate();
+        QTRY_COMPARE(h.text("rangeLabel"), shortDate(today) + QStringLiteral(" – ") + shortDate(today));
+        QTRY_COMPARE(h.markedTiles(), QStringList{rows.front().id});
+        QCOMPARE(h.badgeText(), QStringLiteral("Rechazado"));
     }
 
     // A queued check-in the back end refuses for good shows "Rechazado" (the list follows without
