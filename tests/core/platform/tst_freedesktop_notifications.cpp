@@ -96,6 +96,30 @@ private slots:
         QCOMPARE(opened, 1);
     }
 
+    // A message that expired can still be clicked in the daemon's history; one the person
+    // dismissed cannot.
+    void expiredStaysClickable()
+    {
+        PrivateBus bus;
+        QVERIFY(!bus.address.isEmpty());
+        QDBusConnection daemonBus = bus.connect(QStringLiteral("daemon"));
+        FakeDaemon daemon;
+        QVERIFY(daemonBus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &daemon,
+                                         QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
+        QVERIFY(daemonBus.registerService(QStringLiteral("org.freedesktop.Notifications")));
+        FreedesktopNotifications notifications(bus.connect(QStringLiteral("app")));
+        int opened = 0;
+        notifications.show({QStringLiteral("Check-in rechazado"), QStringLiteral("a")}, [&opened] { opened += 1; });
+        notifications.show({QStringLiteral("Check-in rechazado"), QStringLiteral("b")}, [&opened] { opened += 10; });
+        QTRY_COMPARE(daemon.calls.size(), size_t(2));
+        // until the app has both ids back, a close is sent again
+        QTRY_VERIFY((Q_EMIT daemon.NotificationClosed(41, 1), Q_EMIT daemon.NotificationClosed(42, 2), true)
+                    && (Q_EMIT daemon.ActionInvoked(42, QStringLiteral("default")), true)
+                    && (Q_EMIT daemon.ActionInvoked(41, QStringLiteral("default")), opened > 0));
+        QTest::qWait(100);
+        QCOMPARE(opened, 1); // the expired one opened; the dismissed one did nothing
+    }
+
     // Without a notification service nothing shows, nothing fails and nothing waits.
     void noService()
     {

@@ -72,10 +72,14 @@ void FreedesktopNotifications::onActionInvoked(uint id, const QString &action)
         activated();
 }
 
-void FreedesktopNotifications::onClosed(uint id, uint)
+void FreedesktopNotifications::onClosed(uint id, uint reason)
 {
-    // Some daemons close a message right after its action: the action was taken first.
-    m_activations.remove(id);
+    // A message that only expired stays in the daemon's history and can still be clicked there;
+    // one the person dismissed, or that was closed, cannot. (Some daemons close a message right
+    // after its action: the action was taken first.)
+    constexpr uint expired = 1;
+    if (reason != expired)
+        m_activations.remove(id);
 }
 
 } // namespace brindle
