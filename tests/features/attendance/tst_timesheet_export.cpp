@@ -5,6 +5,7 @@
 
 #include <QtTest>
 
+#include <QCoro/QCoroTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -54,7 +55,9 @@ struct Run {
 };
 
 // The home controller over `history`, exporting to `folder`.
-Run exportWith(const AttendanceHistory &history, const QString &folder, const QString &name, const QString &format)
+// With `closeScreen`, the screen goes away while the tenant's logo is still on its way.
+Run exportWith(const AttendanceHistory &history, const QString &folder, const QString &name, const QString &format,
+               bool closeScreen = false)
 {
     auto repository = std::make_shared<test::HistoryRepository>();
     repository->answer = history;
@@ -65,7 +68,9 @@ Run exportWith(const AttendanceHistory &history, const QString &folder, const QS
     deps.displayName = QStringLiteral("José Núñez");
     deps.clock = std::make_shared<test::ManualClock>(QDateTime(QDate(2027, 1, 7), QTime(18, 0)));
     deps.notify = [&run](const Notice &n) { run.notices.append(n); };
-    deps.timesheet.letterhead = []() -> QCoro::Task<TimesheetLetterhead> {
+    deps.timesheet.letterhead = [closeScreen]() -> QCoro::Task<TimesheetLetterhead> {
+        if (closeScreen)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(100));
         QImage logo(40, 20, QImage::Format_RGB32);
         logo.fill(Qt::red);
         co_return TimesheetLetterhead{QStringLiteral("Constructora Peña"), logo};
@@ -75,15 +80,19 @@ Run exportWith(const AttendanceHistory &history, const QString &folder, const QS
             co_return {};
         co_return QHash<QString, QString>{{"p1", "Acceso principal, \"norte\""}, {"p2", "Almacén Ñandú"}};
     };
-    AttendanceHomeController home(std::move(deps));
-    home.start();
-    if (!home.pickRange(QStringLiteral("2027-01-01"), QStringLiteral("2027-01-07"))
-        || !QTest::qWaitFor([&] { return home.kind() == QLatin1String("loaded"); }))
+    auto home = std::make_unique<AttendanceHomeController>(std::move(deps));
+    home->start();
+    if (!home->pickRange(QStringLiteral("2027-01-01"), QStringLiteral("2027-01-07"))
+        || !QTest::qWaitFor([&] { return home->kind() == QLatin1String("loaded"); }))
         return run;
-    run.days = home.rows()->days();
-    home.exportTo(QUrl::fromLocalFile(folder), name, format);
-    if (home.isExporting())
-        QTest::qWaitFor([&] { return !home.isExporting(); }, 20000);
+    run.days = home->rows()->days();
+    home->exportTo(QUrl::fromLocalFile(folder), name, format);
+    if (closeScreen) {
+        home.reset();
+        QTest::qWaitFor([&] { return !run.notices.isEmpty(); }, 20000);
+    } else if (home->isExporting()) {
+        QTest::qWaitFor([&] { return !home->isExporting(); }, 20000);
+    }
     run.path = QDir(folder).filePath(name);
     return run;
 }
@@ -123,6 +132,16 @@ private slots:
         Timesheet sheet;
         sheet.range = HistoryRange{start, end};
         QCOMPARE(sheet.rangeText(), expected);
+    }
+
+    // The screen closed while the export ran: the file is still written whole and its outcome told.
+    void closedScreenStillExports()
+    {
+        QTemporaryDir folder;
+        const Run run = exportWith(AttendanceHistory{}, folder.path(), QStringLiteral("hoja.pdf"), QStringLiteral("pdf"), true);
+        QCOMPARE(run.notices.size(), 1);
+        QCOMPARE(run.notices.first().text, QStringLiteral("Exportado: hoja.pdf"));
+        QVERIFY(QFileInfo(run.path).size() > 0);
     }
 
     void fileName_data()

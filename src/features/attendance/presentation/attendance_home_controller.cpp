@@ -210,29 +210,32 @@ void AttendanceHomeController::exportTo(const QUrl &folder, const QString &fileN
 QCoro::Task<> AttendanceHomeController::runExport(QString path, TimesheetFormat format)
 {
     QPointer<AttendanceHomeController> self(this);
-    // What the list shows now is what is written, whatever loads while the sheet is made.
+    // What the list shows now is what is written, whatever loads while the sheet is made; and
+    // what the export needs is taken now, since the screen may close while it runs.
     const auto loaded = std::get<AttendanceHistoryLoaded>(m_deps.history->state());
     const HistoryRange range = m_range;
     const QString worker = m_deps.displayName;
     const QHash<QString, QString> sites = m_siteNames;
+    const TimesheetSources sources = m_deps.timesheet;
+    QThreadPool *pool = m_deps.exportPool ? m_deps.exportPool : QThreadPool::globalInstance();
+    const Notify notify = m_deps.notify;
     m_exporting = true;
     Q_EMIT changed();
     std::optional<QString> problem;
     try {
         TimesheetLetterhead letterhead;
-        if (auto source = m_deps.timesheet.letterhead)
-            letterhead = co_await source();
+        if (sources.letterhead)
+            letterhead = co_await sources.letterhead();
         QHash<QString, QString> points;
-        if (auto names = m_deps.timesheet.pointNames) {
+        if (sources.pointNames) {
             QStringList siteIds;
             for (const AttendanceRecord &r : loaded.records)
                 if (!siteIds.contains(r.siteId))
                     siteIds.append(r.siteId);
-            points = co_await names(siteIds);
+            points = co_await sources.pointNames(siteIds);
         }
         Timesheet sheet = buildTimesheet(loaded.records, loaded.cutAt, range, worker, sites, points);
         sheet.letterhead = std::move(letterhead);
-        QThreadPool *pool = m_deps.exportPool ? m_deps.exportPool : QThreadPool::globalInstance();
         ThreadJob<std::optional<QString>> write(pool, [sheet = std::move(sheet), format, path] {
             return writeTimesheet(sheet, format, path);
         });
@@ -241,13 +244,14 @@ QCoro::Task<> AttendanceHomeController::runExport(QString path, TimesheetFormat 
         qCWarning(lcHome) << "export failed:" << e.what();
         problem = unexpectedErrorMessage();
     }
-    if (!self)
-        co_return;
-    m_exporting = false;
-    Q_EMIT changed();
-    if (m_deps.notify)
-        m_deps.notify(problem ? Notice::outcome(*problem, true)
-                              : Notice::outcome(QStringLiteral("Exportado: ") + QFileInfo(path).fileName(), false));
+    if (self) {
+        self->m_exporting = false;
+        Q_EMIT self->changed();
+    }
+    // the outcome of what the person asked for is told even when the screen has gone
+    if (notify)
+        notify(problem ? Notice::outcome(*problem, true)
+                       : Notice::outcome(QStringLiteral("Exportado: ") + QFileInfo(path).fileName(), false));
 }
 
 void AttendanceHomeController::onHistoryState()
