@@ -35,11 +35,19 @@ protected:
             endResetModel();
             return m_rows.size() != before;
         }
+        // A key shown twice (a set that repeated it) keeps its first row only.
+        QSet<QString> shown;
+        QList<bool> stays(m_rows.size());
+        for (qsizetype i = 0; i < m_rows.size(); ++i) {
+            const QString key = keyOf(m_rows.at(i));
+            stays[i] = incoming.contains(key) && !shown.contains(key);
+            shown.insert(key);
+        }
         for (qsizetype i = m_rows.size() - 1; i >= 0; --i) {
-            if (incoming.contains(keyOf(m_rows.at(i))))
+            if (stays.at(i))
                 continue;
             qsizetype first = i;
-            while (first > 0 && !incoming.contains(keyOf(m_rows.at(first - 1))))
+            while (first > 0 && !stays.at(first - 1))
                 --first;
             beginRemoveRows({}, int(first), int(i));
             m_rows.remove(first, i - first + 1);

@@ -104,6 +104,9 @@ private slots:
             QStringList ids = pool;
             std::shuffle(ids.begin(), ids.end(), random);
             ids = ids.mid(0, int(random.bounded(pool.size() + 1)));
+            const bool repeats = !ids.isEmpty() && random.bounded(10) == 0; // now and then a set that repeats an id
+            if (repeats)
+                ids.append(ids.first());
             const QList<QVariantMap> before = model.rows();
             QList<QPersistentModelIndex> kept;
             for (int i = 0; i < model.rowCount(); ++i)
@@ -113,9 +116,12 @@ private slots:
                 next.first().insert(QStringLiteral("name"), QString::number(round));
             model.setRows(next);
             QCOMPARE(model.rows(), next);
-            for (int i = 0; i < kept.size(); ++i) {
+            QStringList seen;
+            for (int i = 0; i < kept.size() && !repeats; ++i) {
+                // a row stays when its id does, its first copy only
                 const QString id = before.at(i).value(QStringLiteral("id")).toString();
-                QCOMPARE(kept.at(i).isValid(), ids.contains(id));
+                QCOMPARE(kept.at(i).isValid(), ids.contains(id) && !seen.contains(id));
+                seen << id;
                 if (kept.at(i).isValid())
                     QCOMPARE(model.get(kept.at(i).row()).value(QStringLiteral("id")).toString(), id);
             }
@@ -131,6 +137,11 @@ private slots:
         model.setRows(rowsOf({"a", "a", "b"}));
         QCOMPARE(reset.size(), 1);
         QCOMPARE(model.rowCount(), 3);
+        // and the next set of unique ids leaves no second copy behind
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setRows(rowsOf({"a", "b"}));
+        QCOMPARE(reset.size(), 1);
+        QCOMPARE(model.rows(), rowsOf({"a", "b"}));
     }
 };
 
