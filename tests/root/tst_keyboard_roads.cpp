@@ -217,7 +217,7 @@ private slots:
         k.press("exportButton");
         k.startsOn("exportDialogFileName");
         k.key(Qt::Key_A, Qt::ControlModifier);
-        k.typeText(QStringLiteral("hoja.csv"));
+        k.typeText(QStringLiteral("hoja")); // the suffix the writer adds is asked about too
         QTRY_VERIFY(k.item("exportDialogSave")->isEnabled());
         k.press("exportDialogSave");
         QTRY_VERIFY(k.item("exportDialogReplace")->isVisible());

@@ -35,12 +35,13 @@ AppDialog {
     // saving over a file that is there: the name that was asked about, so a second press replaces it
     property string replacing
     readonly property bool asksToReplace: picker.saving && picker.replacing.length > 0
-                                          && picker.replacing === nameField.text.trim()
+                                          && picker.replacing === picker.finalName(nameField.text)
     function accept() {
         if (!picker.canAccept)
             return
         if (picker.saving) {
-            const name = nameField.text.trim()
+            // the name the file gets: with its format's suffix, as the writer adds it
+            const name = picker.finalName(nameField.text)
             const there = files.indexOf(files.folder + "/" + encodeURIComponent(name)) >= 0
             if (there && !picker.asksToReplace) {
                 picker.replacing = name
@@ -54,6 +55,10 @@ AppDialog {
         const file = list.currentItem.fileUrl
         picker.close()
         picker.picked(file)
+    }
+    function finalName(typed) {
+        const name = typed.trim()
+        return picker.suffix.length > 0 && !name.toLowerCase().endsWith("." + picker.suffix) ? name + "." + picker.suffix : name
     }
     function goUp() {
         if (files.parentFolder.toString().length > 0)
