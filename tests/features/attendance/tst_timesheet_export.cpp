@@ -17,8 +17,6 @@ using namespace brindle;
 
 namespace {
 
-// Answers every history question with the same records.
-
 AttendanceRecord record(QString id, QDate day, QTime in, std::optional<int> minutes, QString point)
 {
     AttendanceRecord r;
@@ -142,6 +140,17 @@ private slots:
         QCOMPARE(run.notices.size(), 1);
         QCOMPARE(run.notices.first().text, QStringLiteral("Exportado: hoja.pdf"));
         QVERIFY(QFileInfo(run.path).size() > 0);
+    }
+
+    // A site or point name a spreadsheet would run as a formula is written as text.
+    void csvKeepsFormulasAsText()
+    {
+        const QDate day(2027, 1, 5);
+        const Timesheet sheet = buildTimesheet({record("r1", day, QTime(8, 0), 60, "p1")}, std::nullopt, HistoryRange{day, day},
+                                               QStringLiteral("Ana"), {{"s1", "=HYPERLINK(\"http://x\")"}}, {{"p1", "-1+1"}});
+        const QByteArray csv = timesheetCsv(sheet);
+        QVERIFY2(csv.contains("\"'=HYPERLINK(\"\"http://x\"\")\""), csv.constData());
+        QVERIFY2(csv.contains(",'-1+1,"), csv.constData());
     }
 
     void fileName_data()

@@ -103,7 +103,10 @@ static QString isoInstant(const QDateTime &at)
 
 static QByteArray csvField(const QString &text)
 {
-    QByteArray bytes = text.toUtf8();
+    // A name from the back end that a spreadsheet would run as a formula ("=HYPERLINK(…)") is
+    // kept as text by a leading apostrophe.
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+    QByteArray bytes = (!text.isEmpty() && formulaStarts.contains(text.front()) ? QStringLiteral("'") + text : text).toUtf8();
     if (bytes.contains(',') || bytes.contains('"') || bytes.contains('\n') || bytes.contains('\r')) {
         bytes.replace("\"", "\"\"");
         bytes = '"' + bytes + '"';
