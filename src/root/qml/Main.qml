@@ -169,7 +169,7 @@ Window {
             const session = root.app.authenticatedApp
             if (!session || session.supervisesAttendance)
                 return
-            stack.pop(null)
+            // over the screen the person left, so nothing on it is lost and "Volver" goes back to it
             stack.push(Qt.resolvedUrl("../../features/attendance/presentation/qml/AttendanceHomePage.qml"),
                        { home: session.openAttendanceHomeOn(recordId, day), sites: session.sites, auth: root.app.auth })
         }

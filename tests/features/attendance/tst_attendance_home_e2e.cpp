@@ -411,8 +411,6 @@ private slots:
         h.setOnline(false);
         h.geo->position = GeoPosition{19.50, -99.1580, 5, {}}; // outside every zone
         h.checkIn();
-        h.back(); // the launcher
-        QVERIFY(h.waitFor("appLauncherPage"));
 
         // the person turns to another window
         QWindow other;
@@ -441,6 +439,10 @@ private slots:
         QTRY_COMPARE(h.text("rangeLabel"), shortDate(today) + QStringLiteral(" – ") + shortDate(today));
         QTRY_COMPARE(h.markedTiles(), QStringList{rows.front().id});
         QCOMPARE(h.badgeText(), QStringLiteral("Rechazado"));
+        // opened over the week the person was on, which "Volver" brings back
+        h.back();
+        QTRY_COMPARE(h.text("rangeLabel"), QStringLiteral("Última semana"));
+        QVERIFY(!h.item("appLauncherPage"));
     }
 
     // A queued check-in the back end refuses for good shows "Rechazado" (the list follows without
