@@ -10,7 +10,13 @@ void DeliveryNotices::refused(const RefusedChange &change)
         std::function<void()> open;
         if (m_deps.open)
             open = [open = m_deps.open, change] { open(change); };
-        m_deps.desktop->show({change.summary, change.text}, std::move(open));
+        // The desktop did not take it: the bar tells it, and holds it until the person is back.
+        std::weak_ptr<MessagePresenter> weakBar = m_deps.bar;
+        auto inTheBar = [weakBar, text = change.text] {
+            if (auto bar = weakBar.lock())
+                bar->show(MessagePresenter::Bar{.text = text, .tone = QStringLiteral("error"), .persistent = true});
+        };
+        m_deps.desktop->show({change.summary, change.text}, std::move(open), std::move(inTheBar));
         return;
     }
     if (auto bar = m_deps.bar.lock())

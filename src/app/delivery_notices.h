@@ -11,8 +11,9 @@
 namespace brindle {
 
 // What became of the signed-in person's queued records, told to them: in the window's bar while
-// the window is active, through the desktop's notifications while it is not. Another person's
-// records (a pass of an earlier session still ending) are never told.
+// the window is active, through the desktop's notifications while it is not. A refusal the desktop
+// did not show goes to the bar and stays there until dismissed. Another person's records (a pass
+// of an earlier session still ending) are never told.
 class DeliveryNotices {
 public:
     struct Deps {

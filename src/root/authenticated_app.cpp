@@ -136,10 +136,12 @@ void AuthenticatedApp::tellDeliveries()
             if (auto n = news.lock())
                 n->refused(change);
         });
-    connect(m_syncEngine.get(), &SyncEngine::deliveredAfterOffline, this, [news, owner = m_context.owner](int count) {
-        if (auto n = news.lock())
-            n->sent(owner, count);
-    });
+    // "N registros enviados" is about attendance records: other features' entries are not counted.
+    connect(m_syncEngine.get(), &SyncEngine::deliveredAfterOffline, this,
+            [news, owner = m_context.owner, feature = m_attendance.outbox.feature](const QHash<QString, int> &byFeature) {
+                if (auto n = news.lock())
+                    n->sent(owner, byFeature.value(feature));
+            });
 }
 
 QObject *AuthenticatedApp::openSupervisorDashboard()

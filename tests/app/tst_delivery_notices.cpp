@@ -78,6 +78,20 @@ private slots:
         }
     }
 
+    // A refusal the desktop does not take is told in the bar, which keeps it until the person
+    // dismisses it (they are away from the window).
+    void refusalTheDesktopDropsGoesToTheBar()
+    {
+        Fixture f;
+        f.desktop->failing = true;
+        f.news.refused(refusalOf(ana));
+        QVERIFY(f.desktop->shown.empty());
+        QVERIFY(f.bar->isVisible());
+        QCOMPARE(f.bar->text(), refusalOf(ana).text);
+        QCOMPARE(f.bar->tone(), QStringLiteral("error"));
+        QVERIFY(f.bar->isPersistent());
+    }
+
     // Activating the refusal opens that record, and only the refusal is activatable.
     void activationOpensTheRecord()
     {

@@ -206,13 +206,20 @@ public:
     }
 };
 
-// The desktop's notifications: what was shown, and the person activating one of them.
+// The desktop's notifications: what was shown, and the person activating one of them. A failing
+// service takes nothing and says so.
 class FakeDesktopNotifications final : public DesktopNotifications {
 public:
     std::vector<Message> shown;
     std::vector<std::function<void()>> activations; // beside `shown`; empty: not activatable
-    void show(const Message &message, std::function<void()> onActivated) override
+    bool failing = false;
+    void show(const Message &message, std::function<void()> onActivated, std::function<void()> onNotShown) override
     {
+        if (failing) {
+            if (onNotShown)
+                onNotShown();
+            return;
+        }
         shown.push_back(message);
         activations.push_back(std::move(onActivated));
     }

@@ -21,8 +21,10 @@ public:
     using QObject::QObject;
 
     // Returns at once, before the desktop has answered. `onActivated`, when given, runs on this
-    // thread if the person activates the message.
-    virtual void show(const Message &message, std::function<void()> onActivated = {}) = 0;
+    // thread if the person activates the message; `onNotShown` runs instead (at most once, maybe
+    // before show() returns) when the desktop did not take the message.
+    virtual void show(const Message &message, std::function<void()> onActivated = {},
+                      std::function<void()> onNotShown = {}) = 0;
 };
 
 } // namespace brindle

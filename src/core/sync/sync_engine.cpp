@@ -92,10 +92,10 @@ void SyncEngine::start()
                                      if (hasConnection(kinds))
                                          triggerDetached();
                                      else
-                                         m_offlineSeen = true;
+                                         m_offline = true;
                                  });
         if (!hasConnection(m_connectivity->currentKinds()))
-            m_offlineSeen = true;
+            m_offline = true;
     }
     triggerDetached();
 }
@@ -124,11 +124,8 @@ QCoro::Task<> SyncEngine::trigger()
     setProgress({});
     if (std::exchange(m_delivered, false))
         Q_EMIT delivered();
-    if (const int accepted = std::exchange(m_acceptedInRun, 0); accepted > 0 && m_offlineSeen) {
-        // A run that went offline again before its end is told again when the rest goes.
-        m_offlineSeen = m_offlineStreak > 0;
-        Q_EMIT deliveredAfterOffline(accepted);
-    }
+    if (const QHash<QString, int> afterOffline = std::exchange(m_afterOfflineInRun, {}); !afterOffline.isEmpty())
+        Q_EMIT deliveredAfterOffline(afterOffline);
     Q_EMIT passFinished();
     if (error)
         std::rethrow_exception(error);
@@ -137,6 +134,8 @@ QCoro::Task<> SyncEngine::trigger()
 QCoro::Task<> SyncEngine::pass()
 {
     Tally tally;
+    // Whatever this pass finds queued has waited through the spell, also what it cannot send yet.
+    m_passInSpell = m_offline;
     try {
         co_await drain(tally);
     } catch (const DatabaseException &) {
@@ -149,7 +148,11 @@ QCoro::Task<> SyncEngine::pass()
     }
     m_storageStreak = 0;
     m_offlineStreak = tally.unreachable ? m_offlineStreak + 1 : 0;
-    m_offlineSeen = m_offlineSeen || tally.unreachable;
+    const bool connected = !m_connectivity || hasConnection(m_connectivity->currentKinds());
+    if (tally.unreachable)
+        m_offline = true;
+    else if (tally.readAll && connected)
+        m_offline = false; // the spell is over: nothing found from now on has waited through it
     if (m_disposed)
         co_return;
     if (!tally.retry) {
@@ -179,8 +182,10 @@ QCoro::Task<> SyncEngine::drain(Tally &tally)
             auto reading = std::move(*next);
             next.reset();
             const Page page = co_await std::move(reading);
-            if (page.empty())
+            if (page.empty()) {
+                tally.readAll = true;
                 break;
+            }
             if (page.size() == pageSize)
                 next.emplace(readPage(page.back().id));
             // A queue of one page is counted by reading it; a longer one is counted once.
@@ -193,6 +198,7 @@ QCoro::Task<> SyncEngine::drain(Tally &tally)
             const bool toTheEnd = co_await sendAll(page, accepted, tally);
             if (!toTheEnd)
                 break;
+            tally.readAll = !next;
         }
     } catch (...) {
         failure = std::current_exception();
@@ -242,6 +248,7 @@ QCoro::Task<> SyncEngine::setAside(const OutboxTableData &entry)
     aside.status = outbox::setAside;
     const Where which = Where().eq("id", entry.id);
     co_await db->outboxTable().update(which, aside);
+    m_waitedOffline.remove(entry.id);
 }
 
 QCoro::Task<bool> SyncEngine::sendAll(const std::vector<OutboxTableData> &entries, Accepted &accepted, Tally &tally)
@@ -254,6 +261,8 @@ QCoro::Task<bool> SyncEngine::sendAll(const std::vector<OutboxTableData> &entrie
             co_return false; // the session ends: what is left stays queued for its owner
         // Entries queued while the pass runs come after the ones it counted.
         setProgress({m_progress.current + 1, std::max(m_progress.total, m_progress.current + 1)});
+        if (m_passInSpell)
+            m_waitedOffline.insert(entry.id);
         const std::shared_ptr<OutboxHandler> handler = m_handlers.value(entry.feature);
         if (!handler) {
             // Likely written by another version of the app: it must not hold the queue.
@@ -296,7 +305,8 @@ QCoro::Task<bool> SyncEngine::sendAll(const std::vector<OutboxTableData> &entrie
             if (done.step == Step::Sent) {
                 if (!key.isEmpty())
                     accepted.keys[key].push_back(accepted.entries.size());
-                accepted.entries.push_back(AcceptedEntry{entry.id, std::move(done.record), std::move(done.written)});
+                accepted.entries.push_back(
+                    AcceptedEntry{entry.id, entry.feature, std::move(done.record), std::move(done.written)});
                 // At most a quarter of a second of accepted entries is ever not on the disk.
                 if (accepted.entries.size() >= maxBatch || sinceDurable.elapsed() >= durableEveryMs) {
                     co_await writeAccepted(accepted, true);
@@ -331,6 +341,8 @@ QCoro::Task<bool> SyncEngine::sendAll(const std::vector<OutboxTableData> &entrie
         co_await db->outboxTable().update(Where().eq("id", entry.id), change);
         co_await handler->recordRefused(entry, done.refusal, givenUp);
         m_delivered = m_delivered || givenUp;
+        if (givenUp)
+            m_waitedOffline.remove(entry.id);
         if (!givenUp) {
             tally.retry = true;
             int &highest = n < maxAttempts ? tally.highest : tally.highestFailed;
@@ -397,9 +409,13 @@ QCoro::Task<> SyncEngine::write(std::vector<AcceptedEntry> entries, bool durable
 {
     auto db = m_db;
     std::vector<std::function<void()>> written;
+    std::vector<std::pair<qint64, QString>> sent; // id, feature
     written.reserve(entries.size());
-    for (AcceptedEntry &one : entries)
+    sent.reserve(entries.size());
+    for (AcceptedEntry &one : entries) {
         written.push_back(std::move(one.written));
+        sent.emplace_back(one.id, one.feature);
+    }
     std::function<void(Transaction &)> work = [entries = std::move(entries)](Transaction &tx) {
         for (const AcceptedEntry &one : entries) {
             if (one.record)
@@ -415,7 +431,10 @@ QCoro::Task<> SyncEngine::write(std::vector<AcceptedEntry> entries, bool durable
         co_await db->deferredBatch(std::move(work));
     }
     m_delivered = true;
-    m_acceptedInRun += int(written.size());
+    for (const auto &[id, feature] : sent) {
+        if (m_waitedOffline.remove(id))
+            ++m_afterOfflineInRun[feature];
+    }
     for (const auto &told : written) {
         if (told)
             told();

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QTimer>
 
 #include <chrono>
@@ -75,9 +76,10 @@ signals:
     // A pass has written what the back end did with some entries (accepted, or refused for good).
     void delivered();
     void progressChanged();
-    // Entries were taken by the back end after the device had been without a network or an
-    // answer: how many, once for the run of passes that sent them.
-    void deliveredAfterOffline(int count);
+    // Entries that waited while the device had no network or no answer were taken by the back
+    // end once it answered again: how many of each feature, once for the run of passes that sent
+    // them. An entry queued and sent while online is never counted.
+    void deliveredAfterOffline(const QHash<QString, int> &byFeature);
 
 private:
     enum class Step { Sent, NotYet, Unreachable, Refused, Unreadable, Unauthorized };
@@ -90,6 +92,7 @@ private:
     static constexpr qint64 durableEveryMs = 250;
     struct AcceptedEntry {
         qint64 id = 0;
+        QString feature;
         std::function<void(Transaction &)> record;
         std::function<void()> written;
     };
@@ -111,6 +114,7 @@ private:
         int highestFailed = 0; // attempts of the refused entries that have failed
         bool retry = false;    // an entry waits (no answer, not yet, a refusal)
         bool unreachable = false;
+        bool readAll = false;  // the pass went through the whole queue
     };
 
     QCoro::Task<> drain(Tally &tally);
@@ -151,8 +155,11 @@ private:
     bool m_toldSessionUnavailable = false; // told once until an entry goes through again
     QTimer m_retry;
     Progress m_progress;
-    bool m_offlineSeen = false; // without a network or an answer since entries last went
-    int m_acceptedInRun = 0;    // taken by the back end in this run of passes
+    // Without a network or an answer since a pass last went through the whole queue online.
+    bool m_offline = false;
+    bool m_passInSpell = false;            // the pass under way began while offline
+    QSet<qint64> m_waitedOffline;          // entries still queued that waited through it
+    QHash<QString, int> m_afterOfflineInRun; // of those, taken in this run of passes, by feature
 };
 
 // What a screen says of a pass under way: "Enviando 3 de 12…", only for a pass with more than a

@@ -1,6 +1,7 @@
 #include "core/platform/linux/freedesktop_notifications.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QProcess>
 #include <QtTest>
@@ -48,6 +49,7 @@ struct PrivateBus {
     {
         QDBusConnection::disconnectFromBus(QStringLiteral("daemon"));
         QDBusConnection::disconnectFromBus(QStringLiteral("app"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("intruder"));
         daemon.terminate();
         daemon.waitForFinished();
     }
@@ -120,14 +122,60 @@ private slots:
         QCOMPARE(opened, 1); // the expired one opened; the dismissed one did nothing
     }
 
-    // Without a notification service nothing shows, nothing fails and nothing waits.
+    // Without a notification service nothing shows and nothing waits; the caller hears it.
     void noService()
     {
         PrivateBus bus;
         QVERIFY(!bus.address.isEmpty());
         FreedesktopNotifications notifications(bus.connect(QStringLiteral("app")));
-        notifications.show({QStringLiteral("3 registros enviados"), QString()}, [] { QFAIL("activated"); });
-        QTest::qWait(100);
+        int notShown = 0;
+        notifications.show({QStringLiteral("Check-in rechazado"), QString()}, [] { QFAIL("activated"); },
+                           [&notShown] { ++notShown; });
+        QTRY_COMPARE(notShown, 1);
+    }
+
+    // Another program on the bus sending the daemon's signal with a message's id opens nothing
+    // and closes nothing; the daemon's own signal still opens it.
+    void onlyTheDaemonActivates()
+    {
+        PrivateBus bus;
+        QVERIFY(!bus.address.isEmpty());
+        QDBusConnection daemonBus = bus.connect(QStringLiteral("daemon"));
+        FakeDaemon daemon;
+        QVERIFY(daemonBus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &daemon,
+                                         QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
+        QVERIFY(daemonBus.registerService(QStringLiteral("org.freedesktop.Notifications")));
+        QDBusConnection intruder = bus.connect(QStringLiteral("intruder"));
+        QVERIFY(intruder.isConnected());
+
+        FreedesktopNotifications notifications(bus.connect(QStringLiteral("app")));
+        int opened = 0;
+        bool shown = true;
+        notifications.show({QStringLiteral("Check-in rechazado"), QStringLiteral("a")}, [&opened] { opened += 1; },
+                           [&shown] { shown = false; });
+        notifications.show({QStringLiteral("Check-in rechazado"), QStringLiteral("b")}, [&opened] { opened += 10; });
+        notifications.show({QStringLiteral("Check-in rechazado"), QStringLiteral("c")}, [&opened] { opened += 100; });
+        QTRY_COMPARE(daemon.calls.size(), size_t(3));
+        // The app has 41 once it has 42 (the answers come in order): the daemon opens 42 once.
+        QTRY_VERIFY((Q_EMIT daemon.ActionInvoked(42, QStringLiteral("default")), opened == 10));
+        QVERIFY(shown);
+
+        const auto fromIntruder = [&intruder](const QString &name, const QVariantList &args) {
+            QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"),
+                                                             QStringLiteral("org.freedesktop.Notifications"), name);
+            signal.setArguments(args);
+            QVERIFY(intruder.send(signal));
+        };
+        fromIntruder(QStringLiteral("ActionInvoked"), {uint(41), QStringLiteral("default")});
+        fromIntruder(QStringLiteral("NotificationClosed"), {uint(41), uint(2)});
+        // A call to the bus after the signals: the bus has routed them before it answers.
+        QVERIFY(intruder.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.Notifications")));
+        // The daemon's signals reach the app after the intruder's: once 43 has opened, the
+        // intruder's have been seen, and 41 is still there for the daemon.
+        QTRY_VERIFY((Q_EMIT daemon.ActionInvoked(43, QStringLiteral("default")), opened >= 110));
+        QCOMPARE(opened, 110);
+        QTRY_VERIFY((Q_EMIT daemon.ActionInvoked(41, QStringLiteral("default")), opened > 110));
+        QCOMPARE(opened, 111);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "core/sync/sync_engine.h"
 #include "support/fakes.h"
 
+#include <QCoro/QCoroSignal>
 #include <QJsonDocument>
 #include <QSet>
 #include <QtTest>
@@ -26,6 +27,7 @@ public:
     QString failsOnce;     // its record fails the first time it is written
     test::Latch gate;
     bool offline = false;
+    QString lostAt;        // the network goes as this one would leave (and stays gone for the rest)
 
     QStringList written;    // whose record the engine has written
     QStringList early;      // sent while an earlier entry about the same thing was still unwritten
@@ -53,6 +55,8 @@ public:
             early << name;
         if (name == held)
             co_await gate.wait();
+        if (!lostAt.isEmpty() && name == lostAt)
+            offline = true;
         if (offline)
             throw NetworkException(QStringLiteral("Sin conexión a internet"));
         if (name == throwsOn)
@@ -87,14 +91,14 @@ struct Fixture {
     test::TempAppDataDirectory dir;
     std::shared_ptr<AppDatabase> db;
     std::shared_ptr<NotesHandler> notes = std::make_shared<NotesHandler>();
+    std::shared_ptr<test::FakeConnectivity> network = std::make_shared<test::FakeConnectivity>();
     std::shared_ptr<SyncEngine> engine;
 
     Fixture()
     {
         const QString path = dir.documentsPath();
         db = std::make_shared<AppDatabase>(openConnection([path] { return path; }));
-        engine = std::make_shared<SyncEngine>(db, std::make_shared<test::FakeConnectivity>(),
-                                              std::weak_ptr<UserErrorSink>(), EntryOwner{"t", "me"});
+        engine = std::make_shared<SyncEngine>(db, network, std::weak_ptr<UserErrorSink>(), EntryOwner{"t", "me"});
         engine->setHandler(QStringLiteral("notes"), notes);
     }
     ~Fixture() { waitForTask(db->close()); }
@@ -121,6 +125,29 @@ struct Fixture {
     {
         waitForTask(db->outboxTable().insert(entry(feature, name, attempts, key)));
     }
+    // Until the run of passes under way (if any) has ended.
+    void settle()
+    {
+        while (engine->isRunning())
+            QCoro::waitFor(qCoro(engine.get(), &SyncEngine::passFinished));
+    }
+    // Records what the engine tells of entries sent after being offline: "notes:3 tasks:1".
+    QStringList tellsAfterOffline()
+    {
+        auto told = std::make_shared<QStringList>();
+        QObject::connect(engine.get(), &SyncEngine::deliveredAfterOffline, [told](const QHash<QString, int> &byFeature) {
+            QStringList parts;
+            for (auto it = byFeature.cbegin(); it != byFeature.cend(); ++it)
+                parts << QStringLiteral("%1:%2").arg(it.key()).arg(it.value());
+            parts.sort();
+            *told << parts.join(u' ');
+        });
+        m_told = told;
+        return {};
+    }
+    QStringList told() const { return m_told ? *m_told : QStringList(); }
+    std::shared_ptr<QStringList> m_told;
+
     QStringList pending()
     {
         QStringList out;
@@ -322,11 +349,10 @@ private slots:
     void deliveredAfterOfflineIsToldOnce()
     {
         Fixture f;
-        QList<int> told;
-        QObject::connect(f.engine.get(), &SyncEngine::deliveredAfterOffline, [&](int n) { told << n; });
+        f.tellsAfterOffline();
         f.queue("notes", "a");
         waitForTask(f.engine->trigger());
-        QCOMPARE(told, QList<int>{}); // online all along
+        QCOMPARE(f.told(), QStringList{}); // online all along
 
         f.queue("notes", "b");
         f.queue("notes", "c");
@@ -336,11 +362,64 @@ private slots:
         waitForTask(f.engine->trigger());
         f.notes->offline = false;
         waitForTask(f.engine->trigger());
-        QCOMPARE(told, QList<int>{3});
+        QCOMPARE(f.told(), QStringList{"notes:3"});
 
         f.queue("notes", "e");
         waitForTask(f.engine->trigger());
-        QCOMPARE(told, QList<int>{3});
+        QCOMPARE(f.told(), QStringList{"notes:3"});
+    }
+
+    // Only entries that waited through a spell without a network or an answer are told, by
+    // feature, when they go. Steps: "q x" queues x ("t x" one of another feature), "drop" and
+    // "back" are the network, "lose x" loses it as x would leave, "answer" brings the back end
+    // back, "pass" runs a pass.
+    void toldOnlyWhatWaitedOffline_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("told");
+        QTest::addRow("offline with nothing queued, a check-out long after")
+            << QStringList{"drop", "back", "q a", "pass"} << QStringList{};
+        QTest::addRow("sent before the network went, the rest after")
+            << QStringList{"q a", "q b", "lose b", "pass", "answer", "pass"} << QStringList{"notes:1"};
+        QTest::addRow("queued while offline")
+            << QStringList{"drop", "q a", "q b", "back", "q c", "pass"} << QStringList{"notes:2"};
+        QTest::addRow("by feature") << QStringList{"drop", "q a", "t w", "q b", "back"}
+                                    << QStringList{"notes:2 tasks:1"};
+        QTest::addRow("a second spell is told again")
+            << QStringList{"drop", "q a", "back", "drop", "back", "q b", "pass", "drop", "q c", "back"}
+            << QStringList{"notes:1", "notes:1"};
+    }
+    void toldOnlyWhatWaitedOffline()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, told);
+        Fixture f;
+        f.engine->setHandler(QStringLiteral("tasks"), f.notes);
+        f.tellsAfterOffline();
+        f.engine->start();
+        f.settle();
+        for (const QString &step : steps) {
+            const QString name = step.section(u' ', 1);
+            if (step.startsWith(QLatin1String("q ")))
+                f.queue("notes", name);
+            else if (step.startsWith(QLatin1String("t ")))
+                f.queue("tasks", name);
+            else if (step == QLatin1String("drop"))
+                f.network->set({ConnectionKind::None});
+            else if (step == QLatin1String("back"))
+                f.network->set({ConnectionKind::Wifi});
+            else if (step.startsWith(QLatin1String("lose ")))
+                f.notes->lostAt = name;
+            else if (step == QLatin1String("answer"))
+                f.notes->lostAt.clear(), f.notes->offline = false;
+            else if (step == QLatin1String("pass"))
+                waitForTask(f.engine->trigger());
+            else
+                QFAIL(qPrintable(step));
+            f.settle();
+        }
+        QCOMPARE(f.pending(), QStringList{});
+        QCOMPARE(f.told(), told);
     }
 
     // "Not yet" stops the pass without counting; what follows stays as it is.

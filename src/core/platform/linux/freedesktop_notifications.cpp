@@ -28,19 +28,24 @@ QDBusConnection &FreedesktopNotifications::bus()
     return *m_bus;
 }
 
-void FreedesktopNotifications::show(const Message &message, std::function<void()> onActivated)
+void FreedesktopNotifications::show(const Message &message, std::function<void()> onActivated,
+                                    std::function<void()> onNotShown)
 {
     QDBusConnection &connection = bus();
-    if (!connection.isConnected())
+    if (!connection.isConnected()) {
+        if (onNotShown)
+            onNotShown();
         return;
+    }
     if (!m_listening) {
         // By path and interface, not by the service's name: matching on a name would look up its
-        // owner with a call that blocks. Only ids this object was given are acted on.
+        // owner with a call that blocks. Only ids this object was given are acted on, and only
+        // when the signal comes from the daemon that gave them.
         m_listening = true;
         connection.connect(QString(), path, interface, QStringLiteral("ActionInvoked"), this,
-                           SLOT(onActionInvoked(uint, QString)));
+                           SLOT(onActionInvoked(uint, QString, QDBusMessage)));
         connection.connect(QString(), path, interface, QStringLiteral("NotificationClosed"), this,
-                           SLOT(onClosed(uint, uint)));
+                           SLOT(onClosed(uint, uint, QDBusMessage)));
     }
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
     const QStringList actions = onActivated ? QStringList{defaultAction, QStringLiteral("Abrir")} : QStringList();
@@ -51,29 +56,35 @@ void FreedesktopNotifications::show(const Message &message, std::function<void()
     call.setAutoStartService(false);
     auto *watcher = new QDBusPendingCallWatcher(connection.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, onActivated = std::move(onActivated)](QDBusPendingCallWatcher *done) {
+            [this, onActivated = std::move(onActivated), onNotShown = std::move(onNotShown)](QDBusPendingCallWatcher *done) {
                 done->deleteLater();
                 const QDBusPendingReply<uint> reply = *done;
                 if (reply.isError()) {
                     qCInfo(lcNotifications) << "no desktop notification:" << reply.error().message();
+                    if (onNotShown)
+                        onNotShown();
                     return;
                 }
                 if (onActivated)
-                    m_activations.insert(reply.value(), onActivated);
+                    m_activations.insert(reply.value(), Activation{reply.reply().service(), onActivated});
             });
 }
 
-void FreedesktopNotifications::onActionInvoked(uint id, const QString &action)
+void FreedesktopNotifications::onActionInvoked(uint id, const QString &action, const QDBusMessage &signal)
 {
-    if (action != defaultAction)
+    // Any program on the bus can send this signal: only the daemon's own counts.
+    const auto found = m_activations.constFind(id);
+    if (action != defaultAction || found == m_activations.cend() || found->daemon != signal.service())
         return;
-    const std::function<void()> activated = m_activations.take(id);
-    if (activated)
-        activated();
+    const std::function<void()> activated = m_activations.take(id).activated;
+    activated();
 }
 
-void FreedesktopNotifications::onClosed(uint id, uint reason)
+void FreedesktopNotifications::onClosed(uint id, uint reason, const QDBusMessage &signal)
 {
+    const auto found = m_activations.constFind(id);
+    if (found == m_activations.cend() || found->daemon != signal.service())
+        return;
     // A message that only expired stays in the daemon's history and can still be clicked there;
     // one the person dismissed, or that was closed, cannot. (Some daemons close a message right
     // after its action: the action was taken first.)
