@@ -56,6 +56,21 @@ struct PrivateBus {
     QDBusConnection connect(const QString &name) const { return QDBusConnection::connectToBus(address, name); }
 };
 
+// A private bus with the fake daemon on it as the notification service.
+struct BusWithDaemon {
+    PrivateBus bus;
+    FakeDaemon daemon;
+    bool ready()
+    {
+        if (bus.address.isEmpty())
+            return false;
+        QDBusConnection daemonBus = bus.connect(QStringLiteral("daemon"));
+        return daemonBus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &daemon,
+                                        QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals)
+               && daemonBus.registerService(QStringLiteral("org.freedesktop.Notifications"));
+    }
+};
+
 } // namespace
 
 class TstFreedesktopNotifications : public QObject {
@@ -63,13 +78,10 @@ class TstFreedesktopNotifications : public QObject {
 private slots:
     void notifyAndActivate()
     {
-        PrivateBus bus;
-        QVERIFY(!bus.address.isEmpty());
-        QDBusConnection daemonBus = bus.connect(QStringLiteral("daemon"));
-        FakeDaemon daemon;
-        QVERIFY(daemonBus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &daemon,
-                                         QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
-        QVERIFY(daemonBus.registerService(QStringLiteral("org.freedesktop.Notifications")));
+        BusWithDaemon with;
+        QVERIFY(with.ready());
+        PrivateBus &bus = with.bus;
+        FakeDaemon &daemon = with.daemon;
 
         FreedesktopNotifications notifications(bus.connect(QStringLiteral("app")));
         int opened = 0;
@@ -102,13 +114,10 @@ private slots:
     // dismissed cannot.
     void expiredStaysClickable()
     {
-        PrivateBus bus;
-        QVERIFY(!bus.address.isEmpty());
-        QDBusConnection daemonBus = bus.connect(QStringLiteral("daemon"));
-        FakeDaemon daemon;
-        QVERIFY(daemonBus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &daemon,
-                                         QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
-        QVERIFY(daemonBus.registerService(QStringLiteral("org.freedesktop.Notifications")));
+        BusWithDaemon with;
+        QVERIFY(with.ready());
+        PrivateBus &bus = with.bus;
+        FakeDaemon &daemon = with.daemon;
         FreedesktopNotifications notifications(bus.connect(QStringLiteral("app")));
         int opened = 0;
         notifications.show({QStringLiteral("Check-in rechazado"), QStringLiteral("a")}, [&opened] { opened += 1; });
@@ -138,13 +147,10 @@ private slots:
     // and closes nothing; the daemon's own signal still opens it.
     void onlyTheDaemonActivates()
     {
-        PrivateBus bus;
-        QVERIFY(!bus.address.isEmpty());
-        QDBusConnection daemonBus = bus.connect(QStringLiteral("daemon"));
-        FakeDaemon daemon;
-        QVERIFY(daemonBus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &daemon,
-                                         QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
-        QVERIFY(daemonBus.registerService(QStringLiteral("org.freedesktop.Notifications")));
+        BusWithDaemon with;
+        QVERIFY(with.ready());
+        PrivateBus &bus = with.bus;
+        FakeDaemon &daemon = with.daemon;
         QDBusConnection intruder = bus.connect(QStringLiteral("intruder"));
         QVERIFY(intruder.isConnected());
 
