@@ -72,6 +72,7 @@ private slots:
             pair("Theme.success", page, kText);
             pair("Theme.danger", page, kText);
             pair("Theme.textFaint", page, kShape); // idle marks, an off switch's track, an empty box
+            pair("Theme.focusMark", page, kShape);
             for (const char *tone : {"pending", "inProgress", "completed", "blocked"})
                 pair(qPrintable(QStringLiteral("Theme.statusColour(\"%1\")").arg(QLatin1String(tone))), page, kShape);
         }

@@ -15,7 +15,7 @@ Rectangle {
     radius: baseRadius > 0 ? Math.max(0, baseRadius - inset) : 0
     color: "transparent"
     border.width: 2
-    border.color: Theme.primary
+    border.color: Theme.focusMark
     visible: shown && InputKind.keyboard
     z: 100
     Accessible.ignored: true

@@ -8,6 +8,8 @@ QtObject {
     // The brand orange reads at only 3.1:1 on white: text in it, and marks on its pale tints,
     // take this darker orange (4.5:1 on white and on the tints).
     readonly property color primaryText: "#C2410C"
+    // the keyboard's focus ring, drawn on white and on the grey page
+    readonly property color focusMark: primaryText
     // Dark enough for white text on it, and for red text on white or the grey page (4.5:1).
     readonly property color error: "#D11212"
     readonly property color text: "#0A0A0A"
