@@ -132,6 +132,12 @@ private slots:
         c->picker()->selectPoint(1);
         QVERIFY(plan->points().at(1).toMap().value("selected").toBool());
         QCOMPARE(f.geo->positionsAsked, 1);
+        // CHECK-IN's own fix, 50 m north, moves the dot up
+        f.geo->position = GeoPosition{19.4897 + 50.0 / 110800.0, -99.1580, 8, {}};
+        c->checkIn();
+        QTRY_VERIFY(c->hasRecord());
+        QCOMPARE(f.geo->positionsAsked, 2);
+        QVERIFY(plan->position().y() < plan->fenceCenter().y() - 40 * plan->scene().pixelsPerMetre);
 
         Fixture off;
         off.geo->enabled = false;

@@ -158,6 +158,8 @@ QCoro::Task<> CheckInController::checkInTask()
             self->m_deps.notify(Notice::outcome(*problem, true));
         co_return;
     }
+    // the plan shows where the check-in was asked from
+    self->m_plan->setPosition(position);
     AttendanceCheckInWithGpsRequested event;
     event.site = self->m_site;
     event.checkInPoint = self->m_deps.picker->point();
