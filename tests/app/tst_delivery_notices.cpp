@@ -66,6 +66,7 @@ private slots:
             QVERIFY(f.desktop->shown.empty());
             QCOMPARE(f.bar->text(), refusalOf(ana).text);
             QCOMPARE(f.bar->tone(), QStringLiteral("error"));
+            QCOMPARE(f.bar->actionText(), QStringLiteral("Abrir"));
         }
 
         f.news.sent(ana, 3);
@@ -90,6 +91,11 @@ private slots:
         QCOMPARE(f.bar->text(), refusalOf(ana).text);
         QCOMPARE(f.bar->tone(), QStringLiteral("error"));
         QVERIFY(f.bar->isPersistent());
+        // and its "Abrir" goes to the record, as the desktop's message would have
+        QCOMPARE(f.bar->actionText(), QStringLiteral("Abrir"));
+        f.bar->triggerAction();
+        QCOMPARE(f.opened.size(), size_t(1));
+        QCOMPARE(f.opened[0], refusalOf(ana));
     }
 
     // Activating the refusal opens that record, and only the refusal is activatable.
