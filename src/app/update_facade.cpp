@@ -6,6 +6,8 @@ UpdateFacade::UpdateFacade(std::shared_ptr<UpdateCubit> cubit, QObject *parent)
     : QObject(parent), m_cubit(std::move(cubit))
 {
     connect(m_cubit.get(), &BlocBase::stateChanged, this, &UpdateFacade::changed);
+    // the count is shown only while the flush runs, so it follows the status too
+    connect(this, &UpdateFacade::changed, this, &UpdateFacade::progressChanged);
 }
 
 QString UpdateFacade::message() const
@@ -29,7 +31,7 @@ void UpdateFacade::followSync(SyncEngine *engine)
     disconnect(m_following);
     m_engine = engine;
     if (engine)
-        m_following = connect(engine, &SyncEngine::progressChanged, this, &UpdateFacade::changed);
+        m_following = connect(engine, &SyncEngine::progressChanged, this, &UpdateFacade::progressChanged);
     Q_EMIT changed();
 }
 

@@ -22,7 +22,7 @@ class UpdateFacade : public QObject {
     Q_PROPERTY(QString message READ message NOTIFY changed)
     Q_PROPERTY(int pendingCount READ pendingCount NOTIFY changed)
     // "Enviando 3 de 12…" while the flush before the update sends a long queue; empty otherwise.
-    Q_PROPERTY(QString progress READ progress NOTIFY changed)
+    Q_PROPERTY(QString progress READ progress NOTIFY progressChanged)
 public:
     explicit UpdateFacade(std::shared_ptr<UpdateCubit> cubit, QObject *parent = nullptr);
 
@@ -38,6 +38,8 @@ public:
 
 signals:
     void changed();
+    // each entry of the flush: only the count follows it
+    void progressChanged();
 
 private:
     std::shared_ptr<UpdateCubit> m_cubit;

@@ -37,7 +37,7 @@ AttendanceHomeController::AttendanceHomeController(Deps deps, QObject *parent)
             if (isShown() && !m_syncing)
                 reload();
         });
-        connect(m_deps.deliveries, &SyncEngine::progressChanged, this, &AttendanceHomeController::changed);
+        connect(m_deps.deliveries, &SyncEngine::progressChanged, this, &AttendanceHomeController::syncProgressChanged);
     }
     onSitesState();
     onHistoryState(); // a worker's week loaded at sign-in shows at once

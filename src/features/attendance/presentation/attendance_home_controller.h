@@ -43,7 +43,7 @@ class AttendanceHomeController : public ScreenController {
     Q_PROPERTY(QString latestDate READ latestDate NOTIFY changed)
     Q_PROPERTY(bool syncing READ isSyncing NOTIFY changed)
     // "Enviando 3 de 12…" while a long pass of the session's engine runs; empty otherwise.
-    Q_PROPERTY(QString syncProgress READ syncProgress NOTIFY changed)
+    Q_PROPERTY(QString syncProgress READ syncProgress NOTIFY syncProgressChanged)
     // The record the screen was opened on (a refusal told outside the window), marked in the list.
     Q_PROPERTY(QString markedRecordId READ markedRecordId NOTIFY changed)
     // Whether the device has a network: without one a record is "Pendiente" and offers no sync.
@@ -120,6 +120,8 @@ public:
 
 signals:
     void changed();
+    // each entry of a long pass: only the progress line follows it
+    void syncProgressChanged();
 
 protected:
     // The screen's first frame: its own load of the range.
