@@ -19,6 +19,9 @@ struct Walk : test::AppUi {
         if (QQuickItem *stack = item(QStringLiteral("rootStack")))
             QTRY_VERIFY(!stack->property("busy").toBool());
         QTest::qWait(50);
+        // BRINDLE_SCREEN_SHOTS=<folder> keeps a picture of each screen, to compare two builds' looks.
+        if (const QString shots = qEnvironmentVariable("BRINDLE_SCREEN_SHOTS"); !shots.isEmpty())
+            runtime->window()->grabWindow().save(shots + QLatin1Char('/') + QString::fromLatin1(screen) + QStringLiteral(".png"));
         for (const QString &p : test::accessProblems(runtime->window()) + test::treeProblems(runtime->window(), password)
                                      + test::listProblems(runtime->window()))
             problems << QString::fromLatin1(screen) + QStringLiteral(": ") + p;
