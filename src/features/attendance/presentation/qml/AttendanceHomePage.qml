@@ -330,7 +330,7 @@ Rectangle {
             if (page.StackView.status !== StackView.Active)
                 return
             page.awayForCheckIn = true
-            page.StackView.view.push(siteList, { sites: page.sites })
+            page.StackView.view.push(siteList, { sites: page.sites, checkInPage: checkInPage })
         }
     }
 
@@ -360,6 +360,12 @@ Rectangle {
     Component {
         id: siteList
         SiteListPage {}
+    }
+
+    // the site list opens a site's check-in, which is this feature's screen
+    Component {
+        id: checkInPage
+        CheckInPage {}
     }
 
     Component {

@@ -8,6 +8,8 @@ import Brindle
 Rectangle {
     id: page
     required property SiteListFacade sites
+    // the screen a chosen site opens, given by the feature that checks in
+    required property Component checkInPage
     // the session may end while the page is still on the stack
     readonly property string kind: sites ? sites.kind : ""
     readonly property int siteCount: sites ? sites.sites.count : 0
@@ -30,7 +32,7 @@ Rectangle {
             return
         const controller = page.sites.openCheckIn(siteId)
         if (controller)
-            page.StackView.view.push(checkIn, { controller: controller })
+            page.StackView.view.push(page.checkInPage, { controller: controller })
     }
 
     ColumnLayout {
@@ -109,10 +111,5 @@ Rectangle {
                 }
             }
         }
-    }
-
-    Component {
-        id: checkIn
-        CheckInPage {}
     }
 }

@@ -1,4 +1,4 @@
-#include "app/input_kind.h"
+#include "ui/input_kind.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
