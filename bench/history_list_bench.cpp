@@ -91,7 +91,7 @@ Figures measure(int count)
     AttendanceHomeController home(std::move(deps));
 
     QQmlApplicationEngine engine;
-    QQuickWindow *window = test::showPage(engine, {{QStringLiteral("home"), QVariant::fromValue(&home)}},
+    QQuickWindow *window = test::showPage(engine, "Brindle.Attendance", {{QStringLiteral("home"), QVariant::fromValue(&home)}},
                                           "required property AttendanceHomeController home",
                                           "AttendanceHomePage { anchors.fill: parent; home: w.home; sites: null; auth: null }");
     if (!window)

@@ -47,7 +47,7 @@ struct Run {
 Run type(const QByteArray &field, const char *input, int characters)
 {
     QQmlApplicationEngine engine;
-    QQuickWindow *window = test::showPage(engine, {}, "", field);
+    QQuickWindow *window = test::showPage(engine, "Brindle.Ui", {}, "", field);
     if (!window)
         qFatal("the field could not be loaded");
     auto *target = window->findChild<QQuickItem *>(QString::fromLatin1(input));

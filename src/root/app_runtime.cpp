@@ -19,8 +19,6 @@
 #include <future>
 #include <mutex>
 
-void qml_register_types_Brindle();
-
 namespace brindle {
 
 // Inter for all text, the Material icon font for icons; both travel inside the app. Reading them
@@ -53,12 +51,11 @@ static void installQtTranslations()
     }
 }
 
-// The one QML module's types, the bundled pictures and the folders of the modules loaded later.
+// The bundled pictures, Qt's own texts and the folders of the modules loaded later.
 static void prepareEngine(QQmlApplicationEngine &engine)
 {
     static bool registered = false;
     if (!registered) {
-        qml_register_types_Brindle();
         installAccessibleItems();
         installQtTranslations();
         registered = true;
@@ -102,7 +99,7 @@ std::unique_ptr<AppRuntime> AppRuntime::start(PlatformServices services, AppSett
     rt->m_app = std::make_unique<App>(std::move(services), std::move(settings));
     rt->m_app->messages()->setAttached(true);
 
-    const QUrl main(QStringLiteral("qrc:/qt/qml/Brindle/root/qml/Main.qml"));
+    const QUrl main(QStringLiteral("qrc:/qt/qml/Brindle/Main.qml"));
     prepareEngine(rt->m_engine);
     installTenantLogos(rt->m_engine, rt->m_app->tenantLogos());
     // Compiles the window's types into the engine's cache while the fonts load; the window itself
@@ -142,7 +139,7 @@ StartupFailureWindow::StartupFailureWindow(const QString &reason)
     prepareEngine(m_engine);
     fonts.get();
     m_engine.setInitialProperties({{QStringLiteral("reason"), reason}});
-    m_engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Brindle/root/qml/StartupFailureWindow.qml")));
+    m_engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Brindle/StartupFailureWindow.qml")));
 }
 
 StartupFailureWindow::~StartupFailureWindow() = default;

@@ -2,12 +2,14 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlExpression>
+#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
 #include <cmath>
 #include <memory>
 
-void qml_register_types_Brindle();
+// the components' module, from the app's library
+Q_IMPORT_QML_PLUGIN(Brindle_UiPlugin)
 
 namespace {
 
@@ -48,10 +50,9 @@ class TstThemeContrast : public QObject {
 private slots:
     void initTestCase()
     {
-        qml_register_types_Brindle();
         m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent c(&m_engine);
-        c.setData("import QtQuick\nimport Brindle\nQtObject {}", QUrl(QStringLiteral("qrc:/contrast.qml")));
+        c.setData("import QtQuick\nimport Brindle.Ui\nQtObject {}", QUrl(QStringLiteral("qrc:/contrast.qml")));
         m_scope.reset(c.create());
         QVERIFY2(m_scope, qPrintable(c.errorString()));
     }

@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Brindle
+import Brindle.Ui
 
 // What this app is: its version and build, the service it talks to, and the licences of what
 // ships inside it, each opened in a dialog from its row.

@@ -3,6 +3,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Brindle
+import Brindle.Ui
+import Brindle.Auth
 
 // The signed-in home: the apps this session may open.
 Rectangle {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Brindle
+import Brindle.Ui
 
 // One component's licence notice, as read from its file; or, when it cannot be read, why. The
 // text scrolls with the arrows and the page keys once it has the focus.

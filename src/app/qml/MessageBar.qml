@@ -1,5 +1,6 @@
 import QtQuick
 import Brindle
+import Brindle.Ui
 
 // The floating message bar of the app-wide presenter. The screen reader hears each of its messages
 // as it shows (the bar itself is a button that dismisses it); from

@@ -1,5 +1,5 @@
 import QtQuick
-import Brindle
+import Brindle.Ui
 
 // The footer under every screen.
 Rectangle {

@@ -1,5 +1,6 @@
 import QtQuick
 import Brindle
+import Brindle.Ui
 
 // The presenter's standing red bar: it stays for the rest of the run and takes its own room in
 // the frame, so it covers no control.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Brindle
+import Brindle.Ui
 
 // The strip above every screen that shows the update flow; it takes no space while idle. The
 // screen reader hears its line as it shows and as it changes.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Brindle
+import Brindle.Ui
 
 // The one window: every route framed by the update banner on top and the footer at the bottom.
 Window {
@@ -46,7 +47,8 @@ Window {
         LoadedWhenNeeded {
             id: updateStrip
             needed: root.app.update.status !== "idle"
-            file: "../../app/qml/UpdateBanner.qml"
+            module: "Brindle"
+            type: "UpdateBanner"
             initialProperties: ({ update: root.app.update })
             anchors.top: parent.top
             anchors.left: parent.left
@@ -57,7 +59,8 @@ Window {
         LoadedWhenNeeded {
             id: standingBar
             needed: root.app.messages.standingText.length > 0
-            file: "../../app/qml/StandingMessageBar.qml"
+            module: "Brindle"
+            type: "StandingMessageBar"
             initialProperties: ({ presenter: root.app.messages })
             anchors.top: updateStrip.bottom
             anchors.left: parent.left
@@ -90,15 +93,27 @@ Window {
         }
     }
 
-    // Screens are named by file, not by type: a type named in this file would be loaded, with
-    // every module it imports, before the first frame. Each loads the first time it shows.
+    // Screens are named by module and type, not written as types: a type written in this file
+    // would be loaded, with every module it imports, before the first frame. Each loads the first
+    // time it shows.
+    function screen(module, type) { return ModuleTypes.component(module, type) }
+
     Component {
         id: homeRoute
-        Loader {
+        Item {
             id: home
             objectName: "homeRoute"
             property int shown: -1
+            property Item item: null
 
+            function put(component, properties) {
+                const next = component ? component.createObject(home, properties) : null
+                if (next)
+                    next.anchors.fill = home
+                if (item)
+                    item.destroy()
+                item = next
+            }
             function show() {
                 const screen = root.app.screen
                 if (screen === shown)
@@ -106,21 +121,20 @@ Window {
                 shown = screen
                 switch (screen) {
                 case RootScreen.TenantEntry:
-                    setSource("../../features/tenant/presentation/qml/TenantEntryPage.qml", { tenant: root.app.tenant })
+                    put(root.screen("Brindle.Tenant", "TenantEntryPage"), { tenant: root.app.tenant })
                     break
                 case RootScreen.Login:
-                    setSource("../../features/auth/presentation/qml/LoginPage.qml",
-                              { auth: root.app.auth, tenant: root.app.tenant })
+                    put(root.screen("Brindle.Auth", "LoginPage"), { auth: root.app.auth, tenant: root.app.tenant })
                     break
                 case RootScreen.Lock:
-                    setSource("../../features/auth/presentation/qml/LockScreen.qml", { auth: root.app.auth })
+                    put(root.screen("Brindle.Auth", "LockScreen"), { auth: root.app.auth })
                     break
                 case RootScreen.Authenticated:
-                    setSource("../../app/qml/AppLauncherPage.qml",
-                              { auth: root.app.auth, authenticatedApp: root.app.authenticatedApp })
+                    put(root.screen("Brindle", "AppLauncherPage"),
+                        { auth: root.app.auth, authenticatedApp: root.app.authenticatedApp })
                     break
                 default:
-                    sourceComponent = splashScreen
+                    put(splashScreen, {})
                 }
             }
 
@@ -135,7 +149,7 @@ Window {
                 ignoreUnknownSignals: true
                 function onAboutRequested() {
                     if (stack.depth === 1)
-                        stack.push(Qt.resolvedUrl("../../app/qml/AboutPage.qml"), { about: root.app.openAbout() })
+                        stack.push(root.screen("Brindle", "AboutPage"), { about: root.app.openAbout() })
                 }
             }
         }
@@ -147,7 +161,8 @@ Window {
     LoadedWhenNeeded {
         id: messageBar
         needed: root.app.messages.visible
-        file: "../../app/qml/MessageBar.qml"
+        module: "Brindle"
+        type: "MessageBar"
         initialProperties: ({ presenter: root.app.messages })
         anchors.left: parent.left
         anchors.right: parent.right
@@ -170,12 +185,12 @@ Window {
             if (!session || session.supervisesAttendance)
                 return
             // over the screen the person left, so nothing on it is lost and "Volver" goes back to it
-            stack.push(Qt.resolvedUrl("../../features/attendance/presentation/qml/AttendanceHomePage.qml"),
+            stack.push(root.screen("Brindle.Attendance", "AttendanceHomePage"),
                        { home: session.openAttendanceHomeOn(recordId, day), sites: session.sites, auth: root.app.auth })
         }
     }
 
-    // A launcher card opens its app over the launcher (pages by file, as above).
+    // A launcher card opens its app over the launcher (screens by name, as above).
     Connections {
         target: root.app.authenticatedApp
         function onAppOpened(id) {
@@ -183,17 +198,17 @@ Window {
                 return // an app is already opening over the launcher
             const session = root.app.authenticatedApp
             if (id === "work_orders") {
-                stack.push(Qt.resolvedUrl("../../features/work_orders/presentation/qml/WorkOrderListPage.qml"),
+                stack.push(root.screen("Brindle.WorkOrders", "WorkOrderListPage"),
                            { orders: session.openWorkOrders() })
                 return
             }
             if (id !== "attendance")
                 return
             if (session.supervisesAttendance)
-                stack.push(Qt.resolvedUrl("../../features/supervisor/presentation/qml/SupervisorDashboardPage.qml"),
+                stack.push(root.screen("Brindle.Supervisor", "SupervisorDashboardPage"),
                            { dashboard: session.openSupervisorDashboard(), auth: root.app.auth })
             else
-                stack.push(Qt.resolvedUrl("../../features/attendance/presentation/qml/AttendanceHomePage.qml"),
+                stack.push(root.screen("Brindle.Attendance", "AttendanceHomePage"),
                            { home: session.openAttendanceHome(), sites: session.sites, auth: root.app.auth })
         }
     }

@@ -1,5 +1,4 @@
 import QtQuick
-import Brindle
 
 // White screen with the app logo in its centre; nothing else.
 Rectangle {

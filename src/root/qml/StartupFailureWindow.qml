@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Brindle
+import Brindle.Ui
 
 // Why the app cannot start, for someone who started it from the desktop menu: the reason can be
 // selected and copied (it names what to install), and one button closes the window.

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Brindle
 
 // A button of the app: the control's own look, pressed with Enter or Return as with Space, and
 // the orange focus mark when reached from the keyboard.

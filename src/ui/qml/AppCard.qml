@@ -1,5 +1,4 @@
 import QtQuick
-import Brindle
 import QtQuick.Controls
 import QtQuick.Layouts
 

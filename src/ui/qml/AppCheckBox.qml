@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Brindle
 
 // A check box in the app's look, its label in the app's font and text colour.
 CheckBox {

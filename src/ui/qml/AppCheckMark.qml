@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import Brindle
 
 // The box of the app's check boxes: a rounded square, grey outlined when empty, orange with a
 // white tick when ticked; darker while held, tinted while the pointer is over it.

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Brindle
 
 // A drop-down in the app's look: a white field with a rounded border; its options are named
 // "{optionPrefix}{index}" so they can be found. From the keyboard: Space or Enter opens it, the

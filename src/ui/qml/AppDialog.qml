@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Brindle
 
 // A modal dialog in the app's look, centred over the window: rounded white card, title on top.
 // It takes the focus when it opens (each dialog then puts it on its first field), Escape closes

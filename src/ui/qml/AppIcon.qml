@@ -1,5 +1,4 @@
 import QtQuick
-import Brindle
 
 // One Material icon by code point. A glyph says nothing a screen reader should read: the control
 // or text it sits in carries the words, so it stays out of the accessible tree unless told.

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Brindle
 
 // A floating round button: pressed with Enter or Return as with Space, and marked when reached
 // from the keyboard, a little outside its own corner.

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Brindle
 
 // An on/off switch in the app's look: an orange track when on, a grey one (still solid, not
 // faded) when off; only a disabled switch fades.

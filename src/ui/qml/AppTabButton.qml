@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Brindle
 
 // A tab of a TabBar in the app's colours: orange label and underline when selected. Enter or
 // Return selects it as Space does; the focus mark sits inside, as tabs touch each other.

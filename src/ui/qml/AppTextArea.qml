@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Brindle
 
 // Outlined text area of the theme that grows up to `maxLines` and then scrolls; a red error line
 // below it when `errorText` is set.

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Brindle
 
 // An icon button of a bar: named for the screen reader by its tooltip, pressed with Enter or
 // Return as with Space, and marked when reached from the keyboard.

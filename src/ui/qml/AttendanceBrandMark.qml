@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Shapes
-import Brindle
 
 // The attendance app's small logo: a rounded tile filled with a diagonal orange gradient (top
 // left to bottom right), a soft orange shadow, and the white person-with-check icon.

@@ -3,7 +3,6 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import QtCore
 import Qt.labs.folderlistmodel
-import Brindle
 
 // Opens one file, or picks where to save one, in the app's look and language (Qt's own file
 // dialog keeps English texts the system's Spanish catalogs lack). Folders first, then the files

@@ -1,5 +1,5 @@
 import QtQuick
-import Brindle
+import Brindle.Ui
 
 // Where the keyboard is: a 2 px orange outline around its parent, drawn only while `shown` (a
 // control's visualFocus, a plain item's activeFocus) and the keyboard moved the window last: a

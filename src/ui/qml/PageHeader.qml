@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Brindle
 
 // The title bar of a page: back (or the page's own mark when there is nowhere to go back to),
 // the title with an optional line below it, and the page's own actions after it. Alt+Left and

@@ -1,5 +1,4 @@
 import QtQuick
-import Brindle
 import QtQuick.Controls
 
 // Filled brand-orange button; shows a small white progress circle while busy. The label is drawn

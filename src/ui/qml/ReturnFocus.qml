@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
-import Brindle
+import Brindle.Ui
 
 // Hands the focus back, when its popup closes, to the control that had it when the popup opened
 // (a closed popup leaves it on nothing), with its mark only when the keyboard moved the window

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Brindle
+import Brindle.Ui
 
 // Where a person starts on a screen. The focus goes to `target` when the screen shows (a pushed
 // page once it has settled, a screen loaded into the window at once), when the target changes

@@ -20,7 +20,7 @@ namespace {
 // The dashboard page alone in a window of its own, over `dashboard`.
 QQuickWindow *showDashboard(QQmlApplicationEngine &engine, SupervisorDashboardController &dashboard)
 {
-    return test::showPage(engine, {{QStringLiteral("dashboard"), QVariant::fromValue(&dashboard)}},
+    return test::showPage(engine, "Brindle.Supervisor", {{QStringLiteral("dashboard"), QVariant::fromValue(&dashboard)}},
                           "required property SupervisorDashboardController dashboard",
                           "SupervisorDashboardPage { anchors.fill: parent; dashboard: w.dashboard; auth: null }");
 }

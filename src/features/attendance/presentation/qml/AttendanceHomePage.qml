@@ -1,7 +1,11 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Brindle
+import Brindle.Attendance
+import Brindle.Ui
+import Brindle.Auth
+import Brindle.Sites
+import Brindle.Team
 
 // The worker's attendance home: the records of a date range grouped by day with daily totals,
 // what is still only on this device, sync now, and the way into a new check-in.

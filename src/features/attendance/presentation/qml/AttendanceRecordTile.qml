@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Brindle
+import Brindle.Ui
 
 // One attendance record: how it was proven, its times and dwell, its site, and its sync badge.
 // For the keyboard and the screen reader the tile is one item that reads the record out; when

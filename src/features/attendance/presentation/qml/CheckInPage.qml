@@ -2,7 +2,9 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Brindle
+import Brindle.Attendance
+import Brindle.Ui
+import Brindle.Qr
 
 // Check-in and check-out at one site.
 Rectangle {

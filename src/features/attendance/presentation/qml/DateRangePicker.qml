@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Brindle
+import Brindle.Ui
 
 // A date-range picker sized for the phone window: one month at a time, a first tap picks the
 // start and a second the end. Dates are "yyyy-MM-dd" text, so no time or zone slips in.

@@ -1,7 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Shapes
-import Brindle
+import Brindle.Attendance
+import Brindle.Ui
 
 // The site to scale, north up: its geofence, its check-in points and where the device was when
 // the page opened, with its accuracy. A picture only, never a control: the banner says whether

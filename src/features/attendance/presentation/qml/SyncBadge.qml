@@ -1,5 +1,5 @@
 import QtQuick
-import Brindle
+import Brindle.Ui
 
 // Whether a record has reached the back end: synced, pending (with a tap that syncs now when one
 // is given), or refused by the back end (a tap tells why).

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Brindle
+import Brindle.Auth
+import Brindle.Ui
 
 // A stored session behind the biometric lock.
 Rectangle {

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Brindle
+import Brindle.Auth
+import Brindle.Ui
+import Brindle.Tenant
 
 // Sign-in with the tenant's brand.
 Rectangle {

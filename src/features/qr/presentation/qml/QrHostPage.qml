@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Brindle
+import Brindle.Qr
+import Brindle.Ui
 
 // The terminal of one check-in point: its rotating code, renewed every 10 seconds. Going back
 // keeps the session running; "Detener" ends it.

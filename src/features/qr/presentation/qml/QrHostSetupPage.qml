@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Brindle
+import Brindle.Qr
+import Brindle.Ui
+import Brindle.Sites
 
 // Choose a site and one of its check-in points, prove you stand at it, and turn this device into
 // its rotating-QR terminal.

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import QtMultimedia
-import Brindle
+import Brindle.Ui
 import Brindle.Scanner
 
 // Reads one QR code and closes itself with its text (null when left with the back control).

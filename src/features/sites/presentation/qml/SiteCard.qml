@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Brindle
+import Brindle.Ui
 
 // One site in the list: its icon, name and address; the whole card opens it. The card is one
 // button for the keyboard and the screen reader: Tab or the arrows reach it, Enter or Space opens it.

@@ -2,7 +2,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Brindle
+import Brindle.Sites
+import Brindle.Ui
 
 // The user's sites; a tap opens the site's check-in screen.
 Rectangle {

@@ -1,7 +1,11 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Brindle
+import Brindle.Supervisor
+import Brindle.Ui
+import Brindle.Auth
+import Brindle.Qr
+import Brindle.Team
 
 // Who is checked in right now, by site; a supervisor may close a forgotten check-in, manage the
 // team and turn the device into a QR terminal.

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Brindle
+import Brindle.Team
+import Brindle.Ui
 
 // A crew's supervisors, chosen among the active supervisors; saved on "Guardar".
 AppDialog {

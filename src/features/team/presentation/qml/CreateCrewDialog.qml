@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Brindle
+import Brindle.Team
+import Brindle.Ui
 
 // A new crew by name. It stays open while the name is empty.
 AppDialog {

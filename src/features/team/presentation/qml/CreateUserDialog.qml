@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Brindle
+import Brindle.Team
+import Brindle.Ui
 
 // A new user: name, username and whether a supervisor. It stays open while a field is empty.
 AppDialog {

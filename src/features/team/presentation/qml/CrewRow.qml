@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Brindle
+import Brindle.Ui
 
 // One crew: its name, its supervisors' line, and "Asignar" to choose them. The row reads out the
 // crew; the arrow keys land on it and hand the focus on to "Asignar".

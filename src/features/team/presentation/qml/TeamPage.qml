@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Brindle
+import Brindle.Team
+import Brindle.Ui
 
 // The tenant's people: users (active or not, supervisors marked) and crews with their
 // supervisors; create either, switch a user, choose a crew's supervisors.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Brindle
+import Brindle.Ui
 
 // One user of the team: the initial, the name with a chip when a supervisor, "@user · Activo",
 // and the switch that turns the user on or off. The row reads out the user; the arrow keys land

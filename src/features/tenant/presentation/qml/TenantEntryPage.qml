@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Brindle
+import Brindle.Tenant
+import Brindle.Ui
 
 // First run: the organisation's access ID.
 Rectangle {

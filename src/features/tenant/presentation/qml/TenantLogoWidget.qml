@@ -1,5 +1,5 @@
 import QtQuick
-import Brindle
+import Brindle.Ui
 
 // The tenant's logo (the app logo when there is none or it fails) with a caption. The picture
 // comes fetched by the app (`logoSource`), never loaded here from the logo's URL.

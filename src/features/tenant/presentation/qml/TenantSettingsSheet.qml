@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Brindle
+import Brindle.Tenant
+import Brindle.Ui
 
 // The sign-in screen's settings: change or clear the access ID. It opens with the focus on the
 // field; Escape closes it and the focus goes back to the settings button.

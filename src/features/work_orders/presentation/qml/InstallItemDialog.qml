@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Brindle
+import Brindle.WorkOrders
+import Brindle.Ui
 
 // Installs one item of the order, with optional notes.
 AppDialog {

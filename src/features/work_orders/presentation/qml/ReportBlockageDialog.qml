@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Brindle
+import Brindle.WorkOrders
+import Brindle.Ui
 
 // Reports why the order cannot go on; the reason is required.
 AppDialog {

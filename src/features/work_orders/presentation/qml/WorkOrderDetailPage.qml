@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Brindle
+import Brindle.WorkOrders
+import Brindle.Ui
 
 // One work order: start it, install its items one by one, complete it or report a blockage.
 Rectangle {

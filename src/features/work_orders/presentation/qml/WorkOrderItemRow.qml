@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Brindle
+import Brindle.Ui
 
 // One item of an order: installed or not, its quantity and notes, and "Instalar" while the order
 // is in progress. Every row but the first has a line above it. The screen reader hears the row as

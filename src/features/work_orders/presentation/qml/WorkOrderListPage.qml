@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Brindle
+import Brindle.WorkOrders
+import Brindle.Ui
 
 // The installer's work orders, earliest due first; a card opens the order.
 Rectangle {

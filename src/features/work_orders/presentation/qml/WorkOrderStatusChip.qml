@@ -1,5 +1,5 @@
 import QtQuick
-import Brindle
+import Brindle.Ui
 
 // A pill with an order's status label in its tone's colours. Its pale fill can match the page, so
 // an outline in the label's colour gives it its shape.
