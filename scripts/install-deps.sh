@@ -19,7 +19,7 @@ PACKAGES=(
   qt6-httpserver-dev qt6-websockets-dev qt6-positioning-dev qt6-multimedia-dev qt6-svg-dev
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtqml-workerscript
-  qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel qml6-module-qtcore qml6-module-qtpositioning qml6-module-qtquick-shapes qml6-module-qtmultimedia
+  qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel qml6-module-qtcore qml6-module-qtpositioning qml6-module-qtquick-shapes qml6-module-qtmultimedia qml6-module-qtqml qml6-module-qtqml-models
   libqt6svg6 qt6-qpa-plugins libqt6positioning6-plugins
   # Qt's own texts (dialogs, menus) in Spanish
   qt6-translations-l10n
