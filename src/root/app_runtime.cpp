@@ -12,6 +12,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QGuiApplication>
 #include <QTranslator>
 #include <QQmlComponent>
 #include <QQuickWindow>
@@ -35,6 +36,14 @@ static std::future<void> loadBundledFonts()
                     qWarning("font %s could not be loaded", file);
         });
     });
+}
+
+// Every text, the toolkit's and the app's own, is in Inter unless it says otherwise: set once.
+static void useAppFont()
+{
+    QFont font = QGuiApplication::font();
+    font.setFamilies({QStringLiteral("Inter")});
+    QGuiApplication::setFont(font);
 }
 
 // Qt's own texts (the file dialog's buttons and filter, a text field's menu) in the app's
@@ -106,6 +115,7 @@ std::unique_ptr<AppRuntime> AppRuntime::start(PlatformServices services, AppSett
     // is built once they are in, so its first text is laid out in Inter.
     const QQmlComponent types(&rt->m_engine, main);
     fonts.get();
+    useAppFont();
     rt->m_engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(rt->m_app.get())}});
     rt->m_engine.load(main);
     if (rt->m_engine.rootObjects().isEmpty())
@@ -138,6 +148,7 @@ StartupFailureWindow::StartupFailureWindow(const QString &reason)
     auto fonts = loadBundledFonts();
     prepareEngine(m_engine);
     fonts.get();
+    useAppFont();
     m_engine.setInitialProperties({{QStringLiteral("reason"), reason}});
     m_engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Brindle/StartupFailureWindow.qml")));
 }
