@@ -39,11 +39,23 @@ function(brindle_qml_module target)
   foreach(file ${M_SINGLETONS})
     set_source_files_properties("${file}" PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
   endforeach()
+  # The tools look for the other modules where the build puts them, and compile a file ahead of
+  # time only once the types of every module it imports are written.
   qt_add_qml_module(${target}
     URI ${M_URI}
     VERSION 1.0
     RESOURCE_PREFIX /qt/qml
+    IMPORT_PATH "${QT_QML_OUTPUT_DIRECTORY}"
     DEPENDENCIES QtQuick ${M_DEPENDENCIES}
     QML_FILES ${M_QML_FILES}
     ${M_UNPARSED_ARGUMENTS})
+  set_property(GLOBAL PROPERTY "BRINDLE_QML_MODULE_${M_URI}" ${target})
+  foreach(uri ${M_DEPENDENCIES})
+    get_property(used GLOBAL PROPERTY "BRINDLE_QML_MODULE_${uri}")
+    if(used AND TARGET ${target}_qmlcache)
+      add_dependencies(${target}_qmlcache ${used}_qmltyperegistration)
+    elseif(used)
+      add_dependencies(${target} ${used}_qmltyperegistration)
+    endif()
+  endforeach()
 endfunction()
