@@ -104,14 +104,32 @@ QString serviceHostOf(const QUrl &baseUrl)
 }
 
 AboutController::AboutController(Info info, QObject *parent)
-    : QObject(parent), m_info(std::move(info)), m_components(new RowListModel({"componentId", "name", "licence"}, this))
+    : QObject(parent), m_info(std::move(info)), m_components(new ComponentListModel(this))
 {
-    QList<QVariantMap> rows;
-    for (const ShippedComponent &c : shippedComponents())
-        rows << QVariantMap{{QStringLiteral("componentId"), c.id},
-                            {QStringLiteral("name"), c.name},
-                            {QStringLiteral("licence"), c.licence}};
-    m_components->setRows(std::move(rows));
+    const std::vector<ShippedComponent> &shipped = shippedComponents();
+    m_components->setComponents(QList<ShippedComponent>(shipped.begin(), shipped.end()));
+}
+
+QVariant ComponentListModel::data(const QModelIndex &index, int role) const
+{
+    const ShippedComponent *component = rowAt(index);
+    if (!component)
+        return {};
+    switch (role) {
+    case ComponentIdRole:
+        return component->id;
+    case NameRole:
+        return component->name;
+    case LicenceRole:
+        return component->licence;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> ComponentListModel::roleNames() const
+{
+    return {{ComponentIdRole, "componentId"}, {NameRole, "name"}, {LicenceRole, "licence"}};
 }
 
 void AboutController::showLicence(const QString &componentId)

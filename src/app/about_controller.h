@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/util/row_list_model.h"
+#include "core/util/keyed_list_model.h"
 
 #include <QObject>
 #include <QStringList>
@@ -17,6 +17,8 @@ struct ShippedComponent {
     QString name;
     QString licence;
     QString file;
+
+    bool operator==(const ShippedComponent &) const = default;
 };
 // What ships inside the package beside the app's own code, in the order the page lists it.
 const std::vector<ShippedComponent> &shippedComponents();
@@ -41,6 +43,28 @@ QString reflowedNotice(const QString &text);
 // The back end's host as the page shows it: the host, and the port when the address names one.
 QString serviceHostOf(const QUrl &baseUrl);
 
+// The page's list of what ships inside, keyed by the component's id.
+class ComponentListModel : public KeyedListModel<ShippedComponent> {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("owned by the about page")
+public:
+    enum Role {
+        ComponentIdRole = Qt::UserRole + 1,
+        NameRole,
+        LicenceRole,
+    };
+    using KeyedListModel::KeyedListModel;
+
+    void setComponents(QList<ShippedComponent> components) { replaceRows(std::move(components)); }
+
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+protected:
+    QString keyOf(const ShippedComponent &component) const override { return component.id; }
+};
+
 // The "Acerca de" page: the app's version and build, the service host, and the licences of what
 // ships inside, each read from its file when opened.
 class AboutController : public QObject {
@@ -50,8 +74,7 @@ class AboutController : public QObject {
     Q_PROPERTY(QString version READ version CONSTANT)
     Q_PROPERTY(QString buildNumber READ buildNumber CONSTANT)
     Q_PROPERTY(QString serviceHost READ serviceHost CONSTANT)
-    // componentId, name, licence
-    Q_PROPERTY(brindle::RowListModel *components READ components CONSTANT)
+    Q_PROPERTY(brindle::ComponentListModel *components READ components CONSTANT)
     // The licence last opened: its component's name, and its text or why it cannot be shown.
     Q_PROPERTY(QString licenceName READ licenceName NOTIFY licenceChanged)
     Q_PROPERTY(QString licenceText READ licenceText NOTIFY licenceChanged)
@@ -68,7 +91,7 @@ public:
     QString version() const { return m_info.version; }
     QString buildNumber() const { return m_info.buildNumber; }
     QString serviceHost() const { return m_info.serviceHost; }
-    RowListModel *components() const { return m_components; }
+    ComponentListModel *components() const { return m_components; }
     QString licenceName() const { return m_licenceName; }
     QString licenceText() const { return m_licence.text; }
     QString licenceProblem() const { return m_licence.problem; }
@@ -81,7 +104,7 @@ signals:
 
 private:
     Info m_info;
-    RowListModel *m_components;
+    ComponentListModel *m_components;
     QString m_licenceName;
     LicenceText m_licence;
 };

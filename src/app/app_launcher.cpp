@@ -2,16 +2,6 @@
 
 namespace brindle {
 
-QVariantMap AppDescriptor::toMap() const
-{
-    return {{QStringLiteral("appId"), id},
-            {QStringLiteral("title"), title},
-            {QStringLiteral("subtitle"), subtitle},
-            {QStringLiteral("icon"), icon},
-            {QStringLiteral("accent"), accent},
-            {QStringLiteral("comingSoon"), comingSoon}};
-}
-
 const std::vector<AppDescriptor> &appList()
 {
     static const std::vector<AppDescriptor> apps = {
@@ -30,6 +20,35 @@ std::vector<AppDescriptor> visibleApps(const Session &session)
         if (session.canAccessApp(app.id))
             out.push_back(app);
     return out;
+}
+
+QVariant AppListModel::data(const QModelIndex &index, int role) const
+{
+    const AppDescriptor *app = rowAt(index);
+    if (!app)
+        return {};
+    switch (role) {
+    case AppIdRole:
+        return app->id;
+    case TitleRole:
+        return app->title;
+    case SubtitleRole:
+        return app->subtitle;
+    case IconRole:
+        return app->icon;
+    case AccentRole:
+        return app->accent;
+    case ComingSoonRole:
+        return app->comingSoon;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> AppListModel::roleNames() const
+{
+    return {{AppIdRole, "appId"}, {TitleRole, "title"},   {SubtitleRole, "subtitle"},
+            {IconRole, "icon"},   {AccentRole, "accent"}, {ComingSoonRole, "comingSoon"}};
 }
 
 } // namespace brindle

@@ -17,7 +17,8 @@ namespace brindle {
 namespace {
 
 // A screen's controller belongs to its page once QML has it.
-QObject *ownedByThePage(QObject *controller)
+template<typename Controller>
+Controller *ownedByThePage(Controller *controller)
 {
     QQmlEngine::setObjectOwnership(controller, QQmlEngine::JavaScriptOwnership);
     return controller;
@@ -27,14 +28,12 @@ QObject *ownedByThePage(QObject *controller)
 
 AuthenticatedApp::AuthenticatedApp(Services services, Session session, QObject *parent)
     : QObject(parent), m_services(std::move(services)), m_session(std::move(session)),
-      m_apps(new RowListModel({"appId", "title", "subtitle", "icon", "accent", "comingSoon"}, this))
+      m_apps(new AppListModel(this))
 {
     // The session's apps do not change while it lasts; the work-order card unlocks once the
     // orders are known to be served.
-    QList<QVariantMap> apps;
-    for (const auto &app : visibleApps(m_session))
-        apps << app.toMap();
-    m_apps->setRows(std::move(apps));
+    const std::vector<AppDescriptor> apps = visibleApps(m_session);
+    m_apps->setApps(QList<AppDescriptor>(apps.begin(), apps.end()));
 }
 
 void AuthenticatedApp::initialise()
@@ -88,7 +87,7 @@ void AuthenticatedApp::initialise()
         m_services.update->setFlushBeforeUpdate([engine = m_syncEngine] { return engine->flush(); });
 }
 
-QObject *AuthenticatedApp::openAttendanceHome()
+AttendanceHomeController *AuthenticatedApp::openAttendanceHome()
 {
     QPointer<AuthenticatedApp> self(this);
     TimesheetSources timesheet;
@@ -110,11 +109,10 @@ QObject *AuthenticatedApp::openAttendanceHome()
                                                 std::move(timesheet)));
 }
 
-QObject *AuthenticatedApp::openAttendanceHomeOn(const QString &recordId, const QString &day)
+AttendanceHomeController *AuthenticatedApp::openAttendanceHomeOn(const QString &recordId, const QString &day)
 {
-    QObject *home = openAttendanceHome();
-    if (auto *controller = qobject_cast<AttendanceHomeController *>(home))
-        controller->openOn(QDate::fromString(day, Qt::ISODate), recordId);
+    AttendanceHomeController *home = openAttendanceHome();
+    home->openOn(QDate::fromString(day, Qt::ISODate), recordId);
     return home;
 }
 
@@ -144,7 +142,7 @@ void AuthenticatedApp::tellDeliveries()
             });
 }
 
-QObject *AuthenticatedApp::openSupervisorDashboard()
+SupervisorDashboardController *AuthenticatedApp::openSupervisorDashboard()
 {
     QPointer<AuthenticatedApp> self(this);
     SupervisorStack::Access access;
@@ -170,7 +168,7 @@ QObject *AuthenticatedApp::openTeam()
     return m_session.canManageTeam() ? ownedByThePage(m_team.open()) : nullptr;
 }
 
-QObject *AuthenticatedApp::openWorkOrders()
+WorkOrderListController *AuthenticatedApp::openWorkOrders()
 {
     return ownedByThePage(m_workOrders.open(m_syncEngine.get()));
 }
@@ -222,8 +220,8 @@ QCoro::Task<> AuthenticatedApp::prepareSignOut(SignOutReason reason, std::chrono
 
 void AuthenticatedApp::askWhetherWorkOrdersServed()
 {
-    const bool listed = std::any_of(m_apps->rows().begin(), m_apps->rows().end(), [](const QVariantMap &app) {
-        return app.value(QStringLiteral("appId")).toString() == QLatin1String("work_orders");
+    const bool listed = std::any_of(m_apps->rows().begin(), m_apps->rows().end(), [](const AppDescriptor &app) {
+        return app.id == QLatin1String("work_orders");
     });
     if (!listed || m_workOrdersKnown || m_askingWorkOrders)
         return;
@@ -248,11 +246,11 @@ QCoro::Task<> AuthenticatedApp::unlockWorkOrdersIfServed()
     self->m_workOrdersKnown = true;
     if (!served.valueOrThrow())
         co_return;
-    QList<QVariantMap> apps = self->m_apps->rows();
-    for (QVariantMap &app : apps)
-        if (app.value(QStringLiteral("appId")).toString() == QLatin1String("work_orders"))
-            app.insert(QStringLiteral("comingSoon"), false);
-    self->m_apps->setRows(std::move(apps));
+    QList<AppDescriptor> apps = self->m_apps->rows();
+    for (AppDescriptor &app : apps)
+        if (app.id == QLatin1String("work_orders"))
+            app.comingSoon = false;
+    self->m_apps->setApps(std::move(apps));
 }
 
 void AuthenticatedApp::sync()
@@ -263,8 +261,8 @@ void AuthenticatedApp::sync()
 void AuthenticatedApp::openApp(const QString &id)
 {
     // The attendance screens are pushed from here once they exist; a locked card never opens.
-    for (const QVariantMap &app : m_apps->rows())
-        if (app.value(QStringLiteral("appId")).toString() == id && !app.value(QStringLiteral("comingSoon")).toBool())
+    for (const AppDescriptor &app : m_apps->rows())
+        if (app.id == id && !app.comingSoon)
             Q_EMIT appOpened(id);
 }
 

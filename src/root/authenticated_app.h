@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/app_launcher.h"
 #include "app/delivery_notices.h"
 #include "core/session/session_context.h"
 #include "core/sync/sync_engine.h"
 #include "core/update/update_cubit.h"
-#include "core/util/row_list_model.h"
 #include "features/attendance/attendance_stack.h"
 #include "features/auth/domain/session.h"
 #include "features/auth/presentation/auth_facade.h"
@@ -30,7 +30,7 @@ class AuthenticatedApp : public QObject {
     QML_UNCREATABLE("built by the App root")
     Q_PROPERTY(QString displayName READ displayName CONSTANT)
     // The launcher's cards: id, title, subtitle, icon, accentColor, comingSoon.
-    Q_PROPERTY(brindle::RowListModel *apps READ apps CONSTANT)
+    Q_PROPERTY(brindle::AppListModel *apps READ apps CONSTANT)
     Q_PROPERTY(brindle::SiteListFacade *sites READ sites CONSTANT)
     // The attendance entry opens the supervisor dashboard instead of the worker's home.
     Q_PROPERTY(bool supervisesAttendance READ supervisesAttendance CONSTANT)
@@ -64,7 +64,7 @@ public:
 
     const Session &session() const { return m_session; }
     QString displayName() const { return m_session.displayName; }
-    RowListModel *apps() const { return m_apps; }
+    AppListModel *apps() const { return m_apps; }
 
     const std::shared_ptr<SyncEngine> &syncEngine() const { return m_syncEngine; }
     const SitesStack &sitesStack() const { return m_sitesStack; }
@@ -78,13 +78,13 @@ public:
     Q_INVOKABLE void sync();
 
     // A new attendance home screen's controller (owned by the screen).
-    Q_INVOKABLE QObject *openAttendanceHome();
+    Q_INVOKABLE brindle::AttendanceHomeController *openAttendanceHome();
     // The same, opened on one day ("yyyy-MM-dd") with one of its records marked.
-    Q_INVOKABLE QObject *openAttendanceHomeOn(const QString &recordId, const QString &day);
+    Q_INVOKABLE brindle::AttendanceHomeController *openAttendanceHomeOn(const QString &recordId, const QString &day);
     // A new supervisor dashboard screen's controller (owned by the screen).
-    Q_INVOKABLE QObject *openSupervisorDashboard();
+    Q_INVOKABLE brindle::SupervisorDashboardController *openSupervisorDashboard();
     // The work-order list screen's controller (owned by the screen); the orders load again.
-    Q_INVOKABLE QObject *openWorkOrders();
+    Q_INVOKABLE brindle::WorkOrderListController *openWorkOrders();
 
     // Before a sign-out: one bounded flush while online (none with a refused token), then a bar
     // saying why the session ended if it expired, and how many of this person's records stay on
@@ -118,7 +118,7 @@ private:
     WorkOrdersStack m_workOrders;
     std::shared_ptr<SyncEngine> m_syncEngine;
     std::unique_ptr<SiteListFacade> m_sites;
-    RowListModel *m_apps;
+    AppListModel *m_apps;
     bool m_askingWorkOrders = false;
     bool m_workOrdersKnown = false; // served or not, as the back end answered
 };

@@ -111,4 +111,12 @@ QString kindOf(const std::variant<Ts...> &v)
     return std::visit([](const auto &alt) { return QString::fromLatin1(std::decay_t<decltype(alt)>::kind); }, v);
 }
 
+// The alternative a variant state holds as a facade's enum, whose values follow the order of the
+// state's alternatives.
+template<typename Enum, typename... Ts>
+Enum kindAs(const std::variant<Ts...> &v)
+{
+    return Enum(v.index());
+}
+
 } // namespace brindle

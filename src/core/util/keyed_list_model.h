@@ -7,23 +7,50 @@
 
 namespace brindle {
 
+// What QML reads of every keyed list: how many rows it shows.
+class KeyedListModelBase : public QAbstractListModel {
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+public:
+    using QAbstractListModel::QAbstractListModel;
+    int count() const { return rowCount(); }
+
+signals:
+    void countChanged();
+};
+
 // A list model over rows that each carry a unique key. A new set of rows is matched to the shown
 // ones by key: the model says which rows were removed, inserted, moved or changed and never
 // starts over, so a view keeps its scroll position, its other delegates and where a screen reader
 // was. A set that repeats a key cannot be matched row for row and resets the model.
 template<typename Row>
-class KeyedListModel : public QAbstractListModel {
+class KeyedListModel : public KeyedListModelBase {
 public:
-    using QAbstractListModel::QAbstractListModel;
+    using KeyedListModelBase::KeyedListModelBase;
 
     int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+    const QList<Row> &rows() const { return m_rows; }
 
 protected:
     virtual QString keyOf(const Row &row) const = 0;
     const QList<Row> &shownRows() const { return m_rows; }
+    // The row an index of this model points at; none for any other index.
+    const Row *rowAt(const QModelIndex &index) const
+    {
+        return index.isValid() && index.model() == this && index.row() < m_rows.size() ? &m_rows.at(index.row()) : nullptr;
+    }
 
-    // Returns whether the number of rows changed.
+    // Returns whether the number of rows changed (countChanged says so too).
     bool replaceRows(QList<Row> rows)
+    {
+        const bool resized = applyRows(std::move(rows));
+        if (resized)
+            Q_EMIT countChanged();
+        return resized;
+    }
+
+private:
+    bool applyRows(QList<Row> rows)
     {
         const qsizetype before = m_rows.size();
         QSet<QString> incoming;
@@ -78,7 +105,6 @@ protected:
         return m_rows.size() != before;
     }
 
-private:
     QList<Row> m_rows;
 };
 

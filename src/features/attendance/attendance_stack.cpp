@@ -46,7 +46,7 @@ QObject *AttendanceStack::openCheckIn(const Site &site, SitePointPicker *points)
     return new CheckInController(std::move(deps), site, context.owner.userId, context.owner.tenantId);
 }
 
-QObject *AttendanceStack::openHome(SitePointPicker *sites, std::weak_ptr<SyncEngine> engine, QString displayName,
+AttendanceHomeController *AttendanceStack::openHome(SitePointPicker *sites, std::weak_ptr<SyncEngine> engine, QString displayName,
                                    bool canManageTeam, std::function<QObject *()> openTeam, TimesheetSources timesheet) const
 {
     AttendanceHomeController::Deps deps;

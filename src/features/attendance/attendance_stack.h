@@ -7,6 +7,7 @@
 #include "features/attendance/data/attendance_repository_impl.h"
 #include "features/attendance/domain/attendance_use_cases.h"
 #include "features/attendance/presentation/attendance_bloc.h"
+#include "features/attendance/presentation/attendance_home_controller.h"
 #include "features/attendance/presentation/attendance_history_bloc.h"
 #include "features/attendance/presentation/timesheet_export.h"
 #include "features/sites/picker/site_point_picker.h"
@@ -29,8 +30,9 @@ struct AttendanceStack {
     // The worker's home: `sites` (taken over) names the rows' sites; `engine` sends the queue on
     // "Sincronizar" and reports what it delivered; `openTeam` opens the team screen; `timesheet`
     // gives an exported timesheet what the feature does not hold.
-    QObject *openHome(SitePointPicker *sites, std::weak_ptr<SyncEngine> engine, QString displayName,
-                      bool canManageTeam, std::function<QObject *()> openTeam, TimesheetSources timesheet = {}) const;
+    AttendanceHomeController *openHome(SitePointPicker *sites, std::weak_ptr<SyncEngine> engine, QString displayName,
+                                       bool canManageTeam, std::function<QObject *()> openTeam,
+                                       TimesheetSources timesheet = {}) const;
     // A record refused for good is told through `told`, with the name of its site as `siteName`
     // gives it (empty: unknown).
     void tellRefusals(std::function<QString(const QString &siteId)> siteName,

@@ -19,7 +19,7 @@ SupervisorStack makeSupervisorStack(const SessionContext &c)
     return s;
 }
 
-QObject *SupervisorStack::openDashboard(Access access) const
+SupervisorDashboardController *SupervisorStack::openDashboard(Access access) const
 {
     SupervisorDashboardController::Deps deps;
     deps.dashboard = dashboard;

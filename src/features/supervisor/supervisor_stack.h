@@ -2,6 +2,7 @@
 
 #include "core/session/session_context.h"
 #include "features/supervisor/presentation/supervisor_dashboard_bloc.h"
+#include "features/supervisor/presentation/supervisor_dashboard_controller.h"
 
 namespace brindle {
 
@@ -21,7 +22,7 @@ struct SupervisorStack {
         std::function<QObject *()> openQrHostSetup;
         std::function<QObject *()> openTeam;
     };
-    QObject *openDashboard(Access access) const;
+    SupervisorDashboardController *openDashboard(Access access) const;
     QCoro::Task<> close() const;
 };
 

@@ -36,7 +36,7 @@ void WorkOrdersStack::sendWhenQueued(const std::shared_ptr<SyncEngine> &engine) 
     repository->setOnQueued(sendWhenOnline(engine, context.connectivity, context.errors));
 }
 
-QObject *WorkOrdersStack::open(SyncEngine *deliveries) const
+WorkOrderListController *WorkOrdersStack::open(SyncEngine *deliveries) const
 {
     return new WorkOrderListController(orders, context.notify, deliveries);
 }

@@ -5,6 +5,7 @@
 #include "features/work_orders/data/work_order_remote_datasource.h"
 #include "features/work_orders/data/work_order_repository_impl.h"
 #include "features/work_orders/presentation/work_orders_bloc.h"
+#include "features/work_orders/presentation/work_orders_controller.h"
 
 namespace brindle {
 
@@ -22,7 +23,7 @@ struct WorkOrdersStack {
     // Queued changes go at once while online.
     void sendWhenQueued(const std::shared_ptr<SyncEngine> &engine) const;
     // The order list screen.
-    QObject *open(SyncEngine *deliveries) const;
+    WorkOrderListController *open(SyncEngine *deliveries) const;
     // Whether the installer's screens open: this user's orders are on the device, or the
     // tenant's back end serves them. A failure to ask is thrown.
     QCoro::Task<bool> served() const;

@@ -33,7 +33,7 @@ struct Home : test::AppUi {
         back();
         QVERIFY(QTest::qWaitFor([&] {
             return !item("rootStack")->property("busy").toBool() && changes.count() >= 2
-                && controller->kind() == QLatin1String("loaded");
+                && controller->kind() == AttendanceHomeController::Loaded;
         }));
     }
     QQuickItem *badge() const
@@ -71,7 +71,7 @@ struct Home : test::AppUi {
     {
         QSignalSpy changes(home(), &AttendanceHomeController::changed);
         home()->reload();
-        return QTest::qWaitFor([&] { return changes.count() >= 2 && home()->kind() == QLatin1String("loaded"); });
+        return QTest::qWaitFor([&] { return changes.count() >= 2 && home()->kind() == AttendanceHomeController::Loaded; });
     }
     // At "Planta Vallejo" from the launcher's attendance home, without a network.
     void checkInAndOutOffline()

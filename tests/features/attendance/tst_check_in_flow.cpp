@@ -84,7 +84,7 @@ private slots:
         auto c = f.open("site-planta-vallejo", "Planta Vallejo");
         QTRY_COMPARE(c->bannerKind(), QStringLiteral("inside"));
         QCOMPARE(c->bannerText(), QStringLiteral("Estás dentro de: Perímetro planta"));
-        QTRY_COMPARE(c->panel(), QStringLiteral("panel"));
+        QTRY_COMPARE(c->panel(), CheckInController::CheckInPanel);
         QTRY_COMPARE(c->picker()->pointNames(), (QStringList{"Acceso principal", "Almacén"}));
         QVERIFY(!c->hasRecord());
         c->picker()->selectPoint(1);
@@ -102,7 +102,7 @@ private slots:
         QTRY_COMPARE(f.bars.size(), 2);
         QCOMPARE(f.bars.last(), (Bar{"Check-out registrado", false}));
         QVERIFY(!c->hasRecord());
-        QCOMPARE(c->panel(), QStringLiteral("panel"));
+        QCOMPARE(c->panel(), CheckInController::CheckInPanel);
         QCOMPARE(waitForTask(f.db->outboxTable().select()).size(), size_t(1)); // one check-out queued
         // and the store itself refuses a second check-out of the closed record
         const auto again = waitForTask(f.repository->checkOut(f.server.store().allRecords().isEmpty()
@@ -155,9 +155,9 @@ private slots:
         auto c = f.open("site-planta-vallejo", "Planta Vallejo");
         QTRY_COMPARE(c->bannerKind(), QStringLiteral("outside"));
         QCOMPARE(c->bannerText(), QStringLiteral("Estás fuera de la cobertura de los puntos de registro de esta área de trabajo"));
-        QTRY_COMPARE(c->panel(), QStringLiteral("panel"));
+        QTRY_COMPARE(c->panel(), CheckInController::CheckInPanel);
         c->checkIn();
-        QTRY_COMPARE(c->panel(), QStringLiteral("error"));
+        QTRY_COMPARE(c->panel(), CheckInController::ErrorPanel);
         QCOMPARE(c->errorText(), AttendanceRemoteDatasourceImpl::outsideGeofenceMessage());
         QCOMPARE(f.bars.last(), (Bar{AttendanceRemoteDatasourceImpl::outsideGeofenceMessage(), true}));
     }
@@ -168,7 +168,7 @@ private slots:
         f.geo->enabled = false;
         auto c = f.open("site-oficina-reforma", "Oficina Reforma");
         QTRY_COMPARE(c->bannerKind(), QStringLiteral("none")); // no banner, no message
-        QTRY_COMPARE(c->panel(), QStringLiteral("panel"));
+        QTRY_COMPARE(c->panel(), CheckInController::CheckInPanel);
         QVERIFY(f.bars.isEmpty());
         c->checkIn();
         QTRY_COMPARE(f.bars.size(), 1);
@@ -224,13 +224,13 @@ private slots:
         atA.userId = QStringLiteral("101");
         QVERIFY(waitForTask(f.repository->checkIn(atA)).isValue());
         auto b = f.open("site-planta-vallejo", "Planta Vallejo");
-        QTRY_COMPARE(b->panel(), QStringLiteral("panel"));
+        QTRY_COMPARE(b->panel(), CheckInController::CheckInPanel);
         QSignalSpy handled(f.attendance.get(), &BlocBase::eventHandled);
         f.attendance->add(AttendanceActiveRecordRequested{"site-oficina-reforma", "101"}); // A's late answer
         QTRY_COMPARE(handled.count(), 1);
         QVERIFY(std::get<AttendanceLoaded>(f.attendance->state()).activeRecord);
         QVERIFY(!b->hasRecord());
-        QCOMPARE(b->panel(), QStringLiteral("panel"));
+        QCOMPARE(b->panel(), CheckInController::CheckInPanel);
     }
 };
 

@@ -98,7 +98,7 @@ private slots:
         const auto label = [&home] { return home.rows()->days().value("2026-12-15").toMap().value("label").toString(); };
         // The range of the last question, once it has its answer.
         const auto lastAsked = [&]() -> HistoryRange {
-            if (!QTest::qWaitFor([&] { return home.kind() == QLatin1String("loaded"); }) || repository->asked.isEmpty())
+            if (!QTest::qWaitFor([&] { return home.kind() == AttendanceHomeController::Loaded; }) || repository->asked.isEmpty())
                 return {};
             return {repository->asked.last().first.date(), repository->asked.last().second.date()};
         };

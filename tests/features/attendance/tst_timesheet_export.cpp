@@ -81,7 +81,7 @@ Run exportWith(const AttendanceHistory &history, const QString &folder, const QS
     auto home = std::make_unique<AttendanceHomeController>(std::move(deps));
     home->start();
     if (!home->pickRange(QStringLiteral("2027-01-01"), QStringLiteral("2027-01-07"))
-        || !QTest::qWaitFor([&] { return home->kind() == QLatin1String("loaded"); }))
+        || !QTest::qWaitFor([&] { return home->kind() == AttendanceHomeController::Loaded; }))
         return run;
     run.days = home->rows()->days();
     home->exportTo(QUrl::fromLocalFile(folder), name, format);

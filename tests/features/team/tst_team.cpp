@@ -4,6 +4,7 @@
 #include "features/team/presentation/team_bloc.h"
 #include "features/team/presentation/team_controller.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QJsonDocument>
 #include <QtTest>
@@ -123,15 +124,19 @@ private slots:
     {
         Fixture f;
         TeamController team(f.bloc, {});
+        // the three lists stay consistent models while they fill and change
+        QAbstractItemModelTester usersTester(team.users(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QAbstractItemModelTester crewsTester(team.crews(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QAbstractItemModelTester candidatesTester(team.candidates(), QAbstractItemModelTester::FailureReportingMode::Fatal);
         f.apply(TeamLoadRequested{});
-        const QList<QVariantMap> users = team.users()->rows();
-        QCOMPARE(users[2].value("subtitle").toString(), QStringLiteral("@ozamarro · Inactivo"));
-        QCOMPARE(users[1].value("isSupervisor").toBool(), true);
-        QCOMPARE(team.crews()->rows()[0].value("supervisorsLine").toString(), QStringLiteral("Supervisores: Nuria Valcárcel"));
-        QCOMPARE(team.crews()->rows()[1].value("supervisorsLine").toString(), QStringLiteral("Supervisores: Sin supervisores"));
+        const QList<TeamUserRow> users = team.users()->rows();
+        QCOMPARE(users[2].subtitle, QStringLiteral("@ozamarro · Inactivo"));
+        QCOMPARE(users[1].isSupervisor, true);
+        QCOMPARE(team.crews()->rows()[0].supervisorsLine, QStringLiteral("Supervisores: Nuria Valcárcel"));
+        QCOMPARE(team.crews()->rows()[1].supervisorsLine, QStringLiteral("Supervisores: Sin supervisores"));
         QStringList candidates;
-        for (const QVariantMap &c : team.candidates()->rows())
-            candidates << c.value("displayName").toString();
+        for (const CandidateRow &c : team.candidates()->rows())
+            candidates << c.displayName;
         QCOMPARE(candidates, (QStringList{"Nuria Valcárcel", "Lidia Quesnel"}));
 
         QVERIFY(!team.createUser(QStringLiteral("  "), QStringLiteral("x"), false));
@@ -139,20 +144,20 @@ private slots:
         QSignalSpy done(f.bloc.get(), &BlocBase::eventHandled);
         QVERIFY(team.createUser(QStringLiteral(" ana  "), QStringLiteral(" ana "), false));
         QVERIFY(done.wait(5000));
-        const QVariantMap created = team.users()->rows().last();
-        QCOMPARE(created.value("displayName").toString(), QStringLiteral("ana"));
-        QCOMPARE(created.value("initial").toString(), QStringLiteral("A"));
+        const TeamUserRow created = team.users()->rows().last();
+        QCOMPARE(created.displayName, QStringLiteral("ana"));
+        QCOMPARE(created.initial, QStringLiteral("A"));
 
         // A supervisor made inactive is no longer offered for a crew.
         const auto candidateNames = [&team] {
             QStringList names;
-            for (const QVariantMap &c : team.candidates()->rows())
-                names << c.value("displayName").toString();
+            for (const CandidateRow &c : team.candidates()->rows())
+                names << c.displayName;
             return names;
         };
         QVERIFY(team.createUser(QStringLiteral("Inés Robles"), QStringLiteral("irobles"), true));
         QTRY_VERIFY(candidateNames().contains(QStringLiteral("Inés Robles")));
-        team.setActive(team.users()->rows().last().value("userId").toString(), false);
+        team.setActive(team.users()->rows().last().userId, false);
         QTRY_VERIFY(!candidateNames().contains(QStringLiteral("Inés Robles")));
         QCOMPARE(candidateNames(), (QStringList{"Nuria Valcárcel", "Lidia Quesnel"}));
     }

@@ -43,9 +43,9 @@ AttendanceHomeController::AttendanceHomeController(Deps deps, QObject *parent)
     onHistoryState(); // a worker's week loaded at sign-in shows at once
 }
 
-QString AttendanceHomeController::kind() const
+AttendanceHomeController::Kind AttendanceHomeController::kind() const
 {
-    return kindOf(m_deps.history->state());
+    return kindAs<Kind>(m_deps.history->state());
 }
 
 QString AttendanceHomeController::errorMessage() const

@@ -32,7 +32,7 @@ class AttendanceHomeController : public ScreenController {
     Q_PROPERTY(QString displayName READ displayName CONSTANT)
     Q_PROPERTY(bool canManageTeam READ canManageTeam CONSTANT)
     Q_PROPERTY(brindle::HistoryListModel *rows READ rows CONSTANT)
-    Q_PROPERTY(QString kind READ kind NOTIFY changed) // "initial", "loading", "loaded", "error"
+    Q_PROPERTY(Kind kind READ kind NOTIFY changed)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
     Q_PROPERTY(QString rangeLabel READ rangeLabel NOTIFY changed)
     Q_PROPERTY(bool isDefaultRange READ isDefaultRange NOTIFY changed)
@@ -53,6 +53,9 @@ class AttendanceHomeController : public ScreenController {
     // Where the export dialog opens: the documents folder when there is one, else home.
     Q_PROPERTY(QUrl exportFolder READ exportFolder CONSTANT)
 public:
+    // In the order of the history state's alternatives.
+    enum Kind { Initial, Loading, Loaded, Error };
+    Q_ENUM(Kind)
     struct Deps {
         std::shared_ptr<AttendanceHistoryBloc> history;
         // The session's sites, for the names on the rows; the controller takes it over. May be null.
@@ -80,7 +83,7 @@ public:
     QString displayName() const { return m_deps.displayName; }
     bool canManageTeam() const { return m_deps.canManageTeam; }
     HistoryListModel *rows() { return &m_rows; }
-    QString kind() const;
+    Kind kind() const;
     QString errorMessage() const;
     QString rangeLabel() const { return brindle::rangeLabel(m_range, m_isDefault); }
     bool isDefaultRange() const { return m_isDefault; }
@@ -109,6 +112,7 @@ public:
     // also after an error, which shows in red.
     Q_INVOKABLE void syncNow();
     // Null without the right to manage the team.
+    // The team feature's screen, which this one does not see: a plain object.
     Q_INVOKABLE QObject *openTeam() { return m_deps.canManageTeam && m_deps.openTeam ? m_deps.openTeam() : nullptr; }
     // The file name a timesheet of the range on show is offered under; `format` "pdf" or "csv".
     Q_INVOKABLE QString exportFileName(const QString &format) const;

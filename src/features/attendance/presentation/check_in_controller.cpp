@@ -67,13 +67,13 @@ std::optional<AttendanceRecord> CheckInController::openRecord() const
     return std::nullopt;
 }
 
-QString CheckInController::panel() const
+CheckInController::Panel CheckInController::panel() const
 {
     if (std::holds_alternative<AttendanceInitial>(m_state) || std::holds_alternative<AttendanceLoading>(m_state))
-        return QStringLiteral("spinner");
+        return Spinner;
     if (std::holds_alternative<AttendanceError>(m_state))
-        return QStringLiteral("error");
-    return QStringLiteral("panel");
+        return ErrorPanel;
+    return CheckInPanel;
 }
 
 QString CheckInController::errorText() const
@@ -128,7 +128,7 @@ QCoro::Task<> CheckInController::loadGeofence()
 
 void CheckInController::checkIn()
 {
-    if (m_busy || !isShown() || panel() != QLatin1String("panel") || hasRecord())
+    if (m_busy || !isShown() || panel() != CheckInPanel || hasRecord())
         return;
     m_busy = true;
     Q_EMIT changed();

@@ -30,7 +30,7 @@ class CheckInController : public ScreenController {
     QML_ELEMENT
     QML_UNCREATABLE("opened from the site list")
     Q_PROPERTY(QString siteName READ siteName CONSTANT)
-    Q_PROPERTY(QString panel READ panel NOTIFY changed)             // "spinner", "error" or "panel"
+    Q_PROPERTY(Panel panel READ panel NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(bool hasRecord READ hasRecord NOTIFY changed)
     Q_PROPERTY(QString sinceText READ since NOTIFY changed)
@@ -41,6 +41,9 @@ class CheckInController : public ScreenController {
     Q_PROPERTY(SitePlan *plan READ plan CONSTANT)
     Q_PROPERTY(bool busy READ isBusy NOTIFY changed)
 public:
+    // What the screen shows: a spinner, the error, or the check-in panel.
+    enum Panel { Spinner, ErrorPanel, CheckInPanel };
+    Q_ENUM(Panel)
     struct Deps {
         std::shared_ptr<AttendanceBloc> attendance;
         // The site's points; the controller takes it over.
@@ -56,7 +59,7 @@ public:
     CheckInController(Deps deps, Site site, QString userId, QString tenantId, QObject *parent = nullptr);
 
     QString siteName() const { return m_site.name; }
-    QString panel() const;
+    Panel panel() const;
     QString errorText() const;
     bool hasRecord() const { return openRecord().has_value(); }
     QString since() const;

@@ -18,11 +18,14 @@ class QrHostController : public ScreenController {
     QML_ELEMENT
     QML_UNCREATABLE("opened by the QR host setup")
     Q_PROPERTY(QString pointName READ pointName CONSTANT)
-    Q_PROPERTY(QString kind READ kind NOTIFY changed) // the host state: "initial", "loading", "active", "error"
+    Q_PROPERTY(Kind kind READ kind NOTIFY changed)
     Q_PROPERTY(QString message READ message NOTIFY changed)
     Q_PROPERTY(QString link READ link NOTIFY changed)
     Q_PROPERTY(int secondsLeft READ secondsLeft NOTIFY changed)
 public:
+    // The host state, in the order of its alternatives.
+    enum Kind { Initial, Loading, Active, Error };
+    Q_ENUM(Kind)
     using Clock = std::function<QDateTime()>;
     QrHostController(std::shared_ptr<QrHostBloc> host, QString pointName, Clock clock = {}, QObject *parent = nullptr);
 
@@ -30,7 +33,7 @@ public:
     static int secondsToRenewal(const QDateTime &now);
 
     QString pointName() const { return m_pointName; }
-    QString kind() const { return kindOf(m_host->state()); }
+    Kind kind() const { return kindAs<Kind>(m_host->state()); }
     QString message() const;
     // The check-in link of the current window; empty unless active.
     QString link() const;

@@ -6,7 +6,7 @@ namespace brindle {
 
 SiteListFacade::SiteListFacade(std::shared_ptr<SiteBloc> bloc, CheckInOpener opener, QObject *parent)
     : QObject(parent), m_bloc(std::move(bloc)), m_opener(std::move(opener)),
-      m_sites(new RowListModel({"siteId", "name", "address", "hasGeofence"}, this))
+      m_sites(new SiteListModel(this))
 {
     connect(m_bloc.get(), &BlocBase::stateChanged, this, &SiteListFacade::onState);
     onState();
@@ -14,14 +14,11 @@ SiteListFacade::SiteListFacade(std::shared_ptr<SiteBloc> bloc, CheckInOpener ope
 
 void SiteListFacade::onState()
 {
-    QList<QVariantMap> rows;
+    QList<SiteRow> rows;
     if (const auto *loaded = std::get_if<SiteLoaded>(&m_bloc->state()))
         for (const Site &s : loaded->sites)
-            rows << QVariantMap{{QStringLiteral("siteId"), s.id},
-                                {QStringLiteral("name"), s.name},
-                                {QStringLiteral("address"), s.address.value_or(QString())},
-                                {QStringLiteral("hasGeofence"), s.geofence.kind != Geofence::Kind::None}};
-    m_sites->setRows(std::move(rows));
+            rows << SiteRow{s.id, s.name, s.address.value_or(QString()), s.geofence.kind != Geofence::Kind::None};
+    m_sites->setSites(std::move(rows));
     Q_EMIT changed();
 }
 
@@ -53,6 +50,35 @@ QObject *SiteListFacade::openCheckIn(const QString &siteId)
             return controller;
         }
     return nullptr;
+}
+
+QVariant SiteListModel::data(const QModelIndex &index, int role) const
+{
+    const SiteRow *row = rowAt(index);
+    if (!row)
+        return {};
+    switch (role) {
+    case SiteIdRole:
+        return row->siteId;
+    case NameRole:
+        return row->name;
+    case AddressRole:
+        return row->address;
+    case HasGeofenceRole:
+        return row->hasGeofence;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> SiteListModel::roleNames() const
+{
+    return {
+        {SiteIdRole, "siteId"},
+        {NameRole, "name"},
+        {AddressRole, "address"},
+        {HasGeofenceRole, "hasGeofence"},
+    };
 }
 
 } // namespace brindle

@@ -5,7 +5,7 @@
 namespace brindle {
 
 SupervisorDashboardController::SupervisorDashboardController(Deps deps, QObject *parent)
-    : ScreenController(parent), m_deps(std::move(deps)), m_groups(new RowListModel({"recordId", "siteName", "userName", "detail"}, this))
+    : ScreenController(parent), m_deps(std::move(deps)), m_groups(new ActiveRecordListModel(this))
 {
     if (!m_deps.clock)
         m_deps.clock = std::make_shared<WallClock>();
@@ -62,19 +62,16 @@ void SupervisorDashboardController::showRows()
 {
     const QDateTime now = m_deps.clock->now();
     // A group's rows follow one another, so each site is one section of the list.
-    QList<QVariantMap> records;
+    QList<ActiveRecordRow> records;
     std::optional<QDateTime> next;
     for (const SiteGroup &group : m_bySite)
         for (const ActiveAttendance &r : group.records) {
-            records << QVariantMap{{QStringLiteral("recordId"), r.id},
-                                   {QStringLiteral("siteName"), group.siteName},
-                                   {QStringLiteral("userName"), r.userName},
-                                   {QStringLiteral("detail"), activeDetail(r, now)}};
+            records << ActiveRecordRow{r.id, group.siteName, r.userName, activeDetail(r, now)};
             const QDateTime moves = nextMinuteSince(r.checkInAt, now);
             next = next ? std::min(*next, moves) : moves;
         }
     // rows of the same records change in place: the list keeps its place and its focus
-    m_groups->setRows(std::move(records));
+    m_groups->setRecords(std::move(records));
     if (next && isShown())
         m_deps.clock->wakeAt(*next);
 }
@@ -91,6 +88,35 @@ QString activeDetail(const ActiveAttendance &record, const QDateTime &now)
 QString activeBadge(qsizetype count)
 {
     return QStringLiteral("%1 activos").arg(count);
+}
+
+QVariant ActiveRecordListModel::data(const QModelIndex &index, int role) const
+{
+    const ActiveRecordRow *row = rowAt(index);
+    if (!row)
+        return {};
+    switch (role) {
+    case RecordIdRole:
+        return row->recordId;
+    case SiteNameRole:
+        return row->siteName;
+    case UserNameRole:
+        return row->userName;
+    case DetailRole:
+        return row->detail;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> ActiveRecordListModel::roleNames() const
+{
+    return {
+        {RecordIdRole, "recordId"},
+        {SiteNameRole, "siteName"},
+        {UserNameRole, "userName"},
+        {DetailRole, "detail"},
+    };
 }
 
 } // namespace brindle

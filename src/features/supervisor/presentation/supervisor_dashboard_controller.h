@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/util/notice.h"
-#include "core/util/row_list_model.h"
+#include "core/util/keyed_list_model.h"
 #include "core/util/screen_controller.h"
 #include "core/util/wall_clock.h"
 #include "features/supervisor/presentation/supervisor_dashboard_bloc.h"
@@ -14,6 +14,39 @@
 
 namespace brindle {
 
+// One active record as the dashboard lists it; detail: "{point} · hace {elapsed}", which moves on with the clock.
+struct ActiveRecordRow {
+    QString recordId;
+    QString siteName;
+    QString userName;
+    QString detail;
+
+    bool operator==(const ActiveRecordRow &) const = default;
+};
+
+// The active records grouped by site, one row each; siteName is the list's section.
+class ActiveRecordListModel : public KeyedListModel<ActiveRecordRow> {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("owned by the supervisor dashboard")
+public:
+    enum Role {
+        RecordIdRole = Qt::UserRole + 1,
+        SiteNameRole,
+        UserNameRole,
+        DetailRole,
+    };
+    using KeyedListModel::KeyedListModel;
+
+    void setRecords(QList<ActiveRecordRow> rows) { replaceRows(std::move(rows)); }
+
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+protected:
+    QString keyOf(const ActiveRecordRow &row) const override { return row.recordId; }
+};
+
 // The supervisor dashboard screen over the session's dashboard state machine: the groups as the
 // list shows them, the actions the session may use, and while it shows every error also in a red bar.
 class SupervisorDashboardController : public ScreenController {
@@ -24,14 +57,15 @@ class SupervisorDashboardController : public ScreenController {
     Q_PROPERTY(bool canClose READ canClose CONSTANT)
     Q_PROPERTY(bool canQrHost READ canQrHost CONSTANT)
     Q_PROPERTY(bool canManageTeam READ canManageTeam CONSTANT)
-    Q_PROPERTY(QString kind READ kind NOTIFY changed)
+    Q_PROPERTY(Kind kind READ kind NOTIFY changed)
     Q_PROPERTY(QString message READ message NOTIFY changed)
-    // The active records grouped by site, one row each: id, siteName (the list's section),
-    // userName, and detail ("{point} · hace {elapsed}", which moves on with the clock).
-    Q_PROPERTY(brindle::RowListModel *groups READ groups CONSTANT)
+    Q_PROPERTY(brindle::ActiveRecordListModel *groups READ groups CONSTANT)
     // The badge of each site name for the sections' headers: "2 activos".
     Q_PROPERTY(QVariantMap siteBadges READ siteBadges NOTIFY changed)
 public:
+    // In the order of the state's alternatives.
+    enum Kind { Initial, Loading, Loaded, Error };
+    Q_ENUM(Kind)
     struct Deps {
         std::shared_ptr<SupervisorDashboardBloc> dashboard;
         QString displayName;
@@ -52,13 +86,14 @@ public:
     bool canClose() const { return m_deps.canClose; }
     bool canQrHost() const { return m_deps.canQrHost; }
     bool canManageTeam() const { return m_deps.canManageTeam; }
-    QString kind() const { return kindOf(m_deps.dashboard->state()); }
+    Kind kind() const { return kindAs<Kind>(m_deps.dashboard->state()); }
     QString message() const;
-    RowListModel *groups() const { return m_groups; }
+    ActiveRecordListModel *groups() const { return m_groups; }
     QVariantMap siteBadges() const { return m_siteBadges; }
 
     Q_INVOKABLE void reload();
-    // Null without the permission.
+    // Null without the permission. Both screens belong to other features, whose headers this one
+    // does not see: they stay plain objects.
     Q_INVOKABLE QObject *openQrHostSetup();
     Q_INVOKABLE QObject *openTeam();
     // After the user confirmed it.
@@ -78,7 +113,7 @@ private:
 
     Deps m_deps;
     QList<SiteGroup> m_bySite;
-    RowListModel *m_groups;
+    ActiveRecordListModel *m_groups;
     QVariantMap m_siteBadges;
 };
 

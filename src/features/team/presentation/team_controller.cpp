@@ -4,9 +4,7 @@ namespace brindle {
 
 TeamController::TeamController(std::shared_ptr<TeamBloc> team, Notify notify, QObject *parent)
     : ScreenController(parent), m_team(std::move(team)), m_notify(std::move(notify)),
-      m_users(new RowListModel({"userId", "displayName", "username", "active", "isSupervisor", "initial", "subtitle"}, this)),
-      m_crews(new RowListModel({"crewId", "name", "supervisorIds", "supervisorsLine"}, this)),
-      m_candidates(new RowListModel({"userId", "displayName", "username"}, this))
+      m_users(new TeamUserListModel(this)), m_crews(new CrewListModel(this)), m_candidates(new CandidateListModel(this))
 {
     updateRows();
     connect(m_team.get(), &BlocBase::stateChanged, this, [this] {
@@ -27,32 +25,25 @@ QString TeamController::message() const
 
 void TeamController::updateRows()
 {
-    QList<QVariantMap> users, crews, candidates;
+    QList<TeamUserRow> users;
+    QList<CrewRow> crews;
+    QList<CandidateRow> candidates;
     if (const TeamLoaded *state = loaded()) {
         for (const AppUser &u : state->users) {
-            users << QVariantMap{{QStringLiteral("userId"), u.id},
-                                 {QStringLiteral("displayName"), u.displayName},
-                                 {QStringLiteral("username"), u.username},
-                                 {QStringLiteral("active"), u.active},
-                                 {QStringLiteral("isSupervisor"), u.isSupervisor},
-                                 {QStringLiteral("initial"), u.displayName.isEmpty() ? QStringLiteral("?") : u.displayName.left(1).toUpper()},
-                                 {QStringLiteral("subtitle"), QStringLiteral("@%1 · %2").arg(u.username, u.active ? QStringLiteral("Activo") : QStringLiteral("Inactivo"))}};
+            users << TeamUserRow{u.id, u.displayName, u.username, u.active, u.isSupervisor,
+                                 u.displayName.isEmpty() ? QStringLiteral("?") : u.displayName.left(1).toUpper(),
+                                 QStringLiteral("@%1 · %2").arg(u.username, u.active ? QStringLiteral("Activo") : QStringLiteral("Inactivo"))};
             if (u.isSupervisor && u.active)
-                candidates << QVariantMap{{QStringLiteral("userId"), u.id},
-                                          {QStringLiteral("displayName"), u.displayName},
-                                          {QStringLiteral("username"), u.username}};
+                candidates << CandidateRow{u.id, u.displayName, u.username};
         }
         for (const Crew &c : state->crews)
-            crews << QVariantMap{{QStringLiteral("crewId"), c.id},
-                                 {QStringLiteral("name"), c.name},
-                                 {QStringLiteral("supervisorIds"), c.supervisorIds},
-                                 {QStringLiteral("supervisorsLine"),
-                                  QStringLiteral("Supervisores: ") + (c.supervisorNames.isEmpty() ? QStringLiteral("Sin supervisores")
-                                                                                                 : c.supervisorNames.join(QStringLiteral(", ")))}};
+            crews << CrewRow{c.id, c.name, c.supervisorIds,
+                             QStringLiteral("Supervisores: ") + (c.supervisorNames.isEmpty() ? QStringLiteral("Sin supervisores")
+                                                                                            : c.supervisorNames.join(QStringLiteral(", ")))};
     }
-    m_users->setRows(std::move(users));
-    m_crews->setRows(std::move(crews));
-    m_candidates->setRows(std::move(candidates));
+    m_users->setUsers(std::move(users));
+    m_crews->setCrews(std::move(crews));
+    m_candidates->setCandidates(std::move(candidates));
 }
 
 void TeamController::reload()
@@ -97,6 +88,99 @@ void TeamController::setActive(const QString &userId, bool active)
 void TeamController::assignSupervisors(const QString &crewId, const QStringList &supervisorIds)
 {
     m_team->add(TeamSupervisorsAssigned{crewId, supervisorIds});
+}
+
+QVariant TeamUserListModel::data(const QModelIndex &index, int role) const
+{
+    const TeamUserRow *row = rowAt(index);
+    if (!row)
+        return {};
+    switch (role) {
+    case UserIdRole:
+        return row->userId;
+    case DisplayNameRole:
+        return row->displayName;
+    case UsernameRole:
+        return row->username;
+    case ActiveRole:
+        return row->active;
+    case IsSupervisorRole:
+        return row->isSupervisor;
+    case InitialRole:
+        return row->initial;
+    case SubtitleRole:
+        return row->subtitle;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> TeamUserListModel::roleNames() const
+{
+    return {
+        {UserIdRole, "userId"},
+        {DisplayNameRole, "displayName"},
+        {UsernameRole, "username"},
+        {ActiveRole, "active"},
+        {IsSupervisorRole, "isSupervisor"},
+        {InitialRole, "initial"},
+        {SubtitleRole, "subtitle"},
+    };
+}
+
+QVariant CrewListModel::data(const QModelIndex &index, int role) const
+{
+    const CrewRow *row = rowAt(index);
+    if (!row)
+        return {};
+    switch (role) {
+    case CrewIdRole:
+        return row->crewId;
+    case NameRole:
+        return row->name;
+    case SupervisorIdsRole:
+        return QVariant(row->supervisorIds);
+    case SupervisorsLineRole:
+        return row->supervisorsLine;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> CrewListModel::roleNames() const
+{
+    return {
+        {CrewIdRole, "crewId"},
+        {NameRole, "name"},
+        {SupervisorIdsRole, "supervisorIds"},
+        {SupervisorsLineRole, "supervisorsLine"},
+    };
+}
+
+QVariant CandidateListModel::data(const QModelIndex &index, int role) const
+{
+    const CandidateRow *row = rowAt(index);
+    if (!row)
+        return {};
+    switch (role) {
+    case UserIdRole:
+        return row->userId;
+    case DisplayNameRole:
+        return row->displayName;
+    case UsernameRole:
+        return row->username;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> CandidateListModel::roleNames() const
+{
+    return {
+        {UserIdRole, "userId"},
+        {DisplayNameRole, "displayName"},
+        {UsernameRole, "username"},
+    };
 }
 
 } // namespace brindle

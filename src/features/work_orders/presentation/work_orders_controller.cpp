@@ -17,7 +17,7 @@ QString statusName(WorkOrderStatus status)
 WorkOrderListController::WorkOrderListController(std::shared_ptr<WorkOrdersBloc> orders, Notify notify,
                                                  SyncEngine *deliveries, QObject *parent)
     : ScreenController(parent), m_orders(std::move(orders)), m_notify(std::move(notify)),
-      m_rows(new RowListModel({"orderId", "title", "statusLabel", "statusTone", "itemsText", "dueText", "refusal"}, this))
+      m_rows(new WorkOrderListModel(this))
 {
     connect(m_orders.get(), &BlocBase::stateChanged, this, &WorkOrderListController::onState);
     // A change the back end refused for good shows on its order without leaving the screen.
@@ -40,7 +40,7 @@ void WorkOrderListController::reload()
     m_orders->add(WorkOrdersLoadRequested{});
 }
 
-QObject *WorkOrderListController::openOrder(const QString &orderId)
+WorkOrderDetailController *WorkOrderListController::openOrder(const QString &orderId)
 {
     auto *controller = new WorkOrderDetailController(m_orders, orderId, m_notify);
     QQmlEngine::setObjectOwnership(controller, QQmlEngine::JavaScriptOwnership);
@@ -52,20 +52,18 @@ void WorkOrderListController::onState()
     // The list keeps its rows while a load runs, so a reload does not empty the screen underneath.
     if (const auto *loaded = std::get_if<WorkOrdersLoaded>(&m_orders->state())) {
         const QLocale spanish(QLocale::Spanish);
-        QList<QVariantMap> rows;
+        QList<WorkOrderRow> rows;
         for (const WorkOrder &order : loaded->orders) {
             const WorkOrderStatusStyle style = workOrderStatusStyle(order.status);
-            rows << QVariantMap{{QStringLiteral("orderId"), order.id},
-                                {QStringLiteral("title"), order.title},
-                                {QStringLiteral("statusLabel"), style.label},
-                                {QStringLiteral("statusTone"), style.tone},
-                                {QStringLiteral("itemsText"),
-                                 QStringLiteral("%1/%2 ítems").arg(order.installedCount()).arg(order.items.size())},
-                                {QStringLiteral("dueText"),
-                                 QStringLiteral("Vence ") + spanish.toString(order.dueDate.date(), QStringLiteral("d MMM"))},
-                                {QStringLiteral("refusal"), order.refusal.value_or(QString())}};
+            rows << WorkOrderRow{order.id,
+                                 order.title,
+                                 style.label,
+                                 style.tone,
+                                 QStringLiteral("%1/%2 ítems").arg(order.installedCount()).arg(order.items.size()),
+                                 QStringLiteral("Vence ") + spanish.toString(order.dueDate.date(), QStringLiteral("d MMM")),
+                                 order.refusal.value_or(QString())};
         }
-        m_rows->setRows(std::move(rows));
+        m_rows->setOrders(std::move(rows));
     }
     Q_EMIT changed();
 }
@@ -73,7 +71,7 @@ void WorkOrderListController::onState()
 WorkOrderDetailController::WorkOrderDetailController(std::shared_ptr<WorkOrdersBloc> orders, QString orderId,
                                                      Notify notify, QObject *parent)
     : ScreenController(parent), m_orders(std::move(orders)), m_orderId(std::move(orderId)), m_notify(std::move(notify)),
-      m_items(new RowListModel({"itemId", "description", "subtitle", "installed", "canInstall"}, this))
+      m_items(new WorkOrderItemListModel(this))
 {
     connect(m_orders.get(), &BlocBase::stateChanged, this, &WorkOrderDetailController::onState);
     onState();
@@ -93,11 +91,11 @@ void WorkOrderDetailController::onState()
     Q_EMIT changed();
 }
 
-QString WorkOrderDetailController::kind() const
+WorkOrderDetailController::Kind WorkOrderDetailController::kind() const
 {
     if (!m_loaded)
-        return QStringLiteral("loading");
-    return m_order ? QStringLiteral("found") : QStringLiteral("missing");
+        return Loading;
+    return m_order ? Found : Missing;
 }
 
 QString WorkOrderDetailController::status() const
@@ -124,7 +122,7 @@ QString WorkOrderDetailController::progressText() const
 
 void WorkOrderDetailController::updateItems()
 {
-    QList<QVariantMap> rows;
+    QList<WorkOrderItemRow> rows;
     if (m_order) {
         const bool open = m_order->status == WorkOrderStatus::inProgress;
         for (const WorkOrderItem &item : m_order->items) {
@@ -132,14 +130,10 @@ void WorkOrderDetailController::updateItems()
             if (item.notes && !item.notes->isEmpty())
                 subtitle += QStringLiteral(" · ") + *item.notes;
             const bool installed = item.status == ItemStatus::installed;
-            rows << QVariantMap{{QStringLiteral("itemId"), item.id},
-                                {QStringLiteral("description"), item.description},
-                                {QStringLiteral("subtitle"), subtitle},
-                                {QStringLiteral("installed"), installed},
-                                {QStringLiteral("canInstall"), open && !installed}};
+            rows << WorkOrderItemRow{item.id, item.description, subtitle, installed, open && !installed};
         }
     }
-    m_items->setRows(std::move(rows));
+    m_items->setItems(std::move(rows));
 }
 
 void WorkOrderDetailController::startWork()
@@ -173,6 +167,76 @@ QString WorkOrderDetailController::reportBlockage(const QString &reason)
         return problem;
     m_orders->add(WorkOrdersBlockageReported{m_orderId, trimmed});
     return {};
+}
+
+QVariant WorkOrderListModel::data(const QModelIndex &index, int role) const
+{
+    const WorkOrderRow *row = rowAt(index);
+    if (!row)
+        return {};
+    switch (role) {
+    case OrderIdRole:
+        return row->orderId;
+    case TitleRole:
+        return row->title;
+    case StatusLabelRole:
+        return row->statusLabel;
+    case StatusToneRole:
+        return row->statusTone;
+    case ItemsTextRole:
+        return row->itemsText;
+    case DueTextRole:
+        return row->dueText;
+    case RefusalRole:
+        return row->refusal;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> WorkOrderListModel::roleNames() const
+{
+    return {
+        {OrderIdRole, "orderId"},
+        {TitleRole, "title"},
+        {StatusLabelRole, "statusLabel"},
+        {StatusToneRole, "statusTone"},
+        {ItemsTextRole, "itemsText"},
+        {DueTextRole, "dueText"},
+        {RefusalRole, "refusal"},
+    };
+}
+
+QVariant WorkOrderItemListModel::data(const QModelIndex &index, int role) const
+{
+    const WorkOrderItemRow *row = rowAt(index);
+    if (!row)
+        return {};
+    switch (role) {
+    case ItemIdRole:
+        return row->itemId;
+    case DescriptionRole:
+        return row->description;
+    case SubtitleRole:
+        return row->subtitle;
+    case InstalledRole:
+        return row->installed;
+    case CanInstallRole:
+        return row->canInstall;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> WorkOrderItemListModel::roleNames() const
+{
+    return {
+        {ItemIdRole, "itemId"},
+        {DescriptionRole, "description"},
+        {SubtitleRole, "subtitle"},
+        {InstalledRole, "installed"},
+        {CanInstallRole, "canInstall"},
+    };
 }
 
 } // namespace brindle

@@ -17,7 +17,7 @@ Rectangle {
 
     // a check-in screen was opened from here: reload when it is gone
     property bool awayForCheckIn: false
-    readonly property string kind: home ? home.kind : ""
+    readonly property int kind: home ? home.kind : -1
 
     objectName: "attendanceHomePage"
     color: Theme.pageGrey
@@ -117,7 +117,7 @@ Rectangle {
                 AppToolButton {
                     objectName: "exportButton"
                     // stays enabled while an export runs, so the focus it gets back from the dialog stays on it
-                    enabled: page.kind === "loaded"
+                    enabled: page.kind === AttendanceHomeController.Loaded
                     ToolTip.text: "Exportar"
                     ToolTip.visible: hovered
                     contentItem: AppIcon { icon: Theme.iconDownload; size: 20; color: parent.enabled ? Theme.primary : Theme.textFaint }
@@ -185,7 +185,7 @@ Rectangle {
                 objectName: "historySpinner"
                 anchors.centerIn: parent
                 Accessible.ignored: true
-                visible: page.kind === "initial" || page.kind === "loading"
+                visible: page.kind === AttendanceHomeController.Initial || page.kind === AttendanceHomeController.Loading
                 running: visible
             }
 
@@ -194,7 +194,7 @@ Rectangle {
                 messageObjectName: "historyErrorText"
                 anchors.centerIn: parent
                 width: parent.width - 48
-                visible: page.kind === "error"
+                visible: page.kind === AttendanceHomeController.Error
                 message: page.home ? page.home.errorMessage : ""
                 onRetry: page.home.reload()
             }
@@ -209,7 +209,7 @@ Rectangle {
                 anchors.fill: parent
                 anchors.leftMargin: 16
                 anchors.rightMargin: 16
-                visible: page.kind === "loaded"
+                visible: page.kind === AttendanceHomeController.Loaded
                 model: page.home ? page.home.rows : null
                 // a focused record moves to the next with the arrow keys
                 keyNavigationEnabled: true

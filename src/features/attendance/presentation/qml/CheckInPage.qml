@@ -21,7 +21,7 @@ Rectangle {
         screen: page
         // while a check-in or check-out runs, nothing: a second Enter must not go back mid-request
         target: page.controller.busy ? null
-              : page.controller.panel !== "panel" ? header.backButton
+              : page.controller.panel !== CheckInController.CheckInPanel ? header.backButton
               : checkInButton.visible ? checkInButton : outButton
     }
 
@@ -51,7 +51,7 @@ Rectangle {
             BusyIndicator {
                 anchors.centerIn: parent
                 Accessible.ignored: true
-                visible: page.controller.panel === "spinner"
+                visible: page.controller.panel === CheckInController.Spinner
                 running: visible
             }
             Text {
@@ -60,7 +60,7 @@ Rectangle {
                 Accessible.ignored: true
                 Announcement { text: parent.text }
                 width: parent.width - 48
-                visible: page.controller.panel === "error"
+                visible: page.controller.panel === CheckInController.ErrorPanel
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 text: page.controller.errorText
@@ -72,7 +72,7 @@ Rectangle {
 
             ColumnLayout {
                 objectName: "checkInPanel"
-                visible: page.controller.panel === "panel"
+                visible: page.controller.panel === CheckInController.CheckInPanel
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.top: parent.top

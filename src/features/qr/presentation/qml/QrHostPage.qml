@@ -47,7 +47,7 @@ Rectangle {
             BusyIndicator {
                 anchors.centerIn: parent
                 Accessible.ignored: true
-                visible: page.host.kind !== "active" && page.host.kind !== "error"
+                visible: page.host.kind !== QrHostController.Active && page.host.kind !== QrHostController.Error
                 running: visible
             }
             Text {
@@ -56,7 +56,7 @@ Rectangle {
                 Accessible.ignored: true
                 Announcement { text: parent.text }
                 width: parent.width - 48
-                visible: page.host.kind === "error"
+                visible: page.host.kind === QrHostController.Error
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 text: page.host.message
@@ -68,7 +68,7 @@ Rectangle {
             Column {
                 objectName: "activeQr"
                 anchors.centerIn: parent
-                visible: page.host.kind === "active"
+                visible: page.host.kind === QrHostController.Active
                 spacing: 0
                 Rectangle {
                     anchors.horizontalCenter: parent.horizontalCenter

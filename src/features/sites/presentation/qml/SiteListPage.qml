@@ -12,7 +12,7 @@ Rectangle {
     // the screen a chosen site opens, given by the feature that checks in
     required property Component checkInPage
     // the session may end while the page is still on the stack
-    readonly property string kind: sites ? sites.kind : ""
+    readonly property int kind: sites ? sites.kind : -1
     readonly property int siteCount: sites ? sites.sites.count : 0
     objectName: "siteListPage"
     color: Theme.pageGrey
@@ -59,14 +59,14 @@ Rectangle {
             BusyIndicator {
                 anchors.centerIn: parent
                 Accessible.ignored: true
-                visible: page.kind === "loading"
+                visible: page.kind === SiteListFacade.Loading
                 running: visible
             }
 
             ColumnLayout {
                 objectName: "sitesEmpty"
                 anchors.centerIn: parent
-                visible: page.kind === "initial" || (page.kind === "loaded" && page.siteCount === 0)
+                visible: page.kind === SiteListFacade.Initial || (page.kind === SiteListFacade.Loaded && page.siteCount === 0)
                 spacing: 8
                 AppIcon { Layout.alignment: Qt.AlignHCenter; icon: Theme.iconBuilding; size: 48; color: Theme.textMuted }
                 Text {
@@ -87,7 +87,7 @@ Rectangle {
                 messageObjectName: "sitesErrorText"
                 anchors.centerIn: parent
                 width: parent.width - 48
-                visible: page.kind === "error"
+                visible: page.kind === SiteListFacade.Error
                 message: page.sites ? page.sites.message : ""
                 onRetry: page.sites.load()
             }
@@ -99,7 +99,7 @@ Rectangle {
                 Accessible.name: "Sitios"
                 anchors.fill: parent
                 anchors.margins: 16
-                visible: page.kind === "loaded" && page.siteCount > 0
+                visible: page.kind === SiteListFacade.Loaded && page.siteCount > 0
                 spacing: 10
                 model: page.sites ? page.sites.sites : null
                 // a focused card moves to the next with the arrow keys

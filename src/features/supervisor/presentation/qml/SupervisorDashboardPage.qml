@@ -14,7 +14,7 @@ Rectangle {
     required property SupervisorDashboardController dashboard
     required property AuthFacade auth
 
-    readonly property string kind: dashboard ? dashboard.kind : ""
+    readonly property int kind: dashboard ? dashboard.kind : -1
 
     Component.onCompleted: if (dashboard) dashboard.start()
     Component.onDestruction: if (dashboard) dashboard.close()
@@ -33,10 +33,10 @@ Rectangle {
     property string closing: ""
     readonly property Item startItem: {
         const row = groups.visible ? groups.currentItem : null
-        if (page.kind === "loaded" && row !== null)
+        if (page.kind === SupervisorDashboardController.Loaded && row !== null)
             return row.recordId !== page.closing ? row : null
         // after a closing the focus waits for the rows that stay
-        if (page.kind === "loading" && page.closing.length > 0)
+        if (page.kind === SupervisorDashboardController.Loading && page.closing.length > 0)
             return null
         return dashboardError.visible ? dashboardError.retryButton : refreshButton
     }
@@ -113,7 +113,7 @@ Rectangle {
             BusyIndicator {
                 anchors.centerIn: parent
                 Accessible.ignored: true
-                visible: page.kind === "initial" || page.kind === "loading"
+                visible: page.kind === SupervisorDashboardController.Initial || page.kind === SupervisorDashboardController.Loading
                 running: visible
             }
 
@@ -123,7 +123,7 @@ Rectangle {
                 messageObjectName: "dashboardErrorText"
                 anchors.centerIn: parent
                 width: parent.width - 48
-                visible: page.kind === "error"
+                visible: page.kind === SupervisorDashboardController.Error
                 message: page.dashboard.message
                 onRetry: page.dashboard.reload()
             }
@@ -134,7 +134,7 @@ Rectangle {
                 Accessible.role: Accessible.List
                 Accessible.name: "En sitio ahora"
                 anchors.fill: parent
-                visible: page.kind === "loaded"
+                visible: page.kind === SupervisorDashboardController.Loaded
                 model: page.dashboard.groups
                 // a focused row moves to the next with the arrow keys
                 keyNavigationEnabled: true

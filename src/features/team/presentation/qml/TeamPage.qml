@@ -9,7 +9,7 @@ import Brindle.Ui
 Rectangle {
     id: page
     required property TeamController team
-    readonly property string kind: team ? team.kind : ""
+    readonly property int kind: team ? team.kind : -1
     objectName: "teamPage"
     color: Theme.pageGrey
     Accessible.role: Accessible.Pane
@@ -44,21 +44,21 @@ Rectangle {
             BusyIndicator {
                 anchors.centerIn: parent
                 Accessible.ignored: true
-                visible: page.kind === "initial" || page.kind === "loading"
+                visible: page.kind === TeamController.Initial || page.kind === TeamController.Loading
                 running: visible
             }
             ErrorView {
                 objectName: "teamError"
                 anchors.centerIn: parent
                 width: parent.width - 48
-                visible: page.kind === "error"
+                visible: page.kind === TeamController.Error
                 message: page.team.message
                 onRetry: page.team.reload()
             }
 
             StackLayout {
                 anchors.fill: parent
-                visible: page.kind === "loaded"
+                visible: page.kind === TeamController.Loaded
                 currentIndex: tabs.currentIndex
 
                 // users

@@ -8,7 +8,7 @@ import Brindle.Ui
 Rectangle {
     id: page
     required property WorkOrderDetailController detail
-    readonly property string kind: detail ? detail.kind : ""
+    readonly property int kind: detail ? detail.kind : -1
     objectName: "workOrderDetailPage"
     color: Theme.pageGrey
     Accessible.role: Accessible.Pane
@@ -34,8 +34,8 @@ Rectangle {
     StartFocus {
         screen: page
         // while an action runs, nothing: a second Enter must not go back mid-request
-        target: page.kind === "loading" ? null
-              : page.kind !== "found" ? header.backButton
+        target: page.kind === WorkOrderDetailController.Loading ? null
+              : page.kind !== WorkOrderDetailController.Found ? header.backButton
               : startButton.visible ? startButton
               : page.firstInstall !== null ? page.firstInstall
               : completeButton.enabled ? completeButton : header.backButton
@@ -62,7 +62,7 @@ Rectangle {
             BusyIndicator {
                 anchors.centerIn: parent
                 Accessible.ignored: true
-                visible: page.kind === "loading"
+                visible: page.kind === WorkOrderDetailController.Loading
                 running: visible
             }
             Text {
@@ -70,7 +70,7 @@ Rectangle {
                 anchors.centerIn: parent
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
-                visible: page.kind === "missing"
+                visible: page.kind === WorkOrderDetailController.Missing
                 text: "Orden no encontrada"
                 textFormat: Text.PlainText
                 font.family: Theme.font
@@ -82,7 +82,7 @@ Rectangle {
                 id: scroller
                 objectName: "orderDetail"
                 anchors.fill: parent
-                visible: page.kind === "found"
+                visible: page.kind === WorkOrderDetailController.Found
                 contentHeight: body.implicitHeight + 32
                 clip: true
 

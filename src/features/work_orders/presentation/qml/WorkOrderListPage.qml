@@ -8,7 +8,7 @@ import Brindle.Ui
 Rectangle {
     id: page
     required property WorkOrderListController orders
-    readonly property string kind: orders ? orders.kind : ""
+    readonly property int kind: orders ? orders.kind : -1
     objectName: "workOrderListPage"
     color: Theme.pageGrey
     Accessible.role: Accessible.Pane
@@ -41,7 +41,7 @@ Rectangle {
             BusyIndicator {
                 anchors.centerIn: parent
                 Accessible.ignored: true
-                visible: page.kind !== "loaded" && page.kind !== "error"
+                visible: page.kind !== WorkOrderListController.Loaded && page.kind !== WorkOrderListController.Error
                 running: visible
             }
 
@@ -50,7 +50,7 @@ Rectangle {
                 objectName: "workOrdersError"
                 anchors.centerIn: parent
                 width: parent.width - 48
-                visible: page.kind === "error"
+                visible: page.kind === WorkOrderListController.Error
                 message: page.orders.message
                 onRetry: page.orders.reload()
             }
@@ -61,7 +61,7 @@ Rectangle {
                 Accessible.role: Accessible.List
                 Accessible.name: "Órdenes de servicio"
                 anchors.fill: parent
-                visible: page.kind === "loaded"
+                visible: page.kind === WorkOrderListController.Loaded
                 model: page.orders.orders
                 // a focused card moves to the next with the arrow keys
                 keyNavigationEnabled: true

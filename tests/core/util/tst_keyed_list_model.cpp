@@ -1,4 +1,4 @@
-#include "core/util/row_list_model.h"
+#include "core/util/keyed_list_model.h"
 
 #include <QAbstractItemModelTester>
 #include <QRandomGenerator>
@@ -9,32 +9,57 @@ using namespace brindle;
 
 namespace {
 
+struct Row {
+    QString id;
+    QString name;
+
+    bool operator==(const Row &) const = default;
+};
+
+class RowModel : public KeyedListModel<Row> {
+public:
+    enum Role { IdRole = Qt::UserRole + 1, NameRole };
+    using KeyedListModel::KeyedListModel;
+    void setRows(QList<Row> rows) { replaceRows(std::move(rows)); }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const Row *row = rowAt(index);
+        if (!row)
+            return {};
+        return role == IdRole ? row->id : role == NameRole ? row->name : QVariant();
+    }
+    QHash<int, QByteArray> roleNames() const override { return {{IdRole, "id"}, {NameRole, "name"}}; }
+
+protected:
+    QString keyOf(const Row &row) const override { return row.id; }
+};
+
 // One row per id, each named after its id.
-QList<QVariantMap> rowsOf(const QStringList &ids)
+QList<Row> rowsOf(const QStringList &ids)
 {
-    QList<QVariantMap> rows;
+    QList<Row> rows;
     for (const QString &id : ids)
-        rows << QVariantMap{{QStringLiteral("id"), id}, {QStringLiteral("name"), QStringLiteral("n") + id}};
+        rows << Row{id, QStringLiteral("n") + id};
     return rows;
 }
 
 } // namespace
 
-class TstRowListModel : public QObject {
+class TstKeyedListModel : public QObject {
     Q_OBJECT
 private slots:
     // The same ids in the same order: only the row that changed says so, and nothing is reset,
     // so a view keeps its delegates.
     void sameIdsUpdateInPlace()
     {
-        RowListModel model({"id", "name"});
+        RowModel model;
         model.setRows(rowsOf({"a", "b", "c"}));
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
         QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
-        QSignalSpy count(&model, &RowListModel::countChanged);
+        QSignalSpy count(&model, &RowModel::countChanged);
 
-        QList<QVariantMap> next = rowsOf({"a", "b", "c"});
-        next[1].insert(QStringLiteral("name"), QStringLiteral("Bea"));
+        QList<Row> next = rowsOf({"a", "b", "c"});
+        next[1].name = QStringLiteral("Bea");
         model.setRows(next);
 
         QCOMPARE(changed.size(), 1);
@@ -70,14 +95,14 @@ private slots:
         QFETCH(int, removed);
         QFETCH(int, inserted);
         QFETCH(int, moved);
-        RowListModel model({"id", "name"});
+        RowModel model;
         model.setRows(rowsOf({"a", "b", "c"}));
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
         QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
         QSignalSpy removes(&model, &QAbstractItemModel::rowsRemoved);
         QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
         QSignalSpy moves(&model, &QAbstractItemModel::rowsMoved);
-        QSignalSpy count(&model, &RowListModel::countChanged);
+        QSignalSpy count(&model, &RowModel::countChanged);
 
         model.setRows(rowsOf(ids));
 
@@ -88,7 +113,7 @@ private slots:
         QCOMPARE(count.size(), ids.size() != 3 ? 1 : 0);
         QCOMPARE(model.rowCount(), int(ids.size()));
         for (int i = 0; i < ids.size(); ++i)
-            QCOMPARE(model.get(i).value(QStringLiteral("id")).toString(), ids.at(i));
+            QCOMPARE(model.rows().at(i).id, ids.at(i));
     }
 
     // Any sequence of sets: the model holds each set in order, a row that stays keeps its
@@ -96,8 +121,8 @@ private slots:
     // model's signals are consistent throughout.
     void anySequenceEndsAsTheSet()
     {
-        RowListModel model({"id", "name"});
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        RowModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
         const QStringList pool{"a", "b", "c", "d", "e", "f", "g"};
         QRandomGenerator random(7);
         for (int round = 0; round < 300; ++round) {
@@ -107,23 +132,23 @@ private slots:
             const bool repeats = !ids.isEmpty() && random.bounded(10) == 0; // now and then a set that repeats an id
             if (repeats)
                 ids.append(ids.first());
-            const QList<QVariantMap> before = model.rows();
+            const QList<Row> before = model.rows();
             QList<QPersistentModelIndex> kept;
             for (int i = 0; i < model.rowCount(); ++i)
                 kept << QPersistentModelIndex(model.index(i));
-            QList<QVariantMap> next = rowsOf(ids);
+            QList<Row> next = rowsOf(ids);
             if (!next.isEmpty())
-                next.first().insert(QStringLiteral("name"), QString::number(round));
+                next.first().name = QString::number(round);
             model.setRows(next);
             QCOMPARE(model.rows(), next);
             QStringList seen;
             for (int i = 0; i < kept.size() && !repeats; ++i) {
                 // a row stays when its id does, its first copy only
-                const QString id = before.at(i).value(QStringLiteral("id")).toString();
+                const QString id = before.at(i).id;
                 QCOMPARE(kept.at(i).isValid(), ids.contains(id) && !seen.contains(id));
                 seen << id;
                 if (kept.at(i).isValid())
-                    QCOMPARE(model.get(kept.at(i).row()).value(QStringLiteral("id")).toString(), id);
+                    QCOMPARE(model.rows().at(kept.at(i).row()).id, id);
             }
         }
     }
@@ -131,19 +156,19 @@ private slots:
     // Ids that repeat cannot be matched: one reset, then the rows as given.
     void repeatedIdsReset()
     {
-        RowListModel model({"id", "name"});
+        RowModel model;
         model.setRows(rowsOf({"a", "b"}));
         QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
         model.setRows(rowsOf({"a", "a", "b"}));
         QCOMPARE(reset.size(), 1);
         QCOMPARE(model.rowCount(), 3);
         // and the next set of unique ids leaves no second copy behind
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
         model.setRows(rowsOf({"a", "b"}));
         QCOMPARE(reset.size(), 1);
         QCOMPARE(model.rows(), rowsOf({"a", "b"}));
     }
 };
 
-QTEST_GUILESS_MAIN(TstRowListModel)
-#include "tst_row_list_model.moc"
+QTEST_GUILESS_MAIN(TstKeyedListModel)
+#include "tst_keyed_list_model.moc"
