@@ -36,9 +36,9 @@ class CheckInController : public ScreenController {
     Q_PROPERTY(QString sinceText READ since NOTIFY changed)
     Q_PROPERTY(QString bannerKind READ bannerKind NOTIFY changed)   // "none", "checking", "inside", "outside"
     Q_PROPERTY(QString bannerText READ bannerText NOTIFY changed)
-    Q_PROPERTY(SitePointPicker *picker READ picker CONSTANT)
+    Q_PROPERTY(brindle::SitePointPicker *picker READ picker CONSTANT)
     // The site, its points and the position the banner was asked with.
-    Q_PROPERTY(SitePlan *plan READ plan CONSTANT)
+    Q_PROPERTY(brindle::SitePlan *plan READ plan CONSTANT)
     Q_PROPERTY(bool busy READ isBusy NOTIFY changed)
 public:
     // What the screen shows: a spinner, the error, or the check-in panel.

@@ -20,7 +20,7 @@ class QrHostSetupController : public ScreenController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("opened from the supervisor dashboard")
-    Q_PROPERTY(SitePointPicker *picker READ picker CONSTANT)
+    Q_PROPERTY(brindle::SitePointPicker *picker READ picker CONSTANT)
     Q_PROPERTY(bool validating READ isValidating NOTIFY changed)
 public:
     struct Deps {
