@@ -53,6 +53,17 @@ static void installQtTranslations()
     }
 }
 
+// The app's own texts are written in Spanish; a person whose desktop speaks another language gets
+// its catalogue when the app carries one (:/i18n), and the Spanish texts otherwise.
+static void installAppTranslation()
+{
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QLocale::system(), QStringLiteral("brindle_go"), QStringLiteral("_"), QStringLiteral(":/i18n")))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
 // The one QML module's types, the bundled pictures and the folders of the modules loaded later.
 static void prepareEngine(QQmlApplicationEngine &engine)
 {
@@ -61,6 +72,7 @@ static void prepareEngine(QQmlApplicationEngine &engine)
         qml_register_types_Brindle();
         installAccessibleItems();
         installQtTranslations();
+        installAppTranslation();
         registered = true;
     }
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));

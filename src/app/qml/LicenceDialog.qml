@@ -102,7 +102,7 @@ AppDialog {
         AppButton {
             id: closeButton
             objectName: "licenceClose"
-            text: "Cerrar"
+            text: qsTr("Cerrar")
             flat: true
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
         }

@@ -11,7 +11,7 @@ Rectangle {
     objectName: "workOrderListPage"
     color: Theme.pageGrey
     Accessible.role: Accessible.Pane
-    Accessible.name: "Órdenes de servicio"
+    Accessible.name: qsTr("Órdenes de servicio")
     Accessible.ignored: !visible
 
     // a person starts on the first order; while there is none to show, on retry or on back
@@ -30,7 +30,7 @@ Rectangle {
         PageHeader {
             id: header
             Layout.fillWidth: true
-            title: "Órdenes de servicio"
+            title: qsTr("Órdenes de servicio")
             onBack: page.StackView.view.pop()
         }
         Item {
@@ -58,7 +58,7 @@ Rectangle {
                 id: list
                 objectName: "workOrderList"
                 Accessible.role: Accessible.List
-                Accessible.name: "Órdenes de servicio"
+                Accessible.name: qsTr("Órdenes de servicio")
                 anchors.fill: parent
                 visible: page.kind === "loaded"
                 model: page.orders.orders
@@ -80,7 +80,7 @@ Rectangle {
                     Accessible.name: text
                     anchors.horizontalCenter: parent.horizontalCenter
                     y: 120
-                    text: "No tienes órdenes asignadas"
+                    text: qsTr("No tienes órdenes asignadas")
                     textFormat: Text.PlainText
                     font.family: Theme.font
                     font.pixelSize: 15
@@ -115,7 +115,7 @@ Rectangle {
                     onActiveFocusChanged: if (activeFocus) list.currentIndex = card.index
                     Accessible.role: Accessible.ListItem
                     Accessible.name: card.title + ", " + card.statusLabel
-                                     + (card.refusal.length > 0 ? ", Rechazado" : "") + ", " + card.itemsText
+                                     + (card.refusal.length > 0 ? ", " + qsTr("Rechazado") : "") + ", " + card.itemsText
                                      + (card.dueText.length > 0 ? ", " + card.dueText : "")
                     Accessible.focusable: true
                     Accessible.onPressAction: card.open()
@@ -145,7 +145,7 @@ Rectangle {
                             WorkOrderStatusChip {
                                 objectName: "refusedChip"
                                 visible: card.refusal.length > 0
-                                label: "Rechazado"
+                                label: qsTr("Rechazado")
                                 tone: "blocked"
                             }
                             WorkOrderStatusChip {
