@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include "features/team/presentation/team_controller.h"
 
 namespace brindle {
@@ -36,7 +37,7 @@ void TeamController::updateRows()
                                  {QStringLiteral("active"), u.active},
                                  {QStringLiteral("isSupervisor"), u.isSupervisor},
                                  {QStringLiteral("initial"), u.displayName.isEmpty() ? QStringLiteral("?") : u.displayName.left(1).toUpper()},
-                                 {QStringLiteral("subtitle"), QStringLiteral("@%1 · %2").arg(u.username, u.active ? QStringLiteral("Activo") : QStringLiteral("Inactivo"))}};
+                                 {QStringLiteral("subtitle"), QCoreApplication::translate("TeamController", "@%1 · %2").arg(u.username, u.active ? QCoreApplication::translate("TeamController", "Activo") : QCoreApplication::translate("TeamController", "Inactivo"))}};
             if (u.isSupervisor && u.active)
                 candidates << QVariantMap{{QStringLiteral("userId"), u.id},
                                           {QStringLiteral("displayName"), u.displayName},
@@ -47,8 +48,9 @@ void TeamController::updateRows()
                                  {QStringLiteral("name"), c.name},
                                  {QStringLiteral("supervisorIds"), c.supervisorIds},
                                  {QStringLiteral("supervisorsLine"),
-                                  QStringLiteral("Supervisores: ") + (c.supervisorNames.isEmpty() ? QStringLiteral("Sin supervisores")
-                                                                                                 : c.supervisorNames.join(QStringLiteral(", ")))}};
+                                  QCoreApplication::translate("TeamController", "Supervisores: %1")
+                                      .arg(c.supervisorNames.isEmpty() ? QCoreApplication::translate("TeamController", "Sin supervisores")
+                                                                       : c.supervisorNames.join(QStringLiteral(", ")))}};
     }
     m_users->setRows(std::move(users));
     m_crews->setRows(std::move(crews));
