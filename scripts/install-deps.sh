@@ -23,6 +23,8 @@ PACKAGES=(
   libqt6svg6 qt6-qpa-plugins libqt6positioning6-plugins
   # Qt's own texts (dialogs, menus) in Spanish
   qt6-translations-l10n
+  # the translation catalogues: lupdate/lrelease and their CMake package (Qt6LinguistTools)
+  qt6-l10n-tools qt6-tools-dev
   # async, storage, key chain
   qcoro-qt6-dev libsqlite3-dev sqlite3 libsecret-1-dev libglib2.0-dev
   # secret service for the demo and the key-store tests (private session bus)

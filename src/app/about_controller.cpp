@@ -1,5 +1,6 @@
 #include "app/about_controller.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,13 +13,14 @@ namespace brindle {
 
 const std::vector<ShippedComponent> &shippedComponents()
 {
+    // built on first use, after start has installed the app's translation
     static const std::vector<ShippedComponent> list{
-        {QStringLiteral("qt"), QStringLiteral("Qt 6"), QStringLiteral("LGPL-3 o GPL-2"), QStringLiteral("qt.txt")},
+        {QStringLiteral("qt"), QStringLiteral("Qt 6"), QCoreApplication::translate("AboutController", "LGPL-3 o GPL-2"), QStringLiteral("qt.txt")},
         {QStringLiteral("qcoro"), QStringLiteral("QCoro"), QStringLiteral("MIT"), QStringLiteral("qcoro.txt")},
         {QStringLiteral("zxing"), QStringLiteral("ZXing-C++"), QStringLiteral("Apache-2.0"), QStringLiteral("zxing-cpp.txt")},
-        {QStringLiteral("qrencode"), QStringLiteral("libqrencode"), QStringLiteral("LGPL-2.1 o posterior"),
+        {QStringLiteral("qrencode"), QStringLiteral("libqrencode"), QCoreApplication::translate("AboutController", "LGPL-2.1 o posterior"),
          QStringLiteral("libqrencode.txt")},
-        {QStringLiteral("sqlite"), QStringLiteral("SQLite"), QStringLiteral("Dominio público"), QStringLiteral("sqlite.txt")},
+        {QStringLiteral("sqlite"), QStringLiteral("SQLite"), QCoreApplication::translate("AboutController", "Dominio público"), QStringLiteral("sqlite.txt")},
         {QStringLiteral("inter"), QStringLiteral("Inter"), QStringLiteral("SIL Open Font License 1.1"), QStringLiteral("inter.txt")},
         {QStringLiteral("material_icons"), QStringLiteral("Material Icons"), QStringLiteral("Apache-2.0"),
          QStringLiteral("material-icons.txt")},
@@ -47,14 +49,14 @@ LicenceText readLicence(const QStringList &folders, const ShippedComponent &comp
     }
     if (path.isEmpty()) {
         const QString expected = folders.isEmpty() ? component.file : QDir(folders.first()).filePath(component.file);
-        return {{}, QStringLiteral("No se encontró el archivo de la licencia de %1 (%2).").arg(component.name, expected)};
+        return {{}, QCoreApplication::translate("AboutController", "No se encontró el archivo de la licencia de %1 (%2).").arg(component.name, expected)};
     }
-    const QString cannotRead = QStringLiteral("No se pudo leer el archivo de la licencia de %1 (%2).").arg(component.name, path);
+    const QString cannotRead = QCoreApplication::translate("AboutController", "No se pudo leer el archivo de la licencia de %1 (%2).").arg(component.name, path);
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return {{}, cannotRead};
     if (file.size() > largestNotice)
-        return {{}, QStringLiteral("El archivo de la licencia de %1 es demasiado grande para mostrarlo (%2).")
+        return {{}, QCoreApplication::translate("AboutController", "El archivo de la licencia de %1 es demasiado grande para mostrarlo (%2).")
                         .arg(component.name, path)};
     const QByteArray bytes = file.read(largestNotice + 1);
     if (file.error() != QFileDevice::NoError)
@@ -62,9 +64,9 @@ LicenceText readLicence(const QStringList &folders, const ShippedComponent &comp
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8.decode(bytes);
     if (utf8.hasError())
-        return {{}, QStringLiteral("El archivo de la licencia de %1 no es texto legible (%2).").arg(component.name, path)};
+        return {{}, QCoreApplication::translate("AboutController", "El archivo de la licencia de %1 no es texto legible (%2).").arg(component.name, path)};
     if (text.trimmed().isEmpty())
-        return {{}, QStringLiteral("El archivo de la licencia de %1 está vacío (%2).").arg(component.name, path)};
+        return {{}, QCoreApplication::translate("AboutController", "El archivo de la licencia de %1 está vacío (%2).").arg(component.name, path)};
     return {reflowedNotice(text), {}};
 }
 

@@ -1,13 +1,15 @@
+#include <QCoreApplication>
 #include "app/app_launcher.h"
 
 namespace brindle {
 
 const std::vector<AppDescriptor> &appList()
 {
+    // built on first use, after start has installed the app's translation
     static const std::vector<AppDescriptor> apps = {
-        {QStringLiteral("attendance"), QStringLiteral("Attendance"), QStringLiteral("Control de asistencia"),
+        {QStringLiteral("attendance"), QCoreApplication::translate("AppLauncher", "Attendance"), QCoreApplication::translate("AppLauncher", "Control de asistencia"),
          QStringLiteral("\ue174"), QStringLiteral("primary"), false},
-        {QStringLiteral("work_orders"), QStringLiteral("Visor de Órdenes"), QStringLiteral("Órdenes de servicio"),
+        {QStringLiteral("work_orders"), QCoreApplication::translate("AppLauncher", "Visor de Órdenes"), QCoreApplication::translate("AppLauncher", "Órdenes de servicio"),
          QStringLiteral("\ue85d"), QStringLiteral("blue"), true},
     };
     return apps;

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include "app/delivery_notices.h"
 
 namespace brindle {
@@ -17,7 +18,7 @@ void DeliveryNotices::refused(const RefusedChange &change)
         bar.durationMs = 8000;
         bar.persistent = persistent;
         if (open) {
-            bar.actionText = QStringLiteral("Abrir");
+            bar.actionText = QCoreApplication::translate("DeliveryNotices", "Abrir");
             bar.action = open;
         }
         return bar;

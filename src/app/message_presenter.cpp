@@ -1,5 +1,6 @@
 #include "app/message_presenter.h"
 
+#include <QCoreApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPointer>
@@ -94,7 +95,7 @@ void MessagePresenter::showFailedRequest(const QString &text, const QString &req
     bar.tone = QStringLiteral("request");
     bar.durationMs = 60000;
     bar.persistent = true;
-    bar.actionText = QStringLiteral("Copiar");
+    bar.actionText = QCoreApplication::translate("MessagePresenter", "Copiar");
     QPointer<MessagePresenter> self(this);
     bar.action = [self, text] {
         if (auto *clipboard = QGuiApplication::clipboard())
@@ -103,7 +104,7 @@ void MessagePresenter::showFailedRequest(const QString &text, const QString &req
             return;
         self->dismiss();
         Bar copied;
-        copied.text = QStringLiteral("Error copiado al portapapeles");
+        copied.text = QCoreApplication::translate("MessagePresenter", "Error copiado al portapapeles");
         copied.durationMs = 2000;
         self->show(copied);
     };

@@ -60,13 +60,35 @@ static void installQtTranslations()
     }
 }
 
+// The app's own texts are written in Spanish; a person whose desktop speaks another language gets
+// its catalogue when the app carries one (:/i18n), and the Spanish texts otherwise.
+static void installAppTranslation()
+{
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QLocale::system(), QStringLiteral("brindle_go"), QStringLiteral("_"), QStringLiteral(":/i18n")))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
+// Once per process, before the first text is made: a refused start is told in the same language.
+static void installTranslations()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installQtTranslations();
+    installAppTranslation();
+    installed = true;
+}
+
 // The bundled pictures, Qt's own texts and the folders of the modules loaded later.
 static void prepareEngine(QQmlApplicationEngine &engine)
 {
     static bool registered = false;
     if (!registered) {
         installAccessibleItems();
-        installQtTranslations();
+        installTranslations();
         registered = true;
     }
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -89,14 +111,16 @@ std::unique_ptr<AppRuntime> AppRuntime::start(PlatformServices services, AppSett
 {
     // Dates and the toolkit's own texts in Spanish.
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    installTranslations();
     if (!isAcceptableBaseUrl(settings.apiBaseUrl))
-        throw StartupError("La dirección del servicio debe usar https (http sólo en este equipo): " +
-                           settings.apiBaseUrl.toString().toStdString());
+        throw StartupError(QCoreApplication::translate("AppRuntime", "La dirección del servicio debe usar https (http sólo en este equipo): %1")
+                               .arg(settings.apiBaseUrl.toString()).toStdString());
 
     if (!services.secureStore)
-        throw StartupError("No hay almacén seguro de claves: " + std::string("el llavero del sistema no se pudo registrar."));
+        throw StartupError(QCoreApplication::translate("AppRuntime", "No hay almacén seguro de claves: el llavero del sistema no se pudo registrar.")
+                               .toStdString());
     if (!services.packageInfo)
-        throw StartupError("No hay información del paquete (versión) disponible.");
+        throw StartupError(QCoreApplication::translate("AppRuntime", "No hay información del paquete (versión) disponible.").toStdString());
 
     // The version gate waits for the key store, the fonts for the disk: both run while the window
     // loads. Nothing reads the store before the gate has ended (initialise comes after it), and
@@ -119,7 +143,7 @@ std::unique_ptr<AppRuntime> AppRuntime::start(PlatformServices services, AppSett
     rt->m_engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(rt->m_app.get())}});
     rt->m_engine.load(main);
     if (rt->m_engine.rootObjects().isEmpty())
-        throw StartupError("No se pudo cargar la ventana principal.");
+        throw StartupError(QCoreApplication::translate("AppRuntime", "No se pudo cargar la ventana principal.").toStdString());
 
     try {
         waitForTask(std::move(gate));

@@ -6,6 +6,7 @@
 #include "core/error/guard.h"
 #include "features/sites/data/site_local_datasource.h"
 
+#include <QCoreApplication>
 #include <QCoro/QCoroTimer>
 #include <QDebug>
 #include <QElapsedTimer>
@@ -184,11 +185,11 @@ static QCoro::Task<> flushAndMark(std::shared_ptr<SyncEngine> engine, std::share
 // What the user learns as the session ends: why, when it expired, and what stays queued.
 static std::optional<Notice> signOutNotice(SignOutReason reason, int queued)
 {
-    const QString kept = QStringLiteral("%1 registro(s) quedan guardados en este equipo y se enviarán cuando vuelvas a "
-                                        "iniciar sesión.").arg(queued);
+    const QString kept = QCoreApplication::translate("AuthenticatedApp", "%1 registro(s) quedan guardados en este equipo y se "
+                                                                         "enviarán cuando vuelvas a iniciar sesión.").arg(queued);
     if (reason == SignOutReason::SessionExpired)
-        return queued > 0 ? Notice{messages::sessionExpired + QStringLiteral(". ") + kept, Notice::Kind::Error, 8000}
-                          : Notice{messages::sessionExpired, Notice::Kind::Error};
+        return queued > 0 ? Notice{QCoreApplication::translate("AuthenticatedApp", "%1. %2").arg(messages::text(messages::sessionExpired), kept), Notice::Kind::Error, 8000}
+                          : Notice{messages::text(messages::sessionExpired), Notice::Kind::Error};
     if (queued > 0)
         return Notice{kept, Notice::Kind::Info, 8000};
     return std::nullopt;

@@ -13,7 +13,7 @@ Rectangle {
     objectName: "aboutPage"
     color: Theme.pageGrey
     Accessible.role: Accessible.Pane
-    Accessible.name: "Acerca de"
+    Accessible.name: qsTr("Acerca de")
     Accessible.ignored: !visible
 
     // a person starts on the first licence, the first thing here that does something
@@ -34,7 +34,7 @@ Rectangle {
         PageHeader {
             id: header
             Layout.fillWidth: true
-            title: "Acerca de"
+            title: qsTr("Acerca de")
             onBack: page.StackView.view.pop()
         }
         Flickable {
@@ -104,9 +104,9 @@ Rectangle {
                         width: parent.width
                         Repeater {
                             model: [
-                                { key: "version", label: "Versión", value: page.about.version },
-                                { key: "build", label: "Compilación", value: page.about.buildNumber },
-                                { key: "serviceHost", label: "Servidor", value: page.about.serviceHost }
+                                { key: "version", label: qsTr("Versión"), value: page.about.version },
+                                { key: "build", label: qsTr("Compilación"), value: page.about.buildNumber },
+                                { key: "serviceHost", label: qsTr("Servidor"), value: page.about.serviceHost }
                             ]
                             delegate: Item {
                                 id: fact
@@ -160,7 +160,7 @@ Rectangle {
                     Layout.topMargin: 8
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
-                    text: "Licencias"
+                    text: qsTr("Licencias")
                     textFormat: Text.PlainText
                     font.family: Theme.font
                     font.pixelSize: 15
@@ -171,7 +171,7 @@ Rectangle {
                     Layout.fillWidth: true
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
-                    text: "Componentes de terceros que se distribuyen con la aplicación. Elige uno para leer su licencia."
+                    text: qsTr("Componentes de terceros que se distribuyen con la aplicación. Elige uno para leer su licencia.")
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font.family: Theme.font
@@ -186,7 +186,7 @@ Rectangle {
                     color: "white"
                     border.color: Theme.border
                     Accessible.role: Accessible.List
-                    Accessible.name: "Licencias"
+                    Accessible.name: qsTr("Licencias")
                     Column {
                         id: licenceColumn
                         width: parent.width

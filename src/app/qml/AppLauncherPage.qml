@@ -48,7 +48,7 @@ Rectangle {
             }
             AppToolButton {
                 objectName: "aboutButton"
-                ToolTip.text: "Acerca de"
+                ToolTip.text: qsTr("Acerca de")
                 ToolTip.visible: hovered
                 contentItem: AppIcon { icon: Theme.iconInfo }
                 onClicked: page.aboutRequested()
@@ -56,7 +56,7 @@ Rectangle {
             AppToolButton {
                 id: logout
                 objectName: "logoutButton"
-                ToolTip.text: "Cerrar sesión"
+                ToolTip.text: qsTr("Cerrar sesión")
                 ToolTip.visible: hovered
                 contentItem: AppIcon { icon: Theme.iconLogout }
                 onClicked: page.auth.logout()
@@ -71,7 +71,7 @@ Rectangle {
             Layout.leftMargin: 16
             Layout.rightMargin: 16
             Layout.topMargin: 8
-            text: "Hola, " + (page.authenticatedApp ? page.authenticatedApp.displayName : "")
+            text: qsTr("Hola, %1").arg(page.authenticatedApp ? page.authenticatedApp.displayName : "")
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.family: Theme.font
@@ -85,7 +85,7 @@ Rectangle {
             Layout.bottomMargin: 16
             Accessible.role: Accessible.StaticText
             Accessible.name: text
-            text: "Tus aplicaciones"
+            text: qsTr("Tus aplicaciones")
             textFormat: Text.PlainText
             font.family: Theme.font
             font.pixelSize: 14
@@ -124,7 +124,7 @@ Rectangle {
             Layout.fillWidth: true
             Layout.topMargin: 48
             horizontalAlignment: Text.AlignHCenter
-            text: "No tienes aplicaciones asignadas"
+            text: qsTr("No tienes aplicaciones asignadas")
             textFormat: Text.PlainText
             color: Theme.textMuted
             font.family: Theme.font

@@ -103,7 +103,7 @@ AppDialog {
         AppButton {
             id: closeButton
             objectName: "licenceClose"
-            text: "Cerrar"
+            text: qsTr("Cerrar")
             flat: true
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
         }

@@ -8,7 +8,7 @@ Rectangle {
     color: "white"
     Text {
         anchors.centerIn: parent
-        text: "Powered by Brindle"
+        text: qsTr("Powered by Brindle")
         textFormat: Text.PlainText
         font.family: Theme.font
         font.pixelSize: 11

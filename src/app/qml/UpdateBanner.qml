@@ -15,10 +15,10 @@ Rectangle {
     readonly property color foreground: blocked ? Theme.errorContainerText : Theme.primaryContainerText
     readonly property string message: {
         switch (banner.update.status) {
-        case "ready": return "Hay una nueva versión disponible."
-        case "syncing": return "Sincronizando tus datos antes de actualizar…"
+        case "ready": return qsTr("Hay una nueva versión disponible.")
+        case "syncing": return qsTr("Sincronizando tus datos antes de actualizar…")
                                + (banner.update.progress.length > 0 ? "\n" + banner.update.progress : "")
-        case "applying": return "Aplicando actualización…"
+        case "applying": return qsTr("Aplicando actualización…")
         case "blocked": return banner.update.message
         default: return ""
         }
@@ -78,7 +78,7 @@ Rectangle {
             PrimaryButton {
                 objectName: "updateBannerApply"
                 visible: banner.update.status === "ready"
-                text: "Actualizar"
+                text: qsTr("Actualizar")
                 implicitHeight: 36
                 leftPadding: 16
                 rightPadding: 16
@@ -92,7 +92,7 @@ Rectangle {
                 objectName: "updateBannerRetry"
                 visible: banner.blocked
                 flat: true
-                text: "Reintentar"
+                text: qsTr("Reintentar")
                 font.family: Theme.font
                 font.pixelSize: 14
                 font.weight: Font.DemiBold

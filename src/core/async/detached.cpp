@@ -1,5 +1,6 @@
 #include "core/async/detached.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QPointer>
 
@@ -9,7 +10,7 @@ namespace brindle {
 
 QString unexpectedErrorMessage()
 {
-    return QStringLiteral("Ocurrió un error inesperado. Intenta de nuevo.");
+    return QCoreApplication::translate("Errors", "Ocurrió un error inesperado. Intenta de nuevo.");
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include "core/platform/biometric_platform.h"
 
 #include <memory>
@@ -15,7 +16,7 @@ public:
     QCoro::Task<bool> isAvailable();
     QCoro::Task<bool> authenticate();
 
-    static QString reasonText() { return QStringLiteral("Verifica tu identidad para continuar"); }
+    static QString reasonText() { return QCoreApplication::translate("Biometrics", "Verifica tu identidad para continuar"); }
 
 private:
     std::shared_ptr<BiometricPlatform> m_platform;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <exception>
@@ -10,28 +11,31 @@
 namespace brindle {
 
 namespace messages {
-inline const QString noConnection = QStringLiteral("Sin conexión a internet");
-inline const QString serverError = QStringLiteral("Error del servidor");
-inline const QString sessionExpired = QStringLiteral("Sesión expirada");
+// The user-facing failure texts, as sources of the translation catalogue: tests compare with them
+// as they are, and text() says them in the user's language where they become a failure.
+inline QString text(const char *source) { return QCoreApplication::translate("messages", source); }
+inline constexpr const char *noConnection = QT_TRANSLATE_NOOP("messages", "Sin conexión a internet");
+inline constexpr const char *serverError = QT_TRANSLATE_NOOP("messages", "Error del servidor");
+inline constexpr const char *sessionExpired = QT_TRANSLATE_NOOP("messages", "Sesión expirada");
 // The session lives only in the system key store: without it no request can be signed, and
 // what was recorded stays on the device.
-inline const QString keyStoreUnavailable = QStringLiteral(
+inline constexpr const char *keyStoreUnavailable = QT_TRANSLATE_NOOP("messages",
     "El llavero del sistema, donde se guarda la sesión, no responde. Lo que registres queda guardado en este "
     "equipo; si el aviso sigue, reinicia la aplicación para enviarlo.");
 // The key store refused to keep or give back the session at sign-in or at start.
-inline const QString keyStoreNotResponding =
-    QStringLiteral("El llavero del sistema, donde se guarda la sesión, no responde. Intenta de nuevo.");
-inline const QString storageFull = QStringLiteral("No hay espacio para guardar el registro en este equipo.");
+inline constexpr const char *keyStoreNotResponding =
+    QT_TRANSLATE_NOOP("messages", "El llavero del sistema, donde se guarda la sesión, no responde. Intenta de nuevo.");
+inline constexpr const char *storageFull = QT_TRANSLATE_NOOP("messages", "No hay espacio para guardar el registro en este equipo.");
 // The local database's own faults, in words the user can act on.
-inline const QString storageUnwritable = QStringLiteral(
+inline constexpr const char *storageUnwritable = QT_TRANSLATE_NOOP("messages",
     "No se puede escribir en la carpeta de datos de la aplicación. Revisa sus permisos y el espacio libre del disco, "
     "y vuelve a abrir la aplicación.");
-inline const QString storageDamaged = QStringLiteral(
+inline constexpr const char *storageDamaged = QT_TRANSLATE_NOOP("messages",
     "Los datos guardados en este equipo están dañados. Cierra y vuelve a abrir la aplicación para repararlos.");
-inline const QString storageBusy =
-    QStringLiteral("Otro programa está usando los datos de la aplicación. Intenta de nuevo en un momento.");
-inline const QString storageFailed =
-    QStringLiteral("No se pudieron leer o guardar los datos en este equipo. Intenta de nuevo.");
+inline constexpr const char *storageBusy =
+    QT_TRANSLATE_NOOP("messages", "Otro programa está usando los datos de la aplicación. Intenta de nuevo en un momento.");
+inline constexpr const char *storageFailed =
+    QT_TRANSLATE_NOOP("messages", "No se pudieron leer o guardar los datos en este equipo. Intenta de nuevo.");
 } // namespace messages
 
 // Data-layer exceptions. Data sources throw them; repositories turn them into failures.
@@ -64,7 +68,7 @@ private:
 class UnreadableAnswerException : public ServerException {
 public:
     explicit UnreadableAnswerException(std::optional<int> statusCode)
-        : ServerException(QStringLiteral("No se pudo leer la respuesta del servidor. Intenta de nuevo."), statusCode) {}
+        : ServerException(QCoreApplication::translate("messages", "No se pudo leer la respuesta del servidor. Intenta de nuevo."), statusCode) {}
 };
 
 // The back end has no such service (it answered that the route does not exist): the caller may
@@ -72,7 +76,7 @@ public:
 class ServiceNotOfferedException : public ServerException {
 public:
     explicit ServiceNotOfferedException(std::optional<int> statusCode)
-        : ServerException(QStringLiteral("Este servidor no ofrece este servicio."), statusCode) {}
+        : ServerException(QCoreApplication::translate("messages", "Este servidor no ofrece este servicio."), statusCode) {}
 };
 
 class NetworkException : public AppException {
@@ -84,7 +88,7 @@ public:
 // missing connection, whatever it carried stays queued; only the message differs.
 class SessionUnavailableException : public NetworkException {
 public:
-    SessionUnavailableException() : NetworkException(messages::keyStoreUnavailable) {}
+    SessionUnavailableException() : NetworkException(messages::text(messages::keyStoreUnavailable)) {}
 };
 
 class AuthException : public AppException {

@@ -6,7 +6,7 @@ namespace brindle {
 
 Failure Failure::network()
 {
-    return Failure(Kind::Network, messages::noConnection);
+    return Failure(Kind::Network, messages::text(messages::noConnection));
 }
 
 QString kindName(Failure::Kind kind)

@@ -13,23 +13,23 @@ namespace brindle {
 QString storageMessage(int sqliteCode)
 {
     switch (sqliteCode & 0xff) {
-    case SQLITE_FULL: return messages::storageFull;
+    case SQLITE_FULL: return messages::text(messages::storageFull);
     case SQLITE_READONLY:
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
-    case SQLITE_IOERR: return messages::storageUnwritable;
+    case SQLITE_IOERR: return messages::text(messages::storageUnwritable);
     case SQLITE_CORRUPT:
-    case SQLITE_NOTADB: return messages::storageDamaged;
+    case SQLITE_NOTADB: return messages::text(messages::storageDamaged);
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return messages::storageBusy;
-    default: return messages::storageFailed;
+    case SQLITE_LOCKED: return messages::text(messages::storageBusy);
+    default: return messages::text(messages::storageFailed);
     }
 }
 
 Failure mapExceptionToFailure(std::exception_ptr error, Origin origin)
 {
     if (!error)
-        return Failure::server(messages::serverError);
+        return Failure::server(messages::text(messages::serverError));
     try {
         std::rethrow_exception(error);
     } catch (const AuthException &e) {
@@ -44,7 +44,7 @@ Failure mapExceptionToFailure(std::exception_ptr error, Origin origin)
     } catch (const AppException &e) {
         return origin == Origin::Remote ? Failure::server(e.message()) : Failure::cache(e.message());
     } catch (const SecureStoreException &) {
-        return Failure::cache(messages::keyStoreNotResponding);
+        return Failure::cache(messages::text(messages::keyStoreNotResponding));
     } catch (const DatabaseException &e) {
         // SQLite's own words would tell the user nothing; they go to the log.
         qCWarning(lcStorageErrors) << "local database:" << e.what();

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include "core/location/location_service.h"
 
 namespace brindle {
@@ -10,14 +11,14 @@ QCoro::Task<GeoPosition> LocationService::currentPosition()
     if (geo)
         enabled = co_await geo->isServiceEnabled();
     if (!enabled)
-        throw LocationException(QStringLiteral("Activa el GPS para registrar asistencia"));
+        throw LocationException(QCoreApplication::translate("Location", "Activa el GPS para registrar asistencia"));
     LocationPermission permission = co_await geo->checkPermission();
     if (permission == LocationPermission::Denied)
         permission = co_await geo->requestPermission();
     if (permission == LocationPermission::Denied)
-        throw LocationException(QStringLiteral("Permiso de ubicación denegado"));
+        throw LocationException(QCoreApplication::translate("Location", "Permiso de ubicación denegado"));
     if (permission == LocationPermission::DeniedForever)
-        throw LocationException(QStringLiteral("Permiso de ubicación bloqueado. Habilítalo en ajustes"));
+        throw LocationException(QCoreApplication::translate("Location", "Permiso de ubicación bloqueado. Habilítalo en ajustes"));
     const GeoPosition position = co_await geo->currentPosition();
     co_return position;
 }

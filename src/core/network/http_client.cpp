@@ -260,7 +260,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     const bool success = statusAttr.isValid() && statusAttr.toInt() >= 200 && statusAttr.toInt() < 300;
     std::optional<HttpError> error;
     if (tooLarge) {
-        error.emplace(HttpError::Kind::BadResponse, path, QStringLiteral("La respuesta del servidor es demasiado grande."),
+        error.emplace(HttpError::Kind::BadResponse, path, QCoreApplication::translate("HttpClient", "La respuesta del servidor es demasiado grande."),
                       statusAttr.isValid() ? std::optional<int>(statusAttr.toInt()) : std::nullopt);
     } else if (timedOut) {
         error.emplace(*timedOut, path,

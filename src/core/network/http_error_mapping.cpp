@@ -19,11 +19,11 @@ void throwDataLayerException(const HttpError &e, const HttpErrorTable &table)
             throw ServerException(rule.message, rule.status);
         }
     if (!e.status() || (table.clientErrorsAsOffline && *e.status() < 500))
-        throw NetworkException(messages::noConnection);
+        throw NetworkException(messages::text(messages::noConnection));
     const QJsonValue message = body.value(QStringLiteral("message"));
     const bool useServerText = table.serverMessage && e.body().isObject() && message.isString() && !message.toString().isEmpty();
     // The server's words reach screens and message bars: a token in them stays hidden.
-    throw ServerException(useServerText ? maskSecrets(message.toString()) : messages::serverError, e.status());
+    throw ServerException(useServerText ? maskSecrets(message.toString()) : messages::text(messages::serverError), e.status());
 }
 
 } // namespace brindle

@@ -19,7 +19,7 @@ struct HttpErrorTable {
         Raise raise = Raise::Server; // a refusal of the session's rights reads as an AuthException
     };
 
-    std::optional<QString> unauthorized = messages::sessionExpired; // none: a 401 is read like any other status
+    std::optional<QString> unauthorized = messages::text(messages::sessionExpired); // none: a 401 is read like any other status
     QList<Rule> rules;                  // checked in order after 401
     bool clientErrorsAsOffline = false; // every status below 500 reads as no connection
     bool serverMessage = true;          // a server error shows the body's "message"

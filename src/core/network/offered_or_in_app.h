@@ -68,12 +68,12 @@ public:
             // Once the back end has served this feature, a later "no such route" is a failure of
             // that ask (a proxy, a moved route), not a reason to show demo data.
             if (state->decided)
-                throw ServerException(messages::serverError, notOffered);
+                throw ServerException(messages::text(messages::serverError), notOffered);
             if (state->inAppAllowed && !state->usesInApp) {
                 auto asking = state->inAppAllowed();
                 const bool allowed = co_await std::move(asking);
                 if (!allowed) // asked again next time: a change then waits rather than going anywhere
-                    throw ServerException(messages::serverError, notOffered);
+                    throw ServerException(messages::text(messages::serverError), notOffered);
             }
             state->usesInApp = true;
         }

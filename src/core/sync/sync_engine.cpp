@@ -3,6 +3,7 @@
 #include "core/async/detached.h"
 #include "core/error/exceptions.h"
 
+#include <QCoreApplication>
 #include <QCoro/QCoroSignal>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
@@ -31,7 +32,7 @@ QString sendingText(SyncEngine::Progress progress)
     constexpr int few = 3;
     if (progress.total <= few || progress.current < 1)
         return QString();
-    return QStringLiteral("Enviando %1 de %2…").arg(progress.current).arg(progress.total);
+    return QCoreApplication::translate("Sync", "Enviando %1 de %2…").arg(progress.current).arg(progress.total);
 }
 
 QCoro::Task<> OutboxHandler::recordRefused(OutboxTableData, Refusal, bool)
@@ -484,7 +485,7 @@ QCoro::Task<SyncEngine::Processed> SyncEngine::process(OutboxHandler &handler, c
 
 Refusal SyncEngine::unreadableRefusal()
 {
-    return Refusal{QStringLiteral("Este registro guardado no se puede leer y no se enviará."), std::nullopt, true};
+    return Refusal{QCoreApplication::translate("Sync", "Este registro guardado no se puede leer y no se enviará."), std::nullopt, true};
 }
 
 void SyncEngine::scheduleRetry(std::chrono::seconds delay)

@@ -2,6 +2,7 @@
 
 #include "core/database/owner.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QString>
 
@@ -20,7 +21,7 @@ struct RefusedChange {
 // "3 registros enviados" ("1 registro enviado").
 inline QString sentSummary(int count)
 {
-    return count == 1 ? QStringLiteral("1 registro enviado") : QStringLiteral("%1 registros enviados").arg(count);
+    return count == 1 ? QCoreApplication::translate("Sync", "1 registro enviado") : QCoreApplication::translate("Sync", "%1 registros enviados").arg(count);
 }
 
 } // namespace brindle

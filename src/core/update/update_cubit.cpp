@@ -1,5 +1,6 @@
 #include "core/update/update_cubit.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcUpdate, "brindle.update")
@@ -34,17 +35,17 @@ UpdateCubit::UpdateCubit(std::shared_ptr<UpdateBridge> bridge, std::shared_ptr<C
 
 QString UpdateCubit::offlineMessage()
 {
-    return QStringLiteral("Conéctate a internet para actualizar de forma segura.");
+    return QCoreApplication::translate("Update", "Conéctate a internet para actualizar de forma segura.");
 }
 
 QString UpdateCubit::pendingMessage(int count)
 {
-    return QStringLiteral("Faltan %1 registro(s) por enviar. Revisa tu conexión e inténtalo de nuevo.").arg(count);
+    return QCoreApplication::translate("Update", "Faltan %1 registro(s) por enviar. Revisa tu conexión e inténtalo de nuevo.").arg(count);
 }
 
 QString UpdateCubit::failedMessage()
 {
-    return QStringLiteral("No se pudo actualizar. Inténtalo de nuevo.");
+    return QCoreApplication::translate("Update", "No se pudo actualizar. Inténtalo de nuevo.");
 }
 
 QCoro::Task<> UpdateCubit::onEvent(UpdateEvent event)

@@ -40,7 +40,7 @@ Window {
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: "Brindle GO no puede iniciar"
+                text: qsTr("Brindle GO no puede iniciar")
                 textFormat: Text.PlainText
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
@@ -70,7 +70,7 @@ Window {
             id: closeButton
             objectName: "startupFailureClose"
             anchors.right: parent.right
-            text: "Cerrar"
+            text: qsTr("Cerrar")
             focus: true
             onClicked: root.close()
         }

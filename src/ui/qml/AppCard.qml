@@ -27,7 +27,7 @@ Rectangle {
     }
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
-    Accessible.name: card.title + ", " + card.subtitle + (card.comingSoon ? ", Próximamente" : "")
+    Accessible.name: card.title + ", " + card.subtitle + (card.comingSoon ? ", " + qsTr("Próximamente") : "")
     Accessible.focusable: true
     Accessible.onPressAction: card.open()
     Keys.onReturnPressed: event => { if (!event.isAutoRepeat) card.open() }
@@ -82,10 +82,10 @@ Rectangle {
             anchors.centerIn: parent
             spacing: 4
             AppIcon { icon: Theme.iconLock; size: 12; color: "white" }
-            Text { textFormat: Text.PlainText; text: "Próximamente"; color: "white"; font.family: Theme.font; font.pixelSize: 10 }
+            Text { textFormat: Text.PlainText; text: qsTr("Próximamente"); color: "white"; font.family: Theme.font; font.pixelSize: 10 }
         }
         HoverHandler { id: badgeHover }
-        ToolTip.text: "Próximamente"
+        ToolTip.text: qsTr("Próximamente")
         ToolTip.visible: badgeHover.hovered
     }
 

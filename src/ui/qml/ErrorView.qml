@@ -30,7 +30,7 @@ ColumnLayout {
         id: retryButton
         objectName: "retryButton"
         Layout.alignment: Qt.AlignHCenter
-        text: "Reintentar"
+        text: qsTr("Reintentar")
         onClicked: view.retry()
     }
 }

@@ -17,7 +17,7 @@ AppDialog {
     property url folder: StandardPaths.writableLocation(StandardPaths.PicturesLocation)
     property var nameFilters: ["*.png", "*.jpg", "*.jpeg", "*.bmp"]
     property string fileIcon: Theme.iconImage
-    property string emptyText: "No hay imágenes en esta carpeta."
+    property string emptyText: qsTr("No hay imágenes en esta carpeta.")
     // saving: the formats offered ({label: "PDF", suffix: "pdf"}), the one chosen, and the name
     property var formats: []
     property int format: 0
@@ -116,7 +116,7 @@ AppDialog {
             AppToolButton {
                 objectName: picker.prefix + "Up"
                 enabled: files.parentFolder.toString().length > 0
-                ToolTip.text: "Carpeta superior"
+                ToolTip.text: qsTr("Carpeta superior")
                 ToolTip.visible: hovered
                 contentItem: AppIcon { icon: Theme.iconArrowUpward; size: 20; color: parent.enabled ? Theme.text : Theme.textFaint }
                 onClicked: picker.goUp()
@@ -146,7 +146,7 @@ AppDialog {
             activeFocusOnTab: true
             currentIndex: -1
             Accessible.role: Accessible.List
-            Accessible.name: picker.saving ? "Carpetas" : "Archivos"
+            Accessible.name: picker.saving ? qsTr("Carpetas") : qsTr("Archivos")
             Keys.onReturnPressed: event => { if (!event.isAutoRepeat && list.currentItem) picker.activate(list.currentItem) }
             Keys.onEnterPressed: event => { if (!event.isAutoRepeat && list.currentItem) picker.activate(list.currentItem) }
             Keys.onPressed: event => {
@@ -217,7 +217,7 @@ AppDialog {
             objectName: picker.prefix + "Replace"
             visible: picker.asksToReplace
             Layout.fillWidth: true
-            text: "Ya hay un archivo «" + picker.replacing + "» en esta carpeta. ¿Reemplazarlo?"
+            text: qsTr("Ya hay un archivo «%1» en esta carpeta. ¿Reemplazarlo?").arg(picker.replacing)
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.family: Theme.font
@@ -231,8 +231,8 @@ AppDialog {
             objectName: picker.prefix + "FileName"
             visible: picker.saving
             Layout.fillWidth: true
-            placeholderText: "Nombre del archivo"
-            Accessible.name: "Nombre del archivo"
+            placeholderText: qsTr("Nombre del archivo")
+            Accessible.name: qsTr("Nombre del archivo")
             inputMethodHints: Qt.ImhNoPredictiveText
             onAccepted: picker.accept()
         }
@@ -240,7 +240,7 @@ AppDialog {
             objectName: picker.prefix + "Format"
             visible: picker.saving && picker.formats.length > 1
             Layout.fillWidth: true
-            label: "Formato"
+            label: qsTr("Formato")
             optionPrefix: picker.prefix + "Format_"
             model: picker.formats.map(f => f.label)
             selection: picker.format
@@ -254,10 +254,10 @@ AppDialog {
     footer: DialogButtonBox {
         background: null
         palette.buttonText: Theme.primaryText
-        AppButton { objectName: picker.prefix + "Cancel"; text: "Cancelar"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+        AppButton { objectName: picker.prefix + "Cancel"; text: qsTr("Cancelar"); flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
         AppButton {
             objectName: picker.prefix + (picker.saving ? "Save" : "Open")
-            text: picker.asksToReplace ? "Reemplazar" : picker.saving ? "Guardar" : "Abrir"
+            text: picker.asksToReplace ? qsTr("Reemplazar") : picker.saving ? qsTr("Guardar") : qsTr("Abrir")
             flat: true
             enabled: picker.canAccept
             onClicked: picker.accept()

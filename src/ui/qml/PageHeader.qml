@@ -9,7 +9,7 @@ Rectangle {
     id: header
     property string title
     property string subtitle
-    property string backText: "Atrás"
+    property string backText: qsTr("Atrás")
     property bool canGoBack: true
     // Shown in place of the back button when there is nowhere to go back to.
     property Component mark

@@ -1,5 +1,6 @@
 #include "core/platform/linux/freedesktop_notifications.h"
 
+#include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -48,7 +49,8 @@ void FreedesktopNotifications::show(const Message &message, std::function<void()
                            SLOT(onClosed(uint, uint, QDBusMessage)));
     }
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
-    const QStringList actions = onActivated ? QStringList{defaultAction, QStringLiteral("Abrir")} : QStringList();
+    const QString openLabel = QCoreApplication::translate("Notifications", "Abrir");
+    const QStringList actions = onActivated ? QStringList{defaultAction, openLabel} : QStringList();
     const QVariantMap hints{{QStringLiteral("desktop-entry"), QStringLiteral("io.brindle.BrindleGo")}};
     call << QStringLiteral("Brindle GO") << uint(0) << QStringLiteral("io.brindle.BrindleGo") << message.summary << message.body
          << actions << hints << int(-1);

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include "core/platform/linux/secret_service_store.h"
 
 #include "core/async/thread_job.h"
@@ -51,9 +52,9 @@ struct Attributes {
                           error->code == G_DBUS_ERROR_SPAWN_EXEC_FAILED);
     const bool noBus = detail.contains(QLatin1String("D-Bus")) || detail.contains(QLatin1String("DBUS"));
     g_error_free(error);
-    QString message = QStringLiteral("Llavero del sistema: %1 falló (%2)").arg(QLatin1String(operation), detail);
+    QString message = QCoreApplication::translate("SecretServiceStore", "Llavero del sistema: %1 falló (%2)").arg(QLatin1String(operation), detail);
     if (missing || noBus)
-        message = SecretServiceStore::missingServiceHelp() + QStringLiteral(" Detalle: ") + detail;
+        message = QCoreApplication::translate("SecretServiceStore", "%1 Detalle: %2").arg(SecretServiceStore::missingServiceHelp(), detail);
     throw SecureStoreException(message.toStdString());
 }
 
@@ -145,15 +146,13 @@ private:
 
 QString SecretServiceStore::notAnsweringHelp()
 {
-    return QStringLiteral(
-        "El llavero del sistema no respondió a tiempo: puede estar bloqueado y esperando su contraseña. "
+    return QCoreApplication::translate("SecretServiceStore", "El llavero del sistema no respondió a tiempo: puede estar bloqueado y esperando su contraseña. "
         "Desbloquéalo e inténtalo de nuevo.");
 }
 
 QString SecretServiceStore::missingServiceHelp()
 {
-    return QStringLiteral(
-        "No hay un servicio de llaves del sistema (Secret Service) disponible. Brindle GO guarda la "
+    return QCoreApplication::translate("SecretServiceStore", "No hay un servicio de llaves del sistema (Secret Service) disponible. Brindle GO guarda la "
         "sesión sólo en el llavero del sistema: instala y arranca uno, por ejemplo "
         "\"sudo apt-get install gnome-keyring\" en una sesión de escritorio.");
 }

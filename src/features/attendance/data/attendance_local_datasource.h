@@ -7,6 +7,7 @@
 #include "core/database/app_database.h"
 #include "core/sync/outbox_handler.h"
 
+#include <QCoreApplication>
 #include <QJsonObject>
 #include <QLoggingCategory>
 
@@ -19,7 +20,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcAttendanceStore)
 // A check-out of a record that already has one.
 class RecordClosedException : public AppException {
 public:
-    RecordClosedException() : AppException(QStringLiteral("Esta asistencia ya tiene check-out.")) {}
+    RecordClosedException() : AppException(QCoreApplication::translate("AttendanceLocal", "Esta asistencia ya tiene check-out.")) {}
 };
 
 // The only code that reads and writes attendance rows and queues attendance changes.

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include "features/attendance/data/attendance_outbox_handler.h"
 
 #include "core/util/iso_time.h"
@@ -122,7 +123,7 @@ QCoro::Task<> AttendanceOutboxHandler::recordRefused(OutboxTableData entry, Refu
         co_return;
     auto local = m_local;
     const QString key = *id;
-    const QString message = refusal.message.isEmpty() ? QStringLiteral("El servidor rechazó este registro.")
+    const QString message = refusal.message.isEmpty() ? QCoreApplication::translate("AttendanceOutbox", "El servidor rechazó este registro.")
                                                       : refusal.message;
     // An entry that cannot be read stays set aside, for whoever looks into it.
     const bool leaves = !refusal.unreadable;

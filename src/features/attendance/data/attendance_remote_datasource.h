@@ -3,6 +3,7 @@
 #include "core/network/http_client.h"
 #include "features/attendance/data/attendance_answer_model.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QJsonObject>
 
@@ -35,12 +36,12 @@ public:
 
     static QString outsideGeofenceMessage()
     {
-        return QStringLiteral("Estás fuera de la cobertura de los puntos de registro. Si crees que esto es un error, "
+        return QCoreApplication::translate("AttendanceRemote", "Estás fuera de la cobertura de los puntos de registro. Si crees que esto es un error, "
                               "contacta a tu supervisor.");
     }
     static QString openRecordMessage()
     {
-        return QStringLiteral("Tienes una entrada abierta. Haz check-out antes de iniciar otra.");
+        return QCoreApplication::translate("AttendanceRemote", "Tienes una entrada abierta. Haz check-out antes de iniciar otra.");
     }
 
 private:

@@ -4,6 +4,7 @@
 #include "core/async/thread_job.h"
 #include "core/error/guard.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QDir>
 #include <QFileInfo>
@@ -138,7 +139,7 @@ QCoro::Task<> AttendanceHomeController::runSyncNow()
     m_syncing = true;
     Q_EMIT changed();
     if (m_deps.notify)
-        m_deps.notify(Notice{QStringLiteral("Sincronizando..."), Notice::Kind::Info, 1000});
+        m_deps.notify(Notice{QCoreApplication::translate("AttendanceHomeController", "Sincronizando..."), Notice::Kind::Info, 1000});
     auto sync = m_deps.syncNow;
     std::optional<QString> problem;
     try {
@@ -195,15 +196,15 @@ void AttendanceHomeController::exportTo(const QUrl &folder, const QString &fileN
             m_deps.notify(Notice::outcome(text, true));
     };
     if (!std::holds_alternative<AttendanceHistoryLoaded>(m_deps.history->state()))
-        return refuse(QStringLiteral("Espera a que carguen los registros para exportarlos."));
+        return refuse(QCoreApplication::translate("AttendanceHomeController", "Espera a que carguen los registros para exportarlos."));
     QString name = fileName.trimmed();
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QStringLiteral(".") || name == QStringLiteral(".."))
-        return refuse(QStringLiteral("Escribe un nombre de archivo válido."));
+        return refuse(QCoreApplication::translate("AttendanceHomeController", "Escribe un nombre de archivo válido."));
     const QString suffix = *kind == TimesheetFormat::Pdf ? QStringLiteral(".pdf") : QStringLiteral(".csv");
     if (!name.endsWith(suffix, Qt::CaseInsensitive))
         name += suffix;
     if (!folder.isLocalFile())
-        return refuse(QStringLiteral("Elige una carpeta de este equipo."));
+        return refuse(QCoreApplication::translate("AttendanceHomeController", "Elige una carpeta de este equipo."));
     runDetached(runExport(QDir(folder.toLocalFile()).filePath(name), *kind), this, m_deps.errors);
 }
 
@@ -251,7 +252,7 @@ QCoro::Task<> AttendanceHomeController::runExport(QString path, TimesheetFormat 
     // the outcome of what the person asked for is told even when the screen has gone
     if (notify)
         notify(problem ? Notice::outcome(*problem, true)
-                       : Notice::outcome(QStringLiteral("Exportado: ") + QFileInfo(path).fileName(), false));
+                       : Notice::outcome(QCoreApplication::translate("AttendanceHomeController", "Exportado: %1").arg(QFileInfo(path).fileName()), false));
 }
 
 void AttendanceHomeController::onHistoryState()

@@ -3,6 +3,7 @@
 #include "core/async/detached.h"
 #include "core/qr/qr_check_in_payload.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 namespace brindle {
@@ -177,7 +178,7 @@ void CheckInController::submitScan(const QVariant &text)
     const auto payload = QrCheckInPayload::tryParse(text.toString());
     if (!payload) {
         if (m_deps.notify)
-            m_deps.notify(Notice::outcome(QStringLiteral("Código QR no válido"), true));
+            m_deps.notify(Notice::outcome(QCoreApplication::translate("CheckInController", "Código QR no válido"), true));
         return;
     }
     if (m_busy || hasRecord())

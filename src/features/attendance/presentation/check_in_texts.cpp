@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include "features/attendance/presentation/check_in_texts.h"
 
 namespace brindle {
@@ -6,18 +7,18 @@ static QString zoneName(const GeofenceStatus &status)
 {
     if (status.geofenceName && !status.geofenceName->isEmpty())
         return *status.geofenceName;
-    return QStringLiteral("la cobertura de los puntos de registro de esta área de trabajo");
+    return QCoreApplication::translate("CheckInTexts", "la cobertura de los puntos de registro de esta área de trabajo");
 }
 
 GeofenceBanner geofenceBanner(bool checking, const std::optional<GeofenceStatus> &status)
 {
     if (checking)
-        return {GeofenceBanner::Kind::Checking, QStringLiteral("Verificando tu ubicación…")};
+        return {GeofenceBanner::Kind::Checking, QCoreApplication::translate("CheckInTexts", "Verificando tu ubicación…")};
     if (!status || !status->hasGeofences)
         return {};
     if (status->inside)
-        return {GeofenceBanner::Kind::Inside, QStringLiteral("Estás dentro de: ") + zoneName(*status)};
-    return {GeofenceBanner::Kind::Outside, QStringLiteral("Estás fuera de ") + zoneName(*status)};
+        return {GeofenceBanner::Kind::Inside, QCoreApplication::translate("CheckInTexts", "Estás dentro de: %1").arg(zoneName(*status))};
+    return {GeofenceBanner::Kind::Outside, QCoreApplication::translate("CheckInTexts", "Estás fuera de %1").arg(zoneName(*status))};
 }
 
 std::optional<CheckInMessage> checkInMessage(const AttendanceState &state, const std::optional<GeofenceStatus> &status)
@@ -28,15 +29,15 @@ std::optional<CheckInMessage> checkInMessage(const AttendanceState &state, const
     if (!s)
         return std::nullopt;
     if (s->record.checkOutAt)
-        return CheckInMessage{QStringLiteral("Check-out registrado"), false};
+        return CheckInMessage{QCoreApplication::translate("CheckInTexts", "Check-out registrado"), false};
     if (status && status->hasGeofences && !status->inside)
-        return CheckInMessage{QStringLiteral("Check-in registrado FUERA de la zona"), true};
-    return CheckInMessage{QStringLiteral("Check-in registrado"), false};
+        return CheckInMessage{QCoreApplication::translate("CheckInTexts", "Check-in registrado FUERA de la zona"), true};
+    return CheckInMessage{QCoreApplication::translate("CheckInTexts", "Check-in registrado"), false};
 }
 
 QString sinceText(const QDateTime &checkInAt)
 {
-    return QStringLiteral("Desde ") + checkInAt.toLocalTime().toString(QStringLiteral("HH:mm"));
+    return QCoreApplication::translate("CheckInTexts", "Desde %1").arg(checkInAt.toLocalTime().toString(QStringLiteral("HH:mm")));
 }
 
 } // namespace brindle
@@ -45,15 +46,17 @@ namespace brindle {
 
 QString refusedRecordText(bool checkOut, const QDateTime &at, const QString &siteName, const QString &reason)
 {
-    const QString what = checkOut ? QStringLiteral("check-out") : QStringLiteral("check-in");
-    const QString where = siteName.isEmpty() ? QString() : QStringLiteral(" en ") + siteName;
-    return QStringLiteral("Tu %1 de las %2%3 fue rechazado: %4")
-        .arg(what, at.toLocalTime().toString(QStringLiteral("HH:mm")), where, reason);
+    const QString what = checkOut ? QCoreApplication::translate("CheckInTexts", "check-out")
+                                  : QCoreApplication::translate("CheckInTexts", "check-in");
+    const QString time = at.toLocalTime().toString(QStringLiteral("HH:mm"));
+    if (siteName.isEmpty())
+        return QCoreApplication::translate("CheckInTexts", "Tu %1 de las %2 fue rechazado: %3").arg(what, time, reason);
+    return QCoreApplication::translate("CheckInTexts", "Tu %1 de las %2 en %3 fue rechazado: %4").arg(what, time, siteName, reason);
 }
 
 QString refusedRecordSummary(bool checkOut)
 {
-    return checkOut ? QStringLiteral("Check-out rechazado") : QStringLiteral("Check-in rechazado");
+    return checkOut ? QCoreApplication::translate("CheckInTexts", "Check-out rechazado") : QCoreApplication::translate("CheckInTexts", "Check-in rechazado");
 }
 
 } // namespace brindle

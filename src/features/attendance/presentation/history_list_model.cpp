@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include "features/attendance/presentation/history_list_model.h"
 
 namespace brindle {
@@ -33,7 +34,7 @@ void HistoryListModel::updateDays()
 {
     QVariantMap days;
     for (const HistoryRow &h : m_headers) {
-        const QString total = h.totalKnown && h.totalSeconds > 0 ? QStringLiteral("Total ") + durationText(h.totalSeconds)
+        const QString total = h.totalKnown && h.totalSeconds > 0 ? QCoreApplication::translate("HistoryRows", "Total %1").arg(durationText(h.totalSeconds))
                                                                  : QString();
         days.insert(h.day.toString(Qt::ISODate),
                     QVariantMap{{QStringLiteral("label"), brindle::dayLabel(h.day, m_today)},

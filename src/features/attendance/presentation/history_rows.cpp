@@ -1,5 +1,6 @@
 #include "features/attendance/presentation/history_rows.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 namespace brindle {
@@ -39,9 +40,9 @@ QString dayLabel(const QDate &day, const QDate &today)
 {
     const qint64 back = day.daysTo(today);
     if (back == 0)
-        return QStringLiteral("Hoy");
+        return QCoreApplication::translate("HistoryRows", "Hoy");
     if (back == 1)
-        return QStringLiteral("Ayer");
+        return QCoreApplication::translate("HistoryRows", "Ayer");
     return weekdayLabel(day);
 }
 
@@ -56,7 +57,7 @@ QString weekdayLabel(const QDate &day)
 QString rangeLabel(const HistoryRange &range, bool isDefault)
 {
     if (isDefault)
-        return QStringLiteral("Última semana");
+        return QCoreApplication::translate("HistoryRows", "Última semana");
     return shortDate(range.start) + QStringLiteral(" – ") + shortDate(range.end);
 }
 
@@ -96,7 +97,7 @@ QString historyCutNote(qsizetype shown, bool cut)
 {
     if (!cut)
         return {};
-    return QStringLiteral("Se muestran solo los %1 registros más recientes de este rango; los días que pueden "
+    return QCoreApplication::translate("HistoryRows", "Se muestran solo los %1 registros más recientes de este rango; los días que pueden "
                           "tener más no muestran total.")
         .arg(shown);
 }

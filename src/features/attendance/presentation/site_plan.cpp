@@ -1,5 +1,6 @@
 #include "features/attendance/presentation/site_plan.h"
 
+#include <QCoreApplication>
 #include <QLineF>
 #include <QRectF>
 
@@ -106,8 +107,8 @@ double roundLength(double maxMetres)
 QString lengthLabel(double metres)
 {
     if (metres >= 1000)
-        return QString::number(std::llround(metres / 1000)) + QStringLiteral(" km");
-    return QString::number(std::llround(metres)) + QStringLiteral(" m");
+        return QCoreApplication::translate("SitePlan", "%1 km").arg(std::llround(metres / 1000));
+    return QCoreApplication::translate("SitePlan", "%1 m").arg(std::llround(metres));
 }
 
 PositionOnPlan positionOnPlan(const PlanInput &input)
@@ -238,7 +239,7 @@ void SitePlan::update()
 QString SitePlan::accessibleName() const
 {
     const bool withPosition = positionOnPlan(m_input) == PositionOnPlan::Drawn;
-    return QStringLiteral("Plano de ") + m_siteName + (withPosition ? QStringLiteral(" con tu posición") : QString());
+    return withPosition ? QCoreApplication::translate("SitePlan", "Plano de %1 con tu posición").arg(m_siteName) : QCoreApplication::translate("SitePlan", "Plano de %1").arg(m_siteName);
 }
 
 QString SitePlan::fenceKind() const

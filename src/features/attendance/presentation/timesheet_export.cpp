@@ -1,5 +1,6 @@
 #include "features/attendance/presentation/timesheet_export.h"
 
+#include <QCoreApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
@@ -13,8 +14,8 @@ namespace brindle {
 QString syncStateText(const AttendanceRecord &r)
 {
     if (r.isSynced)
-        return QStringLiteral("Sincronizado");
-    return r.isRefused() ? QStringLiteral("Rechazado") : QStringLiteral("Pendiente");
+        return QCoreApplication::translate("TimesheetExport", "Sincronizado");
+    return r.isRefused() ? QCoreApplication::translate("TimesheetExport", "Rechazado") : QCoreApplication::translate("TimesheetExport", "Pendiente");
 }
 
 QString Timesheet::rangeText() const
@@ -28,7 +29,7 @@ QString Timesheet::rangeText() const
 
 QString Timesheet::totalText(const std::optional<qint64> &seconds) const
 {
-    return seconds ? QStringLiteral("Total ") + durationText(*seconds) : QString();
+    return seconds ? QCoreApplication::translate("TimesheetExport", "Total %1").arg(durationText(*seconds)) : QString();
 }
 
 static TimesheetLine lineOf(const AttendanceRecord &r, const QHash<QString, QString> &sites,
@@ -43,10 +44,10 @@ static TimesheetLine lineOf(const AttendanceRecord &r, const QHash<QString, QStr
         line.checkOut = r.checkOutAt->toLocalTime().toString(QStringLiteral("HH:mm"));
         line.duration = durationText(r.checkInAt.secsTo(*r.checkOutAt));
     } else if (!r.isVoided() && !r.isRefused()) {
-        line.duration = QStringLiteral("en curso");
+        line.duration = QCoreApplication::translate("TimesheetExport", "en curso");
     }
     line.method = r.method == CheckInMethod::Qr ? QStringLiteral("QR") : QStringLiteral("GPS");
-    line.state = (r.isVoided() ? QStringLiteral("Anulado, ") : QString()) + syncStateText(r);
+    line.state = r.isVoided() ? QCoreApplication::translate("TimesheetExport", "Anulado, %1").arg(syncStateText(r)) : syncStateText(r);
     return line;
 }
 
@@ -127,8 +128,8 @@ static void csvRow(QByteArray &out, const QStringList &fields)
 QByteArray timesheetCsv(const Timesheet &sheet)
 {
     QByteArray out("\xEF\xBB\xBF");
-    csvRow(out, {QStringLiteral("Fecha"), QStringLiteral("Sede"), QStringLiteral("Punto"), QStringLiteral("Entrada"),
-                 QStringLiteral("Salida"), QStringLiteral("Duración"), QStringLiteral("Método"), QStringLiteral("Estado")});
+    csvRow(out, {QCoreApplication::translate("TimesheetExport", "Fecha"), QCoreApplication::translate("TimesheetExport", "Sede"), QCoreApplication::translate("TimesheetExport", "Punto"), QCoreApplication::translate("TimesheetExport", "Entrada"),
+                 QCoreApplication::translate("TimesheetExport", "Salida"), QCoreApplication::translate("TimesheetExport", "Duración"), QCoreApplication::translate("TimesheetExport", "Método"), QCoreApplication::translate("TimesheetExport", "Estado")});
     for (const TimesheetDay &day : sheet.days)
         for (const TimesheetLine &l : day.lines)
             csvRow(out, {day.day.toString(Qt::ISODate), l.site, l.point, isoInstant(l.record.checkInAt),
@@ -197,7 +198,7 @@ QByteArray timesheetPdf(const Timesheet &sheet)
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
         writer.setResolution(72); // one unit is one point
-        writer.setTitle(QStringLiteral("Asistencia – ") + sheet.workerName);
+        writer.setTitle(QCoreApplication::translate("TimesheetExport", "Asistencia – %1").arg(sheet.workerName));
         writer.setCreator(QStringLiteral("Brindle GO"));
         PdfLayout page(writer);
         QPainter &p = page.painter();
@@ -211,7 +212,7 @@ QByteArray timesheetPdf(const Timesheet &sheet)
         }
         page.text(0, w - logoWidth, sheet.letterhead.tenantName, 16, true);
         page.advance(26);
-        page.text(0, w - logoWidth, QStringLiteral("Registro de asistencia"), 11);
+        page.text(0, w - logoWidth, QCoreApplication::translate("TimesheetExport", "Registro de asistencia"), 11);
         page.advance(20);
         page.text(0, w, sheet.workerName + QStringLiteral(" · ") + sheet.rangeText(), 11, true);
         page.advance(22);
@@ -224,9 +225,9 @@ QByteArray timesheetPdf(const Timesheet &sheet)
 
         // Sede, Punto, Entrada, Salida, Duración, Método, Estado; the day heads its lines.
         const QList<qreal> widths{0.16, 0.22, 0.09, 0.09, 0.12, 0.08, 0.24};
-        const QStringList heads{QStringLiteral("Sede"), QStringLiteral("Punto"), QStringLiteral("Entrada"),
-                                QStringLiteral("Salida"), QStringLiteral("Duración"), QStringLiteral("Método"),
-                                QStringLiteral("Estado")};
+        const QStringList heads{QCoreApplication::translate("TimesheetExport", "Sede"), QCoreApplication::translate("TimesheetExport", "Punto"), QCoreApplication::translate("TimesheetExport", "Entrada"),
+                                QCoreApplication::translate("TimesheetExport", "Salida"), QCoreApplication::translate("TimesheetExport", "Duración"), QCoreApplication::translate("TimesheetExport", "Método"),
+                                QCoreApplication::translate("TimesheetExport", "Estado")};
         auto row = [&](const QStringList &cells, bool bold) {
             qreal x = 0;
             for (qsizetype i = 0; i < cells.size(); ++i) {
@@ -239,7 +240,7 @@ QByteArray timesheetPdf(const Timesheet &sheet)
         p.drawLine(QPointF(0, page.y()), QPointF(w, page.y()));
         page.advance(4);
         if (sheet.days.isEmpty()) {
-            page.text(0, w, QStringLiteral("No hay registros en este rango"), 10);
+            page.text(0, w, QCoreApplication::translate("TimesheetExport", "No hay registros en este rango"), 10);
             page.advance(18);
         }
         for (const TimesheetDay &day : sheet.days) {
@@ -256,7 +257,7 @@ QByteArray timesheetPdf(const Timesheet &sheet)
         page.room(30);
         p.drawLine(QPointF(0, page.y() + 4), QPointF(w, page.y() + 4));
         page.advance(10);
-        page.text(0, w * 0.6, QStringLiteral("Total del rango"), 11, true);
+        page.text(0, w * 0.6, QCoreApplication::translate("TimesheetExport", "Total del rango"), 11, true);
         page.text(w * 0.6, w * 0.4, sheet.total ? durationText(*sheet.total) : QStringLiteral("—"), 11, true, Qt::AlignRight);
     }
     return bytes;
@@ -265,7 +266,7 @@ QByteArray timesheetPdf(const Timesheet &sheet)
 std::optional<QString> writeTimesheet(const Timesheet &sheet, TimesheetFormat format, const QString &path)
 {
     const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
-    const QString problem = QStringLiteral("No se pudo guardar el archivo en %1. Elige otra carpeta.").arg(folder);
+    const QString problem = QCoreApplication::translate("TimesheetExport", "No se pudo guardar el archivo en %1. Elige otra carpeta.").arg(folder);
     const QByteArray bytes = format == TimesheetFormat::Pdf ? timesheetPdf(sheet) : timesheetCsv(sheet);
     // Written beside the target and renamed over it at the end: a failure leaves no half file.
     QSaveFile file(path);

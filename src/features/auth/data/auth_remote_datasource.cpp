@@ -60,7 +60,7 @@ QCoro::Task<AppsAndPermissions> AuthRemoteDatasourceImpl::fetchMe(QString access
     try {
         response = co_await client->send(request);
     } catch (const HttpError &e) {
-        rethrowMapped(e, messages::sessionExpired);
+        rethrowMapped(e, messages::text(messages::sessionExpired));
     }
     co_return PermissionsModel::fromAnswer(response.body);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include "core/network/http_client.h"
 #include "features/auth/data/permissions_model.h"
 #include "features/auth/domain/session.h"
@@ -10,12 +11,12 @@ namespace brindle {
 
 inline QString badCredentialsMessage()
 {
-    return QStringLiteral("Usuario o contraseña incorrectos");
+    return QCoreApplication::translate("AuthRemote", "Usuario o contraseña incorrectos");
 }
 
 inline QString inactiveAccountMessage()
 {
-    return QStringLiteral("Esta cuenta está desactivada. Pide a un administrador que la active.");
+    return QCoreApplication::translate("AuthRemote", "Esta cuenta está desactivada. Pide a un administrador que la active.");
 }
 
 class AuthRemoteDatasource {

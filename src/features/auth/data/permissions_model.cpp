@@ -18,7 +18,7 @@ static QStringList textList(const QJsonValue &v)
 AppsAndPermissions fromAnswer(const QJsonValue &body)
 {
     if (!body.isObject())
-        throw ServerException(messages::serverError);
+        throw ServerException(messages::text(messages::serverError));
     const QJsonObject answer = body.toObject();
     return AppsAndPermissions{textList(answer.value(QStringLiteral("apps"))),
                               textList(answer.value(QStringLiteral("permissions")))};

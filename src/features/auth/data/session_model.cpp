@@ -2,6 +2,7 @@
 
 #include "core/util/json_text.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStringDecoder>
@@ -89,7 +90,7 @@ Session SessionModel::fromJson(const QJsonObject &json)
                         .value_or(nonEmpty(claims.value(QStringLiteral("display_name")))
                                       .value_or(nonEmpty(json.value(QStringLiteral("username")))
                                                     .value_or(nonEmpty(claims.value(QStringLiteral("username")))
-                                                                  .value_or(QStringLiteral("Usuario")))));
+                                                                  .value_or(QCoreApplication::translate("Session", "Usuario")))));
     s.username = nonEmpty(json.value(QStringLiteral("username")))
                      .value_or(nonEmpty(claims.value(QStringLiteral("username"))).value_or(QString()));
     s.tenantId = nonEmpty(claims.value(QStringLiteral("tenant_id"))).value_or(QString());

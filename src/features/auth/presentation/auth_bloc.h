@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include "core/async/bloc.h"
 #include "features/auth/domain/auth_use_cases.h"
 
@@ -79,12 +80,11 @@ public:
 
     static QString sessionKeptMessage()
     {
-        return QStringLiteral(
-            "Se cerró la sesión, pero el llavero del sistema no respondió y la sesión guardada no se pudo borrar.");
+        return QCoreApplication::translate("AuthBloc", "Se cerró la sesión, pero el llavero del sistema no respondió y la sesión guardada no se pudo borrar.");
     }
     static QString biometricFailedMessage()
     {
-        return QStringLiteral("No se pudo verificar tu identidad. Intenta de nuevo.");
+        return QCoreApplication::translate("AuthBloc", "No se pudo verificar tu identidad. Intenta de nuevo.");
     }
 
 protected:

@@ -6,6 +6,7 @@
 #include "core/util/iso_time.h"
 #include "features/face/data/face_enrollment_status_model.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -17,7 +18,7 @@ namespace {
 QCoro::Task<HttpResponse> sendMapped(std::shared_ptr<HttpClient> client, HttpRequest request)
 {
     static const HttpErrorTable table{
-        .rules = {{403, {}, QStringLiteral("Sin permiso"), HttpErrorTable::Rule::Raise::Auth}},
+        .rules = {{403, {}, QCoreApplication::translate("FaceRemote", "Sin permiso"), HttpErrorTable::Rule::Raise::Auth}},
         .clientErrorsAsOffline = true,
         .serverMessage = false,
     };

@@ -5,6 +5,7 @@
 #include "core/network/json_answer.h"
 #include "features/qr/data/qr_host_session_model.h"
 
+#include <QCoreApplication>
 #include <QCoro/QCoroTimer>
 
 namespace brindle {
@@ -74,7 +75,7 @@ QCoro::Task<QrHostStart> QrHostRemoteDatasourceMock::startSession(QString checkI
     const QString secret = m_secret; // the data source may go while this waits
     co_await QCoro::sleepFor(m_startDelay);
     if (secret.isEmpty())
-        throw ServerException(QStringLiteral("Este servidor no ofrece el modo QR Host."));
+        throw ServerException(QCoreApplication::translate("QrHostRemote", "Este servidor no ofrece el modo QR Host."));
     co_return QrHostStart{QStringLiteral("mock-session-") + checkInPointId,
                           QDateTime::currentDateTime().addSecs(leaseSeconds), secret};
 }

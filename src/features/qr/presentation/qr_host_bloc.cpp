@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include "features/qr/presentation/qr_host_bloc.h"
 
 namespace brindle {
@@ -57,7 +58,7 @@ QCoro::Task<> QrHostBloc::heartbeat()
         if ((status == 404 || status == 410) && still && still->session.sessionId == sessionId && generation == m_generation) {
             ++m_generation;
             m_heartbeat.stop();
-            publish(QrHostError{QStringLiteral("La sesión de QR Host terminó. Vuelve a activarla.")});
+            publish(QrHostError{QCoreApplication::translate("QrHost", "La sesión de QR Host terminó. Vuelve a activarla.")});
         }
         co_return;
     }

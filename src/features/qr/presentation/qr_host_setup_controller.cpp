@@ -3,6 +3,7 @@
 #include "core/async/detached.h"
 #include "core/location/geofence.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 #include <cmath>
@@ -20,7 +21,7 @@ std::optional<QString> QrHostSetupController::presenceProblem(double distance, i
     if (distance <= radiusMeters)
         return std::nullopt;
     const auto shown = qint64(std::ceil(distance));
-    return QStringLiteral("Estás a %1m del punto. Acércate a menos de %2m").arg(shown).arg(radiusMeters);
+    return QCoreApplication::translate("QrHostSetup", "Estás a %1m del punto. Acércate a menos de %2m").arg(shown).arg(radiusMeters);
 }
 
 void QrHostSetupController::onStart()

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include "features/supervisor/presentation/supervisor_dashboard_controller.h"
 
 #include "core/util/duration_text.h"
@@ -78,7 +79,7 @@ void SupervisorDashboardController::showRows()
 
 QString activeDetail(const ActiveAttendance &record, const QDateTime &now)
 {
-    const QString ago = QStringLiteral("hace ") + durationText(record.checkInAt.secsTo(now));
+    const QString ago = QCoreApplication::translate("SupervisorDashboard", "hace %1").arg(durationText(record.checkInAt.secsTo(now)));
     // a check-in without a point has nothing to put before the separator
     if (record.checkInPointName.trimmed().isEmpty())
         return ago;
@@ -87,7 +88,7 @@ QString activeDetail(const ActiveAttendance &record, const QDateTime &now)
 
 QString activeBadge(qsizetype count)
 {
-    return QStringLiteral("%1 activos").arg(count);
+    return QCoreApplication::translate("SupervisorDashboard", "%1 activos").arg(count);
 }
 
 QVariant ActiveRecordListModel::data(const QModelIndex &index, int role) const

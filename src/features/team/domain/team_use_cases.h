@@ -3,6 +3,8 @@
 #include "core/network/input_limits.h"
 #include "features/team/domain/team_repository.h"
 
+#include <QCoreApplication>
+
 #include <memory>
 
 namespace brindle {
@@ -11,29 +13,37 @@ namespace brindle {
 // back end takes.
 class TeamUseCases {
 public:
-    static inline const QString nameTooLong =
-        QStringLiteral("El nombre admite hasta %1 caracteres").arg(inputLimits::personName);
-    static inline const QString usernameTooLong =
-        QStringLiteral("El usuario admite hasta %1 caracteres").arg(inputLimits::username);
-    static inline const QString usernameCharacters =
-        QStringLiteral("El usuario sólo admite letras, números, punto, guion y guion bajo");
-    static inline const QString crewNameTooLong =
-        QStringLiteral("El nombre de la cuadrilla admite hasta %1 caracteres").arg(inputLimits::crewName);
+    static QString nameTooLong()
+    {
+        return QCoreApplication::translate("TeamUseCases", "El nombre admite hasta %1 caracteres").arg(inputLimits::personName);
+    }
+    static QString usernameTooLong()
+    {
+        return QCoreApplication::translate("TeamUseCases", "El usuario admite hasta %1 caracteres").arg(inputLimits::username);
+    }
+    static QString usernameCharacters()
+    {
+        return QCoreApplication::translate("TeamUseCases", "El usuario sólo admite letras, números, punto, guion y guion bajo");
+    }
+    static QString crewNameTooLong()
+    {
+        return QCoreApplication::translate("TeamUseCases", "El nombre de la cuadrilla admite hasta %1 caracteres").arg(inputLimits::crewName);
+    }
 
     // What the back end would refuse in a new user's (trimmed, non-empty) name and user name, or
     // in a crew's name; empty when nothing.
     static QString userProblem(const QString &displayName, const QString &username)
     {
         if (displayName.trimmed().size() > inputLimits::personName)
-            return nameTooLong;
+            return nameTooLong();
         const QString user = username.trimmed();
         if (user.size() > inputLimits::username)
-            return usernameTooLong;
-        return inputLimits::isUsername(user) ? QString() : usernameCharacters;
+            return usernameTooLong();
+        return inputLimits::isUsername(user) ? QString() : usernameCharacters();
     }
     static QString crewProblem(const QString &name)
     {
-        return name.trimmed().size() > inputLimits::crewName ? crewNameTooLong : QString();
+        return name.trimmed().size() > inputLimits::crewName ? crewNameTooLong() : QString();
     }
 
     explicit TeamUseCases(std::shared_ptr<TeamRepository> repository) : m_repo(std::move(repository)) {}

@@ -1,5 +1,7 @@
 #include "features/team/presentation/team_controller.h"
 
+#include <QCoreApplication>
+
 namespace brindle {
 
 TeamController::TeamController(std::shared_ptr<TeamBloc> team, Notify notify, QObject *parent)
@@ -32,14 +34,17 @@ void TeamController::updateRows()
         for (const AppUser &u : state->users) {
             users << TeamUserRow{u.id, u.displayName, u.username, u.active, u.isSupervisor,
                                  u.displayName.isEmpty() ? QStringLiteral("?") : u.displayName.left(1).toUpper(),
-                                 QStringLiteral("@%1 · %2").arg(u.username, u.active ? QStringLiteral("Activo") : QStringLiteral("Inactivo"))};
+                                 QCoreApplication::translate("TeamController", "@%1 · %2")
+                                     .arg(u.username, u.active ? QCoreApplication::translate("TeamController", "Activo")
+                                                               : QCoreApplication::translate("TeamController", "Inactivo"))};
             if (u.isSupervisor && u.active)
                 candidates << CandidateRow{u.id, u.displayName, u.username};
         }
         for (const Crew &c : state->crews)
             crews << CrewRow{c.id, c.name, c.supervisorIds,
-                             QStringLiteral("Supervisores: ") + (c.supervisorNames.isEmpty() ? QStringLiteral("Sin supervisores")
-                                                                                            : c.supervisorNames.join(QStringLiteral(", ")))};
+                             QCoreApplication::translate("TeamController", "Supervisores: %1")
+                                 .arg(c.supervisorNames.isEmpty() ? QCoreApplication::translate("TeamController", "Sin supervisores")
+                                                                  : c.supervisorNames.join(QStringLiteral(", ")))};
     }
     m_users->setUsers(std::move(users));
     m_crews->setCrews(std::move(crews));

@@ -3,6 +3,7 @@
 #include "core/error/exceptions.h"
 #include "core/network/api_paths.h"
 
+#include <QCoreApplication>
 #include <QBuffer>
 #include <QImageReader>
 #include <QJsonObject>
@@ -77,7 +78,7 @@ QCoro::Task<Result<BrandInfo>> BrandApi::fetchBrand(QString slug)
 QCoro::Task<Result<QImage>> BrandApi::fetchLogo(QString url)
 {
     auto client = m_client;
-    const Failure unreadable = Failure::server(QStringLiteral("No se pudo cargar el logo del tenant"));
+    const Failure unreadable = Failure::server(QCoreApplication::translate("BrandApi", "No se pudo cargar el logo del tenant"));
     if (!isAcceptableBaseUrl(QUrl(url)))
         co_return Result<QImage>::failure(unreadable);
     HttpRequest request;

@@ -3,6 +3,7 @@
 #include "core/error/result.h"
 #include "core/network/http_client.h"
 
+#include <QCoreApplication>
 #include <QImage>
 
 #include <memory>
@@ -17,7 +18,7 @@ struct BrandInfo {
 
 inline QString tenantNotFoundMessage()
 {
-    return QStringLiteral("Este ID de acceso no está registrado en Brindle, verifícalo");
+    return QCoreApplication::translate("BrandApi", "Este ID de acceso no está registrado en Brindle, verifícalo");
 }
 
 // Reads the brand lookup's answer; throws std::runtime_error for a member of the wrong type.

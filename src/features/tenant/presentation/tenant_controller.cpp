@@ -3,6 +3,7 @@
 #include "core/async/detached.h"
 #include "core/platform/secure_store.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QPointer>
 
@@ -48,8 +49,8 @@ QString TenantController::logoFailureText(const Failure &f)
     if (f.kind() == Failure::Kind::TenantNotFound)
         return f.message();
     if (f.kind() == Failure::Kind::Network)
-        return QStringLiteral("Sin conexión, el logo se cargará cuando tengas internet");
-    return QStringLiteral("No se pudo cargar el logo del tenant");
+        return QCoreApplication::translate("TenantController", "Sin conexión, el logo se cargará cuando tengas internet");
+    return QCoreApplication::translate("TenantController", "No se pudo cargar el logo del tenant");
 }
 
 QCoro::Task<> TenantController::continueTask(QString text)
@@ -58,7 +59,7 @@ QCoro::Task<> TenantController::continueTask(QString text)
     auto service = m_service;
     const QString slug = text.trimmed().toLower();
     if (slug.isEmpty()) {
-        setBusy(false, QStringLiteral("Ingresa el ID de acceso"));
+        setBusy(false, QCoreApplication::translate("TenantController", "Ingresa el ID de acceso"));
         co_return;
     }
     setBusy(true);
@@ -71,7 +72,7 @@ QCoro::Task<> TenantController::continueTask(QString text)
     if (!self)
         co_return;
     if (!saveError.isNull()) {
-        setBusy(false, QStringLiteral("No se pudo guardar el ID de acceso: %1").arg(saveError));
+        setBusy(false, QCoreApplication::translate("TenantController", "No se pudo guardar el ID de acceso: %1").arg(saveError));
         co_return;
     }
     const Result<Unit> result = co_await service->refreshLogo(slug);

@@ -4,6 +4,7 @@
 
 #include "core/error/guard.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QUuid>
 
@@ -68,7 +69,7 @@ QCoro::Task<> WorkOrderOutboxHandler::recordRefused(OutboxTableData entry, Refus
         co_return; // asked again later: nothing to tell yet
     auto local = m_local;
     auto remote = m_remote;
-    const QString message = refusal.message.isEmpty() ? QStringLiteral("El servidor rechazó este cambio.") : refusal.message;
+    const QString message = refusal.message.isEmpty() ? QCoreApplication::translate("WorkOrderOutbox", "El servidor rechazó este cambio.") : refusal.message;
     // An entry that cannot be read stays set aside, for whoever looks into it.
     const bool leaves = !refusal.unreadable;
     co_await local->recordRefusal(entry, message, leaves);

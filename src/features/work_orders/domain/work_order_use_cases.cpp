@@ -5,22 +5,22 @@ namespace brindle {
 QCoro::Task<Result<Unit>> WorkOrderUseCases::completeOrder(WorkOrder order)
 {
     if (!order.allItemsInstalled())
-        co_return Result<Unit>::failure(Failure::workOrder(notAllInstalled));
+        co_return Result<Unit>::failure(Failure::workOrder(notAllInstalled()));
     auto repo = m_repo;
     co_return co_await repo->completeOrder(order.id);
 }
 
 QString WorkOrderUseCases::notesProblem(const std::optional<QString> &notes)
 {
-    return notes && notes->size() > inputLimits::workOrderNotes ? notesTooLong : QString();
+    return notes && notes->size() > inputLimits::workOrderNotes ? notesTooLong() : QString();
 }
 
 QString WorkOrderUseCases::reasonProblem(const QString &reason)
 {
     const QString trimmed = reason.trimmed();
     if (trimmed.isEmpty())
-        return reasonRequired;
-    return trimmed.size() > inputLimits::blockageReason ? reasonTooLong : QString();
+        return reasonRequired();
+    return trimmed.size() > inputLimits::blockageReason ? reasonTooLong() : QString();
 }
 
 QCoro::Task<Result<Unit>> WorkOrderUseCases::completeItem(QString itemId, std::optional<QString> notes)

@@ -3,6 +3,8 @@
 #include "core/network/input_limits.h"
 #include "features/work_orders/domain/work_order_repository.h"
 
+#include <QCoreApplication>
+
 #include <memory>
 
 namespace brindle {
@@ -12,12 +14,22 @@ namespace brindle {
 // (it would be refused there after it was queued).
 class WorkOrderUseCases {
 public:
-    static inline const QString notAllInstalled = QStringLiteral("Instala todos los ítems antes de completar la orden");
-    static inline const QString reasonRequired = QStringLiteral("El motivo del bloqueo es obligatorio");
-    static inline const QString notesTooLong =
-        QStringLiteral("Las notas admiten hasta %1 caracteres").arg(inputLimits::workOrderNotes);
-    static inline const QString reasonTooLong =
-        QStringLiteral("El motivo del bloqueo admite hasta %1 caracteres").arg(inputLimits::blockageReason);
+    static QString notAllInstalled()
+    {
+        return QCoreApplication::translate("WorkOrderUseCases", "Instala todos los ítems antes de completar la orden");
+    }
+    static QString reasonRequired()
+    {
+        return QCoreApplication::translate("WorkOrderUseCases", "El motivo del bloqueo es obligatorio");
+    }
+    static QString notesTooLong()
+    {
+        return QCoreApplication::translate("WorkOrderUseCases", "Las notas admiten hasta %1 caracteres").arg(inputLimits::workOrderNotes);
+    }
+    static QString reasonTooLong()
+    {
+        return QCoreApplication::translate("WorkOrderUseCases", "El motivo del bloqueo admite hasta %1 caracteres").arg(inputLimits::blockageReason);
+    }
 
     // What is wrong with these notes or this reason (as given, the reason trimmed); empty when
     // nothing is.

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include "features/work_orders/presentation/work_order_status_style.h"
 
 namespace brindle {
@@ -5,12 +6,12 @@ namespace brindle {
 WorkOrderStatusStyle workOrderStatusStyle(WorkOrderStatus status)
 {
     switch (status) {
-    case WorkOrderStatus::pending: return {QStringLiteral("pending"), QStringLiteral("Pendiente")};
-    case WorkOrderStatus::inProgress: return {QStringLiteral("inProgress"), QStringLiteral("En progreso")};
-    case WorkOrderStatus::completed: return {QStringLiteral("completed"), QStringLiteral("Completada")};
-    case WorkOrderStatus::blocked: return {QStringLiteral("blocked"), QStringLiteral("Bloqueada")};
+    case WorkOrderStatus::pending: return {QStringLiteral("pending"), QCoreApplication::translate("WorkOrderStatus", "Pendiente")};
+    case WorkOrderStatus::inProgress: return {QStringLiteral("inProgress"), QCoreApplication::translate("WorkOrderStatus", "En progreso")};
+    case WorkOrderStatus::completed: return {QStringLiteral("completed"), QCoreApplication::translate("WorkOrderStatus", "Completada")};
+    case WorkOrderStatus::blocked: return {QStringLiteral("blocked"), QCoreApplication::translate("WorkOrderStatus", "Bloqueada")};
     }
-    return {QStringLiteral("pending"), QStringLiteral("Pendiente")};
+    return {QStringLiteral("pending"), QCoreApplication::translate("WorkOrderStatus", "Pendiente")};
 }
 
 } // namespace brindle

@@ -2,6 +2,7 @@
 
 #include "features/work_orders/presentation/work_order_status_style.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QQmlEngine>
 
@@ -59,8 +60,8 @@ void WorkOrderListController::onState()
                                  order.title,
                                  style.label,
                                  style.tone,
-                                 QStringLiteral("%1/%2 ítems").arg(order.installedCount()).arg(order.items.size()),
-                                 QStringLiteral("Vence ") + spanish.toString(order.dueDate.date(), QStringLiteral("d MMM")),
+                                 QCoreApplication::translate("WorkOrders", "%1/%2 ítems").arg(order.installedCount()).arg(order.items.size()),
+                                 QCoreApplication::translate("WorkOrders", "Vence %1").arg(spanish.toString(order.dueDate.date(), QStringLiteral("d MMM"))),
                                  order.refusal.value_or(QString())};
         }
         m_rows->setOrders(std::move(rows));
@@ -117,7 +118,7 @@ QString WorkOrderDetailController::progressText() const
 {
     if (!m_order)
         return {};
-    return QStringLiteral("%1/%2 ítems instalados").arg(m_order->installedCount()).arg(m_order->items.size());
+    return QCoreApplication::translate("WorkOrders", "%1/%2 ítems instalados").arg(m_order->installedCount()).arg(m_order->items.size());
 }
 
 void WorkOrderDetailController::updateItems()
@@ -126,7 +127,7 @@ void WorkOrderDetailController::updateItems()
     if (m_order) {
         const bool open = m_order->status == WorkOrderStatus::inProgress;
         for (const WorkOrderItem &item : m_order->items) {
-            QString subtitle = QStringLiteral("Cantidad: %1").arg(item.quantity);
+            QString subtitle = QCoreApplication::translate("WorkOrders", "Cantidad: %1").arg(item.quantity);
             if (item.notes && !item.notes->isEmpty())
                 subtitle += QStringLiteral(" · ") + *item.notes;
             const bool installed = item.status == ItemStatus::installed;
@@ -162,7 +163,7 @@ QString WorkOrderDetailController::reportBlockage(const QString &reason)
 {
     const QString trimmed = reason.trimmed();
     if (trimmed.isEmpty())
-        return QStringLiteral("El motivo es obligatorio");
+        return QCoreApplication::translate("WorkOrders", "El motivo es obligatorio");
     if (QString problem = WorkOrderUseCases::reasonProblem(trimmed); !problem.isEmpty())
         return problem;
     m_orders->add(WorkOrdersBlockageReported{m_orderId, trimmed});

@@ -22,7 +22,7 @@ Rectangle {
     objectName: "attendanceHomePage"
     color: Theme.pageGrey
     Accessible.role: Accessible.Pane
-    Accessible.name: "Attendance"
+    Accessible.name: qsTr("Attendance")
     Accessible.ignored: !visible
 
     // a person starts on marking attendance
@@ -43,16 +43,16 @@ Rectangle {
 
         PageHeader {
             Layout.fillWidth: true
-            title: "Attendance"
+            title: qsTr("Attendance")
             subtitle: page.home ? page.home.displayName : ""
-            backText: "Volver"
+            backText: qsTr("Volver")
             canGoBack: page.StackView.view !== null && page.StackView.index > 0
             mark: Component { AttendanceBrandMark {} }
             onBack: page.StackView.view.pop()
             AppToolButton {
                 objectName: "teamButton"
                 visible: page.home.canManageTeam
-                ToolTip.text: "Equipo"
+                ToolTip.text: qsTr("Equipo")
                 ToolTip.visible: hovered
                 contentItem: AppIcon { icon: Theme.iconGroup }
                 onClicked: {
@@ -65,7 +65,7 @@ Rectangle {
             }
             AppToolButton {
                 objectName: "signOutButton"
-                ToolTip.text: "Cerrar sesión"
+                ToolTip.text: qsTr("Cerrar sesión")
                 ToolTip.visible: hovered
                 contentItem: AppIcon { icon: Theme.iconLogout }
                 onClicked: page.auth.logout()
@@ -98,14 +98,14 @@ Rectangle {
                 }
                 AppToolButton {
                     objectName: "filterButton"
-                    Accessible.name: "Filtrar"
+                    Accessible.name: qsTr("Filtrar")
                     onClicked: picker.openWith(page.home.rangeStart, page.home.rangeEnd)
                     contentItem: Row {
                         spacing: 4
                         AppIcon { icon: Theme.iconTune; size: 18; color: Theme.primary; anchors.verticalCenter: parent.verticalCenter }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
-                            text: "Filtrar"
+                            text: qsTr("Filtrar")
                             textFormat: Text.PlainText
                             font.family: Theme.font
                             font.pixelSize: 14
@@ -118,7 +118,7 @@ Rectangle {
                     objectName: "exportButton"
                     // stays enabled while an export runs, so the focus it gets back from the dialog stays on it
                     enabled: page.kind === AttendanceHomeController.Loaded
-                    ToolTip.text: "Exportar"
+                    ToolTip.text: qsTr("Exportar")
                     ToolTip.visible: hovered
                     contentItem: AppIcon { icon: Theme.iconDownload; size: 20; color: parent.enabled ? Theme.primary : Theme.textFaint }
                     onClicked: {
@@ -132,7 +132,7 @@ Rectangle {
                 AppToolButton {
                     objectName: "resetRangeButton"
                     visible: page.home !== null && !page.home.isDefaultRange
-                    ToolTip.text: "Última semana"
+                    ToolTip.text: qsTr("Última semana")
                     ToolTip.visible: hovered
                     contentItem: AppIcon { icon: Theme.iconClose; size: 20; color: Theme.textMuted }
                     onClicked: page.home.resetRange()
@@ -203,7 +203,7 @@ Rectangle {
                 id: list
                 objectName: "historyList"
                 Accessible.role: Accessible.List
-                Accessible.name: "Historial"
+                Accessible.name: qsTr("Historial")
                 // rows scrolled up stay under the range bar, not over it
                 clip: true
                 anchors.fill: parent
@@ -300,7 +300,7 @@ Rectangle {
                     Accessible.name: text
                     y: 48 - list.contentY + list.originY
                     visible: list.count === 0
-                    text: "No hay registros en este rango"
+                    text: qsTr("No hay registros en este rango")
                     textFormat: Text.PlainText
                     font.family: Theme.font
                     font.pixelSize: 14
@@ -321,9 +321,9 @@ Rectangle {
         Behavior on anchors.bottomMargin { NumberAnimation { duration: 150 } }
         width: 64
         height: 64
-        ToolTip.text: "Marcar asistencia"
+        ToolTip.text: qsTr("Marcar asistencia")
         ToolTip.visible: hovered
-        Accessible.name: "Marcar asistencia"
+        Accessible.name: qsTr("Marcar asistencia")
         focusRadius: 20
         contentItem: AppIcon { icon: Theme.iconClock; size: 28; color: "white" }
         background: Rectangle {
@@ -351,11 +351,11 @@ Rectangle {
         active: false
         sourceComponent: FilePickerDialog {
             objectName: "exportDialog"
-            title: "Exportar asistencia"
+            title: qsTr("Exportar asistencia")
             saving: true
             folder: page.home.exportFolder
             fileIcon: Theme.iconDescription
-            emptyText: "No hay archivos de este tipo en esta carpeta."
+            emptyText: qsTr("No hay archivos de este tipo en esta carpeta.")
             formats: [{ label: "PDF", suffix: "pdf" }, { label: "CSV", suffix: "csv" }]
             onSaveRequested: (folder, fileName, format) => page.home.exportTo(folder, fileName, format)
         }

@@ -42,12 +42,12 @@ Rectangle {
         if (tile.dayLabel.length > 0)
             parts.push(tile.dayLabel)
         if (tile.voided)
-            parts.push("Anulado")
-        parts.push("entrada " + tile.checkInTime)
+            parts.push(qsTr("Anulado"))
+        parts.push(qsTr("entrada %1").arg(tile.checkInTime))
         if (tile.checkOutTime.length > 0)
-            parts.push("salida " + tile.checkOutTime)
+            parts.push(qsTr("salida %1").arg(tile.checkOutTime))
         else if (tile.open)
-            parts.push("en curso")
+            parts.push(qsTr("en curso"))
         parts.push(syncBadge.label)
         return parts.join(", ")
     }
@@ -113,7 +113,7 @@ Rectangle {
                         id: voidedText
                         objectName: "voidedTag"
                         anchors.centerIn: parent
-                        text: "Anulado"
+                        text: qsTr("Anulado")
                         textFormat: Text.PlainText
                         color: Theme.error
                         font.family: Theme.font
@@ -158,7 +158,7 @@ Rectangle {
                     objectName: "dwellText"
                     Layout.fillWidth: true
                     visible: tile.checkOutTime.length > 0 || tile.open
-                    text: tile.checkOutTime.length > 0 ? "· " + tile.dwell : "· en curso"
+                    text: tile.checkOutTime.length > 0 ? "· " + tile.dwell : qsTr("· en curso")
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font.family: Theme.font

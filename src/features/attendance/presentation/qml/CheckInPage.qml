@@ -103,7 +103,7 @@ Rectangle {
                                 Layout.fillWidth: true
                                 Accessible.role: Accessible.StaticText
                                 Accessible.name: text
-                                text: page.controller.hasRecord ? "En sitio" : "Sin check-in"
+                                text: page.controller.hasRecord ? qsTr("En sitio") : qsTr("Sin check-in")
                                 textFormat: Text.PlainText
                                 font.family: Theme.font
                                 font.pixelSize: 18
@@ -188,7 +188,7 @@ Rectangle {
                         Accessible.name: text
                         visible: page.controller.picker.pointsKind === "empty" || page.controller.picker.pointsKind === "error"
                         wrapMode: Text.Wrap
-                        text: page.controller.picker.pointsKind === "empty" ? "No hay puntos de control en este sitio"
+                        text: page.controller.picker.pointsKind === "empty" ? qsTr("No hay puntos de control en este sitio")
                                                                       : page.controller.picker.pointsError
                         font.family: Theme.font
                         font.pixelSize: 13
@@ -198,7 +198,7 @@ Rectangle {
                         visible: page.controller.picker.pointsKind === "list"
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
-                        text: "Punto de control"
+                        text: qsTr("Punto de control")
                         textFormat: Text.PlainText
                         font.family: Theme.font
                         font.pixelSize: 13
@@ -208,8 +208,8 @@ Rectangle {
                         id: pointBox
                         objectName: "pointSelector"
                         Layout.fillWidth: true
-                        label: "Punto de control"
-                        placeholder: "Punto de control"
+                        label: qsTr("Punto de control")
+                        placeholder: qsTr("Punto de control")
                         optionPrefix: "pointOption_"
                         visible: page.controller.picker.pointsKind === "list"
                         model: page.controller.picker.pointNames
@@ -224,7 +224,7 @@ Rectangle {
                     visible: !page.controller.hasRecord
                     Layout.fillWidth: true
                     glyph: Theme.iconLocation
-                    text: "CHECK-IN"
+                    text: qsTr("CHECK-IN")
                     busy: page.controller.busy
                     onClicked: page.controller.checkIn()
                 }
@@ -235,7 +235,7 @@ Rectangle {
                     enabled: !page.controller.busy
                     Layout.fillWidth: true
                     implicitHeight: 48
-                    Accessible.name: "Check-in con QR"
+                    Accessible.name: qsTr("Check-in con QR")
                     onClicked: page.scanQr()
                     contentItem: Item {
                         Row {
@@ -244,7 +244,7 @@ Rectangle {
                             AppIcon { icon: Theme.iconQrScanner; color: Theme.primary; size: 20; anchors.verticalCenter: parent.verticalCenter }
                             Text {
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: "Check-in con QR"
+                                text: qsTr("Check-in con QR")
                                 textFormat: Text.PlainText
                                 font.family: Theme.font
                                 font.pixelSize: 15
@@ -267,7 +267,7 @@ Rectangle {
                     enabled: !page.controller.busy
                     Layout.fillWidth: true
                     implicitHeight: 48
-                    Accessible.name: "CHECK-OUT"
+                    Accessible.name: qsTr("CHECK-OUT")
                     onClicked: page.controller.checkOut()
                     contentItem: Item {
                         Row {
@@ -276,7 +276,7 @@ Rectangle {
                             AppIcon { icon: Theme.iconLeave; color: "white"; size: 20; anchors.verticalCenter: parent.verticalCenter }
                             Text {
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: "CHECK-OUT"
+                                text: qsTr("CHECK-OUT")
                                 textFormat: Text.PlainText
                                 font.family: Theme.font
                                 font.pixelSize: 15

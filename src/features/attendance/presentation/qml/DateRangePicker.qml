@@ -15,7 +15,7 @@ Popup {
     property string end
     signal picked(string start, string end)
     // the screen reader's name of the picker
-    readonly property string title: "Seleccionar rango"
+    readonly property string title: qsTr("Seleccionar rango")
 
     // the month on show
     property int year: 2026
@@ -62,16 +62,16 @@ Popup {
         if (day.length === 0)
             return ""
         const m = Number(day.substring(5, 7)) - 1
-        let text = Number(day.substring(8, 10)) + " de " + spanish.standaloneMonthName(m, Locale.LongFormat)
-                   + " de " + day.substring(0, 4)
+        let text = qsTr("%1 de %2 de %3").arg(Number(day.substring(8, 10))).arg(spanish.standaloneMonthName(m, Locale.LongFormat))
+                   .arg(day.substring(0, 4))
         if (day === start)
-            text += ", inicio del rango"
+            text += ", " + qsTr("inicio del rango")
         else if (day === end)
-            text += ", fin del rango"
+            text += ", " + qsTr("fin del rango")
         else if (start.length > 0 && end.length > 0 && day > start && day < end)
-            text += ", dentro del rango"
+            text += ", " + qsTr("dentro del rango")
         if (day < earliest || day > latest)
-            text += ", no disponible"
+            text += ", " + qsTr("no disponible")
         return text
     }
     function tap(day) {
@@ -104,7 +104,7 @@ Popup {
         Text {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
-            text: "Seleccionar rango"
+            text: qsTr("Seleccionar rango")
             textFormat: Text.PlainText
             font.family: Theme.font
             font.pixelSize: 13
@@ -118,7 +118,7 @@ Popup {
             Accessible.name: text
             text: {
                 const fmt = d => Number(d.substring(8, 10)) + " " + picker.spanish.standaloneMonthName(Number(d.substring(5, 7)) - 1, Locale.ShortFormat).replace(".", "")
-                if (picker.start.length === 0) return "Elige el primer día"
+                if (picker.start.length === 0) return qsTr("Elige el primer día")
                 return fmt(picker.start) + " – " + (picker.end.length > 0 ? fmt(picker.end) : "…")
             }
             font.family: Theme.font
@@ -131,7 +131,7 @@ Popup {
             AppToolButton {
                 objectName: "previousMonth"
                 enabled: picker.canGoBack
-                ToolTip.text: "Mes anterior"
+                ToolTip.text: qsTr("Mes anterior")
                 ToolTip.visible: hovered
                 contentItem: AppIcon { icon: Theme.iconChevronLeft; color: parent.enabled ? Theme.text : Theme.border }
                 onClicked: picker.shiftMonth(-1)
@@ -155,7 +155,7 @@ Popup {
             AppToolButton {
                 objectName: "nextMonth"
                 enabled: picker.canGoForward
-                ToolTip.text: "Mes siguiente"
+                ToolTip.text: qsTr("Mes siguiente")
                 ToolTip.visible: hovered
                 contentItem: AppIcon { icon: Theme.iconChevronRight; color: parent.enabled ? Theme.text : Theme.border }
                 onClicked: picker.shiftMonth(1)
@@ -183,7 +183,7 @@ Popup {
             spacing: 0
             activeFocusOnTab: true
             Accessible.role: Accessible.Pane
-            Accessible.name: "Calendario, " + picker.spokenDay(picker.cursor)
+            Accessible.name: qsTr("Calendario, %1").arg(picker.spokenDay(picker.cursor))
             Keys.onLeftPressed: picker.moveCursor(-1)
             Keys.onRightPressed: picker.moveCursor(1)
             Keys.onUpPressed: picker.moveCursor(-7)
@@ -259,14 +259,14 @@ Popup {
             Item { Layout.fillWidth: true }
             AppButton {
                 objectName: "pickerCancel"
-                text: "Cancelar"
+                text: qsTr("Cancelar")
                 flat: true
                 font.family: Theme.font
                 onClicked: picker.close()
             }
             AppButton {
                 objectName: "pickerAccept"
-                text: "Aceptar"
+                text: qsTr("Aceptar")
                 flat: true
                 enabled: picker.start.length > 0
                 font.family: Theme.font

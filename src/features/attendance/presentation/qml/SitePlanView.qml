@@ -142,7 +142,7 @@ Rectangle {
         anchors.margins: 8
         Accessible.role: Accessible.StaticText
         Accessible.name: text
-        text: "Tu posición queda fuera del plano"
+        text: qsTr("Tu posición queda fuera del plano")
         textFormat: Text.PlainText
         font.family: Theme.font
         font.pixelSize: 11
@@ -155,7 +155,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.margins: 8
         Accessible.ignored: true
-        text: "N ↑"
+        text: qsTr("N ↑")
         textFormat: Text.PlainText
         font.family: Theme.font
         font.pixelSize: 11

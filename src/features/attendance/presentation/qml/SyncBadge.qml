@@ -11,7 +11,7 @@ Item {
     property bool canSync // a sync action was given
     signal tapped()
     readonly property bool tappable: !synced && (refused || canSync)
-    readonly property string label: synced ? "Sincronizado" : refused ? "Rechazado" : canSync ? "Sincronizar" : "Pendiente"
+    readonly property string label: synced ? qsTr("Sincronizado") : refused ? qsTr("Rechazado") : canSync ? qsTr("Sincronizar") : qsTr("Pendiente")
     implicitWidth: column.implicitWidth
     implicitHeight: column.implicitHeight
 

@@ -11,7 +11,7 @@ Rectangle {
     objectName: "lockScreen"
     color: "white"
     Accessible.role: Accessible.Pane
-    Accessible.name: "Desbloquear"
+    Accessible.name: qsTr("Desbloquear")
     Accessible.ignored: !visible
 
     Component.onCompleted: Qt.callLater(auth.unlock) // the prompt opens as the screen shows
@@ -27,7 +27,7 @@ Rectangle {
             Layout.alignment: Qt.AlignHCenter
             Accessible.role: Accessible.StaticText
             Accessible.name: text
-            text: "Hola, " + page.auth.displayName
+            text: qsTr("Hola, %1").arg(page.auth.displayName)
             textFormat: Text.PlainText
             font.family: Theme.font
             font.pixelSize: 22
@@ -38,7 +38,7 @@ Rectangle {
             Layout.alignment: Qt.AlignHCenter
             Accessible.role: Accessible.StaticText
             Accessible.name: text
-            text: "Desbloquea con tu biometría para continuar"
+            text: qsTr("Desbloquea con tu biometría para continuar")
             textFormat: Text.PlainText
             font.family: Theme.font
             font.pixelSize: 14
@@ -49,14 +49,14 @@ Rectangle {
             objectName: "unlockButton"
             Layout.fillWidth: true
             glyph: Theme.iconFingerprint
-            text: "Desbloquear"
+            text: qsTr("Desbloquear")
             onClicked: page.auth.unlock()
         }
         AppButton {
             objectName: "usePasswordButton"
             Layout.alignment: Qt.AlignHCenter
             flat: true
-            text: "Usar contraseña"
+            text: qsTr("Usar contraseña")
             font.family: Theme.font
             onClicked: page.auth.logout()
         }

@@ -14,7 +14,7 @@ Rectangle {
     objectName: "loginPage"
     color: Theme.pageGrey
     Accessible.role: Accessible.Pane
-    Accessible.name: "Iniciar sesión"
+    Accessible.name: qsTr("Iniciar sesión")
     Accessible.ignored: !visible
 
     Component.onCompleted: tenant.loadAssets()
@@ -25,7 +25,7 @@ Rectangle {
         anchors.top: parent.top
         anchors.right: parent.right
         anchors.margins: 8
-        ToolTip.text: "Configuración"
+        ToolTip.text: qsTr("Configuración")
         ToolTip.visible: hovered
         contentItem: AppIcon { icon: Theme.iconSettings; color: Theme.textMuted }
         onClicked: settings.open()
@@ -53,24 +53,24 @@ Rectangle {
                 logoFailed: page.tenant.logoFailed
                 tenantName: page.tenant.tenantName
             }
-            Text { textFormat: Text.PlainText; text: "Usuario"; font.family: Theme.font; font.pixelSize: 14; color: Theme.text; Accessible.role: Accessible.StaticText; Accessible.name: text }
+            Text { textFormat: Text.PlainText; text: qsTr("Usuario"); font.family: Theme.font; font.pixelSize: 14; color: Theme.text; Accessible.role: Accessible.StaticText; Accessible.name: text }
             AppTextField {
                 id: userField
                 objectName: "usernameField"
                 Layout.fillWidth: true
-                placeholderText: "Usuario"
-                Accessible.name: "Usuario"
+                placeholderText: qsTr("Usuario")
+                Accessible.name: qsTr("Usuario")
                 maximumLength: page.auth.usernameMaxLength
                 EnterKey.type: Qt.EnterKeyNext
                 onAccepted: passwordField.forceActiveFocus()
             }
-            Text { textFormat: Text.PlainText; text: "Contraseña"; font.family: Theme.font; font.pixelSize: 14; color: Theme.text; Accessible.role: Accessible.StaticText; Accessible.name: text }
+            Text { textFormat: Text.PlainText; text: qsTr("Contraseña"); font.family: Theme.font; font.pixelSize: 14; color: Theme.text; Accessible.role: Accessible.StaticText; Accessible.name: text }
             AppTextField {
                 id: passwordField
                 objectName: "passwordField"
                 Layout.fillWidth: true
-                placeholderText: "Contraseña"
-                Accessible.name: "Contraseña"
+                placeholderText: qsTr("Contraseña")
+                Accessible.name: qsTr("Contraseña")
                 echoMode: page.passwordHidden ? TextInput.Password : TextInput.Normal
                 rightPadding: 48
                 EnterKey.type: Qt.EnterKeyDone
@@ -79,7 +79,7 @@ Rectangle {
                     objectName: "passwordToggle"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    Accessible.name: page.passwordHidden ? "Mostrar contraseña" : "Ocultar contraseña"
+                    Accessible.name: page.passwordHidden ? qsTr("Mostrar contraseña") : qsTr("Ocultar contraseña")
                     contentItem: AppIcon {
                         icon: page.passwordHidden ? Theme.iconVisibility : Theme.iconVisibilityOff
                         color: Theme.textMuted
@@ -118,7 +118,7 @@ Rectangle {
                 objectName: "loginButton"
                 Layout.fillWidth: true
                 Layout.topMargin: 6
-                text: "Iniciar sesión"
+                text: qsTr("Iniciar sesión")
                 busy: page.auth.loading
                 onClicked: page.auth.submitLogin(userField.text, passwordField.text)
             }

@@ -31,7 +31,7 @@ Rectangle {
             onBack: page.StackView.view.pop()
             AppToolButton {
                 objectName: "stopButton"
-                ToolTip.text: "Detener"
+                ToolTip.text: qsTr("Detener")
                 ToolTip.visible: hovered
                 contentItem: AppIcon { icon: Theme.iconStop; color: Theme.error }
                 onClicked: {
@@ -80,7 +80,7 @@ Rectangle {
                     QrCodeItem {
                         objectName: "hostQrCode"
                         Accessible.role: Accessible.Graphic
-                        Accessible.name: "Código QR de " + page.host.pointName
+                        Accessible.name: qsTr("Código QR de %1").arg(page.host.pointName)
                         x: 20
                         y: 20
                         width: 240
@@ -95,7 +95,7 @@ Rectangle {
                     anchors.horizontalCenter: parent.horizontalCenter
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
-                    text: "Se renueva en " + page.host.secondsLeft + " s"
+                    text: qsTr("Se renueva en %1 s").arg(page.host.secondsLeft)
                     textFormat: Text.PlainText
                     font.family: Theme.font
                     font.pixelSize: 14
@@ -106,7 +106,7 @@ Rectangle {
                     anchors.horizontalCenter: parent.horizontalCenter
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
-                    text: "Pide a los trabajadores escanear este código"
+                    text: qsTr("Pide a los trabajadores escanear este código")
                     textFormat: Text.PlainText
                     font.family: Theme.font
                     font.pixelSize: 13

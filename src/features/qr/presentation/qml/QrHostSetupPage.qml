@@ -14,7 +14,7 @@ Rectangle {
     objectName: "qrHostSetupPage"
     color: Theme.pageGrey
     Accessible.role: Accessible.Pane
-    Accessible.name: "Modo QR Host"
+    Accessible.name: qsTr("Modo QR Host")
     Accessible.ignored: !visible
 
     // a person starts on choosing the site; while the sites load, on back
@@ -36,7 +36,7 @@ Rectangle {
         PageHeader {
             id: header
             Layout.fillWidth: true
-            title: "Modo QR Host"
+            title: qsTr("Modo QR Host")
             onBack: page.StackView.view.pop()
         }
         ColumnLayout {
@@ -68,15 +68,15 @@ Rectangle {
                 Layout.fillWidth: true
                 visible: page.picker.sitesKind === "list"
                 spacing: 4
-                Text { textFormat: Text.PlainText; text: "Sitio"; font.family: Theme.font; font.pixelSize: 13; color: Theme.textMuted; Accessible.role: Accessible.StaticText; Accessible.name: text }
+                Text { textFormat: Text.PlainText; text: qsTr("Sitio"); font.family: Theme.font; font.pixelSize: 13; color: Theme.textMuted; Accessible.role: Accessible.StaticText; Accessible.name: text }
                 AppComboBox {
                     id: siteDropdown
                     objectName: "siteDropdown"
-                    label: "Sitio"
+                    label: qsTr("Sitio")
                     Layout.fillWidth: true
                     model: page.picker.siteNames
                     selection: page.picker.selectedSite
-                    placeholder: "Elige un sitio"
+                    placeholder: qsTr("Elige un sitio")
                     optionPrefix: "siteOption_"
                     onActivated: index => page.picker.selectSite(index)
                 }
@@ -94,7 +94,7 @@ Rectangle {
                 visible: page.picker.pointsKind === "empty"
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
-                text: "No hay puntos de control en este sitio"
+                text: qsTr("No hay puntos de control en este sitio")
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.family: Theme.font
@@ -118,14 +118,14 @@ Rectangle {
                 Layout.fillWidth: true
                 visible: page.picker.pointsKind === "list"
                 spacing: 4
-                Text { textFormat: Text.PlainText; text: "Punto de control"; font.family: Theme.font; font.pixelSize: 13; color: Theme.textMuted; Accessible.role: Accessible.StaticText; Accessible.name: text }
+                Text { textFormat: Text.PlainText; text: qsTr("Punto de control"); font.family: Theme.font; font.pixelSize: 13; color: Theme.textMuted; Accessible.role: Accessible.StaticText; Accessible.name: text }
                 AppComboBox {
                     objectName: "pointDropdown"
-                    label: "Punto de control"
+                    label: qsTr("Punto de control")
                     Layout.fillWidth: true
                     model: page.picker.pointNames
                     selection: page.picker.selectedPoint
-                    placeholder: "Elige un punto"
+                    placeholder: qsTr("Elige un punto")
                     optionPrefix: "pointOption_"
                     onActivated: index => page.picker.selectPoint(index)
                 }
@@ -138,7 +138,7 @@ Rectangle {
                 Layout.fillWidth: true
                 enabled: page.picker.selectedPoint >= 0 && !page.setup.validating
                 glyph: page.setup.validating ? "" : Theme.iconQrCode
-                text: page.setup.validating ? "Validando ubicación..." : "Activar QR Host"
+                text: page.setup.validating ? qsTr("Validando ubicación...") : qsTr("Activar QR Host")
                 onClicked: page.setup.activate()
                 BusyIndicator {
                     anchors.verticalCenter: parent.verticalCenter

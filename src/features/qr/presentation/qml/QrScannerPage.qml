@@ -14,7 +14,7 @@ Rectangle {
     objectName: "qrScannerPage"
     color: "black"
     Accessible.role: Accessible.Pane
-    Accessible.name: "Escanear QR"
+    Accessible.name: qsTr("Escanear QR")
     Accessible.ignored: !visible
 
     // the camera reads by itself; a person starts on reading from an image
@@ -49,12 +49,12 @@ Rectangle {
         spacing: 0
         PageHeader {
             Layout.fillWidth: true
-            title: "Escanear QR"
+            title: qsTr("Escanear QR")
             onBack: page.close(null)
             AppToolButton {
                 objectName: "torchButton"
                 visible: reader.cameraAvailable && camera.isTorchModeSupported(Camera.TorchOn)
-                ToolTip.text: "Linterna"
+                ToolTip.text: qsTr("Linterna")
                 ToolTip.visible: hovered
                 contentItem: AppIcon { icon: Theme.iconFlash }
                 onClicked: camera.torchMode = camera.torchMode === Camera.TorchOn ? Camera.TorchOff : Camera.TorchOn
@@ -93,7 +93,7 @@ Rectangle {
                 width: parent.width - 48
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                text: "No se encontró una cámara en este equipo. Puedes leer el código desde una imagen o desde el portapapeles."
+                text: qsTr("No se encontró una cámara en este equipo. Puedes leer el código desde una imagen o desde el portapapeles.")
                 textFormat: Text.PlainText
                 font.family: Theme.font
                 font.pixelSize: 14
@@ -112,8 +112,8 @@ Rectangle {
                     Repeater {
                         // the two ways that need no camera
                         model: [
-                            { name: "readImageButton", glyph: Theme.iconImage, label: "Desde imagen" },
-                            { name: "readClipboardButton", glyph: Theme.iconPaste, label: "Del portapapeles" }
+                            { name: "readImageButton", glyph: Theme.iconImage, label: qsTr("Desde imagen") },
+                            { name: "readClipboardButton", glyph: Theme.iconPaste, label: qsTr("Del portapapeles") }
                         ]
                         onItemAdded: (index, item) => { if (index === 0) page.firstWay = item }
                         AppButton {
@@ -172,7 +172,7 @@ Rectangle {
                     Layout.alignment: Qt.AlignHCenter
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
-                    text: "Apunta al código QR del supervisor"
+                    text: qsTr("Apunta al código QR del supervisor")
                     textFormat: Text.PlainText
                     font.family: Theme.font
                     font.pixelSize: 14
@@ -185,7 +185,7 @@ Rectangle {
     FilePickerDialog {
         id: fileDialog
         objectName: "imagePicker"
-        title: "Elige una imagen con el código QR"
+        title: qsTr("Elige una imagen con el código QR")
         folder: reader.pictureFolder
         nameFilters: ["*.png", "*.jpg", "*.jpeg", "*.bmp"]
         onPicked: file => { readProblem.text = reader.readImageFile(file) }

@@ -2,6 +2,7 @@
 
 #include "features/qr/data/qr_image_decoder.h"
 
+#include <QCoreApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
@@ -80,16 +81,16 @@ QString QrScanReader::readImageFile(const QUrl &file)
 {
     const QImage image(file.isLocalFile() ? file.toLocalFile() : file.toString());
     if (image.isNull())
-        return QStringLiteral("No se pudo abrir la imagen.");
-    return readImage(image, QStringLiteral("No se encontró un código QR en la imagen."));
+        return QCoreApplication::translate("QrScanReader", "No se pudo abrir la imagen.");
+    return readImage(image, QCoreApplication::translate("QrScanReader", "No se encontró un código QR en la imagen."));
 }
 
 QString QrScanReader::readClipboard()
 {
     const QImage image = QGuiApplication::clipboard()->image();
     if (image.isNull())
-        return QStringLiteral("El portapapeles no tiene una imagen.");
-    return readImage(image, QStringLiteral("No se encontró un código QR en la imagen del portapapeles."));
+        return QCoreApplication::translate("QrScanReader", "El portapapeles no tiene una imagen.");
+    return readImage(image, QCoreApplication::translate("QrScanReader", "No se encontró un código QR en la imagen del portapapeles."));
 }
 
 } // namespace brindle

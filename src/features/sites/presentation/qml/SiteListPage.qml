@@ -17,7 +17,7 @@ Rectangle {
     objectName: "siteListPage"
     color: Theme.pageGrey
     Accessible.role: Accessible.Pane
-    Accessible.name: "Nuevo check-in"
+    Accessible.name: qsTr("Nuevo check-in")
     Accessible.ignored: !visible
 
     // a person starts on the first site; while there is none to show, on retry or on back
@@ -42,11 +42,11 @@ Rectangle {
         PageHeader {
             id: header
             Layout.fillWidth: true
-            title: "Nuevo check-in"
+            title: qsTr("Nuevo check-in")
             onBack: page.StackView.view.pop()
             AppToolButton {
                 objectName: "refreshButton"
-                ToolTip.text: "Actualizar"
+                ToolTip.text: qsTr("Actualizar")
                 ToolTip.visible: hovered
                 contentItem: AppIcon { icon: Theme.iconRefresh }
                 onClicked: page.sites.refresh()
@@ -73,7 +73,7 @@ Rectangle {
                     Layout.alignment: Qt.AlignHCenter
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
-                    text: "No hay sitios asignados"
+                    text: qsTr("No hay sitios asignados")
                     textFormat: Text.PlainText
                     font.family: Theme.font
                     font.pixelSize: 15
@@ -96,7 +96,7 @@ Rectangle {
                 id: list
                 objectName: "siteList"
                 Accessible.role: Accessible.List
-                Accessible.name: "Sitios"
+                Accessible.name: qsTr("Sitios")
                 anchors.fill: parent
                 anchors.margins: 16
                 visible: page.kind === SiteListFacade.Loaded && page.siteCount > 0

@@ -21,7 +21,7 @@ Rectangle {
     objectName: "supervisorDashboardPage"
     color: Theme.pageGrey
     Accessible.role: Accessible.Pane
-    Accessible.name: "Supervisión"
+    Accessible.name: qsTr("Supervisión")
     Accessible.ignored: !visible
 
     // a person starts on the first worker on site; with nobody, on retry or on refresh
@@ -56,16 +56,16 @@ Rectangle {
         spacing: 0
         PageHeader {
             Layout.fillWidth: true
-            title: "Supervisión"
+            title: qsTr("Supervisión")
             subtitle: page.dashboard ? page.dashboard.displayName : ""
-            backText: "Atrás"
+            backText: qsTr("Atrás")
             canGoBack: page.StackView.view !== null && page.StackView.index > 0
             mark: Component { AttendanceBrandMark {} }
             onBack: page.StackView.view.pop()
             AppToolButton {
                 objectName: "teamButton"
                 visible: page.dashboard.canManageTeam
-                ToolTip.text: "Equipo"
+                ToolTip.text: qsTr("Equipo")
                 ToolTip.visible: hovered
                 contentItem: AppIcon { icon: Theme.iconGroup }
                 onClicked: {
@@ -79,7 +79,7 @@ Rectangle {
             AppToolButton {
                 objectName: "qrHostButton"
                 visible: page.dashboard.canQrHost
-                ToolTip.text: "Modo QR Host"
+                ToolTip.text: qsTr("Modo QR Host")
                 ToolTip.visible: hovered
                 contentItem: AppIcon { icon: Theme.iconQrCode }
                 onClicked: {
@@ -93,13 +93,13 @@ Rectangle {
             AppToolButton {
                 id: refreshButton
                 objectName: "refreshButton"
-                Accessible.name: "Actualizar"
+                Accessible.name: qsTr("Actualizar")
                 contentItem: AppIcon { icon: Theme.iconRefresh }
                 onClicked: page.dashboard.reload()
             }
             AppToolButton {
                 objectName: "signOutButton"
-                ToolTip.text: "Cerrar sesión"
+                ToolTip.text: qsTr("Cerrar sesión")
                 ToolTip.visible: hovered
                 contentItem: AppIcon { icon: Theme.iconLogout }
                 onClicked: page.auth.logout()
@@ -132,7 +132,7 @@ Rectangle {
                 id: groups
                 objectName: "siteGroups"
                 Accessible.role: Accessible.List
-                Accessible.name: "En sitio ahora"
+                Accessible.name: qsTr("En sitio ahora")
                 anchors.fill: parent
                 visible: page.kind === SupervisorDashboardController.Loaded
                 model: page.dashboard.groups
@@ -258,10 +258,10 @@ Rectangle {
                             id: closeButton
                             objectName: "closeRecordButton_" + tile.recordId
                             visible: page.dashboard.canClose
-                            Accessible.name: "Cerrar asistencia de " + tile.userName
+                            Accessible.name: qsTr("Cerrar asistencia de %1").arg(tile.userName)
                             onActiveFocusChanged: if (activeFocus) groups.currentIndex = tile.index
                             flat: true
-                            text: "Cerrar"
+                            text: qsTr("Cerrar")
                             font.family: Theme.font
                             font.weight: Font.DemiBold
                             palette.buttonText: Theme.error
@@ -278,7 +278,7 @@ Rectangle {
                     Accessible.name: text
                     y: 120 - groups.contentY + groups.originY
                     visible: groups.count === 0
-                    text: "Nadie activo en sitio ahora mismo"
+                    text: qsTr("Nadie activo en sitio ahora mismo")
                     textFormat: Text.PlainText
                     font.family: Theme.font
                     font.pixelSize: 14
@@ -292,7 +292,7 @@ Rectangle {
         id: confirm
         objectName: "closeDialog"
         property var record: null
-        title: "Cerrar asistencia"
+        title: qsTr("Cerrar asistencia")
         // a closing is final: the dialog opens on "Cancelar"
         onOpened: closeCancel.forceActiveFocus()
         Text {
@@ -301,7 +301,7 @@ Rectangle {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
             wrapMode: Text.Wrap
-            text: confirm.record ? "¿Cerrar el check-in de " + confirm.record.userName + "?" : ""
+            text: confirm.record ? qsTr("¿Cerrar el check-in de %1?").arg(confirm.record.userName) : ""
             textFormat: Text.PlainText
             font.family: Theme.font
             font.pixelSize: 14
@@ -312,13 +312,13 @@ Rectangle {
             AppButton {
                 id: closeCancel
                 objectName: "closeDialogCancel"
-                text: "Cancelar"
+                text: qsTr("Cancelar")
                 flat: true
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             }
             AppButton {
                 objectName: "closeDialogConfirm"
-                text: "Cerrar"
+                text: qsTr("Cerrar")
                 flat: true
                 palette.buttonText: Theme.error
                 onClicked: {

@@ -21,7 +21,7 @@ AppDialog {
         assignDialog.selected = on ? rest.concat([id]) : rest
     }
     objectName: "assignDialog"
-    title: "Asignar supervisores"
+    title: qsTr("Asignar supervisores")
     // it opens on the first supervisor to tick, or on "Cancelar" when there is none
     property Item firstCandidate: null
     onOpened: (assignDialog.firstCandidate !== null ? assignDialog.firstCandidate : assignCancel).forceActiveFocus()
@@ -34,7 +34,7 @@ AppDialog {
             Accessible.name: text
             visible: assignDialog.team.candidates.count === 0
             wrapMode: Text.Wrap
-            text: "No hay supervisores disponibles. Marca usuarios como supervisor primero."
+            text: qsTr("No hay supervisores disponibles. Marca usuarios como supervisor primero.")
             textFormat: Text.PlainText
             font.pixelSize: 14
             color: Theme.text
@@ -80,8 +80,8 @@ AppDialog {
     footer: DialogButtonBox {
         background: null
         palette.buttonText: Theme.primaryText
-        AppButton { id: assignCancel; objectName: "assignCancel"; text: "Cancelar"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-        AppButton { objectName: "assignSave"; text: "Guardar"; flat: true; onClicked: assignDialog.accept() }
+        AppButton { id: assignCancel; objectName: "assignCancel"; text: qsTr("Cancelar"); flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+        AppButton { objectName: "assignSave"; text: qsTr("Guardar"); flat: true; onClicked: assignDialog.accept() }
     }
     onAccepted: assignDialog.team.assignSupervisors(assignDialog.crewId, assignDialog.selected)
 }

@@ -8,24 +8,24 @@ AppDialog {
     id: crewDialog
     required property TeamController team
     objectName: "createCrewDialog"
-    title: "Crear cuadrilla"
+    title: qsTr("Crear cuadrilla")
     onAboutToShow: crewField.text = ""
     onOpened: crewField.forceActiveFocus()
     AppTextField {
         id: crewField
         objectName: "newCrewName"
         width: parent.width
-        placeholderText: "Nombre de la cuadrilla"
+        placeholderText: qsTr("Nombre de la cuadrilla")
         maximumLength: crewDialog.team.crewNameMaxLength
         inputMethodHints: Qt.ImhNoPredictiveText
     }
     footer: DialogButtonBox {
         background: null
         palette.buttonText: Theme.primaryText
-        AppButton { objectName: "createCrewCancel"; text: "Cancelar"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+        AppButton { objectName: "createCrewCancel"; text: qsTr("Cancelar"); flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
         AppButton {
             objectName: "createCrewConfirm"
-            text: "Crear"
+            text: qsTr("Crear")
             flat: true
             onClicked: if (crewDialog.team.createCrew(crewField.text)) crewDialog.close()
         }

@@ -9,7 +9,7 @@ AppDialog {
     id: userDialog
     required property TeamController team
     objectName: "createUserDialog"
-    title: "Crear usuario"
+    title: qsTr("Crear usuario")
     onAboutToShow: { nameField.text = ""; usernameField.text = ""; supervisorBox.checked = false }
     onOpened: nameField.forceActiveFocus()
     ColumnLayout {
@@ -19,7 +19,7 @@ AppDialog {
             id: nameField
             objectName: "newUserName"
             Layout.fillWidth: true
-            placeholderText: "Nombre"
+            placeholderText: qsTr("Nombre")
             maximumLength: userDialog.team.nameMaxLength
             // the keyboard may start words with capitals; what is typed stays as typed ("de la Cruz")
             inputMethodHints: Qt.ImhNoPredictiveText
@@ -28,14 +28,14 @@ AppDialog {
             id: usernameField
             objectName: "newUserUsername"
             Layout.fillWidth: true
-            placeholderText: "Usuario"
+            placeholderText: qsTr("Usuario")
             maximumLength: userDialog.team.usernameMaxLength
             inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
         }
         AppCheckBox {
             id: supervisorBox
             objectName: "newUserSupervisor"
-            text: "Es supervisor"
+            text: qsTr("Es supervisor")
             Accessible.onToggleAction: { supervisorBox.toggle(); supervisorBox.toggled() }
             Accessible.onPressAction: { supervisorBox.toggle(); supervisorBox.toggled() }
             Keys.onReturnPressed: event => { if (!event.isAutoRepeat) { supervisorBox.toggle(); supervisorBox.toggled() } }
@@ -46,10 +46,10 @@ AppDialog {
     footer: DialogButtonBox {
         background: null
         palette.buttonText: Theme.primaryText
-        AppButton { objectName: "createUserCancel"; text: "Cancelar"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+        AppButton { objectName: "createUserCancel"; text: qsTr("Cancelar"); flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
         AppButton {
             objectName: "createUserConfirm"
-            text: "Crear"
+            text: qsTr("Crear")
             flat: true
             onClicked: if (userDialog.team.createUser(nameField.text, usernameField.text, supervisorBox.checked)) userDialog.close()
         }

@@ -64,9 +64,9 @@ Rectangle {
         AppButton {
             id: assignButton
             objectName: "assignButton_" + row.crewId
-            Accessible.name: "Asignar supervisores a " + row.name
+            Accessible.name: qsTr("Asignar supervisores a %1").arg(row.name)
             onActiveFocusChanged: if (activeFocus && row.ListView.view) row.ListView.view.currentIndex = row.index
-            text: "Asignar"
+            text: qsTr("Asignar")
             flat: true
             palette.buttonText: Theme.primaryText
             onClicked: row.assignRequested(row.crewId, row.supervisorIds)

@@ -13,7 +13,7 @@ Rectangle {
     objectName: "teamPage"
     color: Theme.pageGrey
     Accessible.role: Accessible.Pane
-    Accessible.name: "Equipo"
+    Accessible.name: qsTr("Equipo")
     Accessible.ignored: !visible
 
     // a person starts on the tabs
@@ -27,15 +27,15 @@ Rectangle {
         spacing: 0
         PageHeader {
             Layout.fillWidth: true
-            title: "Equipo"
+            title: qsTr("Equipo")
             onBack: page.StackView.view.pop()
         }
         TabBar {
             id: tabs
             objectName: "teamTabs"
             Layout.fillWidth: true
-            AppTabButton { objectName: "usersTab"; text: "Usuarios" }
-            AppTabButton { objectName: "crewsTab"; text: "Cuadrillas" }
+            AppTabButton { objectName: "usersTab"; text: qsTr("Usuarios") }
+            AppTabButton { objectName: "crewsTab"; text: qsTr("Cuadrillas") }
         }
         Item {
             Layout.fillWidth: true
@@ -66,7 +66,7 @@ Rectangle {
                     id: users
                     objectName: "usersList"
                     Accessible.role: Accessible.List
-                    Accessible.name: "Usuarios"
+                    Accessible.name: qsTr("Usuarios")
                     model: page.team.users
                     // a focused row moves to the next with the arrow keys
                     keyNavigationEnabled: true
@@ -80,7 +80,7 @@ Rectangle {
                         visible: users.count === 0
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
-                        text: "No hay usuarios"
+                        text: qsTr("No hay usuarios")
                         textFormat: Text.PlainText
                         color: Theme.textMuted
                     }
@@ -91,7 +91,7 @@ Rectangle {
                     id: crews
                     objectName: "crewsList"
                     Accessible.role: Accessible.List
-                    Accessible.name: "Cuadrillas"
+                    Accessible.name: qsTr("Cuadrillas")
                     model: page.team.crews
                     keyNavigationEnabled: true
                     footer: Item { width: crews.width; height: 88 }
@@ -104,7 +104,7 @@ Rectangle {
                         visible: crews.count === 0
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
-                        text: "No hay cuadrillas"
+                        text: qsTr("No hay cuadrillas")
                         textFormat: Text.PlainText
                         color: Theme.textMuted
                     }
@@ -124,7 +124,7 @@ Rectangle {
         radius: 16
         leftPadding: 18
         rightPadding: 20
-        text: tabs.currentIndex === 0 ? "Crear usuario" : "Crear cuadrilla"
+        text: tabs.currentIndex === 0 ? qsTr("Crear usuario") : qsTr("Crear cuadrilla")
         contentItem: Row {
             spacing: 8
             AppIcon { icon: Theme.iconAdd; size: 20; color: "white"; anchors.verticalCenter: parent.verticalCenter }

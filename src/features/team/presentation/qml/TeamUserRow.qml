@@ -20,7 +20,7 @@ Rectangle {
     height: 64
     color: "white"
     Accessible.role: Accessible.ListItem
-    Accessible.name: row.displayName + (row.isSupervisor ? ", Supervisor" : "") + ", " + row.subtitle
+    Accessible.name: row.displayName + (row.isSupervisor ? ", " + qsTr("Supervisor") : "") + ", " + row.subtitle
     onActiveFocusChanged: {
         if (!row.activeFocus)
             return
@@ -78,7 +78,7 @@ Rectangle {
                     Text {
                         id: chipText
                         anchors.centerIn: parent
-                        text: "Supervisor"
+                        text: qsTr("Supervisor")
                         textFormat: Text.PlainText
                         font.pixelSize: 11
                         font.weight: Font.DemiBold
@@ -98,7 +98,7 @@ Rectangle {
             id: activeSwitch
             objectName: "activeSwitch_" + row.userId
             checked: row.active
-            Accessible.name: "Activo: " + row.displayName
+            Accessible.name: qsTr("Activo: %1").arg(row.displayName)
             onToggled: row.activeToggled(row.userId, checked)
             onActiveFocusChanged: if (activeFocus && row.ListView.view) row.ListView.view.currentIndex = row.index
             // a screen reader's Toggle and Press save, as Space does

@@ -11,7 +11,7 @@ Rectangle {
     objectName: "tenantEntryPage"
     color: Theme.pageGrey
     Accessible.role: Accessible.Pane
-    Accessible.name: "ID de acceso Brindle"
+    Accessible.name: qsTr("ID de acceso Brindle")
     Accessible.ignored: !visible
 
     Component.onCompleted: tenant.resetForm()
@@ -37,7 +37,7 @@ Rectangle {
             Text {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
-                text: "ID de acceso Brindle"
+                text: qsTr("ID de acceso Brindle")
                 textFormat: Text.PlainText
                 font.family: Theme.font
                 font.pixelSize: 14
@@ -48,8 +48,8 @@ Rectangle {
                 id: slugField
                 objectName: "tenantField"
                 Layout.fillWidth: true
-                placeholderText: "ej. norbeck"
-                Accessible.name: "ID de acceso Brindle"
+                placeholderText: qsTr("ej. norbeck")
+                Accessible.name: qsTr("ID de acceso Brindle")
                 maximumLength: page.tenant.accessIdMaxLength
                 hasError: page.tenant.error.length > 0
                 EnterKey.type: Qt.EnterKeyDone
@@ -71,7 +71,7 @@ Rectangle {
             PrimaryButton {
                 objectName: "continueButton"
                 Layout.fillWidth: true
-                text: "Continuar"
+                text: qsTr("Continuar")
                 busy: page.tenant.busy
                 onClicked: page.tenant.continueWith(slugField.text)
             }

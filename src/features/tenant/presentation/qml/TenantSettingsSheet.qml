@@ -17,7 +17,7 @@ Drawer {
     width: parent ? parent.width : 390
     height: Math.min(content.implicitHeight + 48, parent ? parent.height : 844)
     // the screen reader's name of the sheet
-    readonly property string title: "Configuración"
+    readonly property string title: qsTr("Configuración")
     modal: true
     focus: true // Escape closes it (a drawer's own close policy), which needs the focus
 
@@ -45,7 +45,7 @@ Drawer {
         Text {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
-            text: "Configuración"
+            text: qsTr("Configuración")
             textFormat: Text.PlainText
             font.family: Theme.font
             font.pixelSize: 18
@@ -55,7 +55,7 @@ Drawer {
         Text {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
-            text: "ID de acceso (tenant)"
+            text: qsTr("ID de acceso (tenant)")
             textFormat: Text.PlainText
             font.family: Theme.font
             font.pixelSize: 14
@@ -65,8 +65,8 @@ Drawer {
             id: slugField
             objectName: "settingsSlugField"
             Layout.fillWidth: true
-            placeholderText: "ej. norbeck"
-            Accessible.name: "ID de acceso (tenant)"
+            placeholderText: qsTr("ej. norbeck")
+            Accessible.name: qsTr("ID de acceso (tenant)")
             maximumLength: sheet.tenant.accessIdMaxLength
             EnterKey.type: Qt.EnterKeyDone
             onAccepted: sheet.tenant.saveSettings(text)
@@ -74,7 +74,7 @@ Drawer {
         PrimaryButton {
             objectName: "saveSettingsButton"
             Layout.fillWidth: true
-            text: "Guardar"
+            text: qsTr("Guardar")
             busy: sheet.tenant.busy
             onClicked: sheet.tenant.saveSettings(slugField.text)
         }

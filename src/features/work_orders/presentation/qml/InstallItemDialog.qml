@@ -19,7 +19,7 @@ AppDialog {
         installDialog.open()
     }
     objectName: "installDialog"
-    title: "Instalar ítem"
+    title: qsTr("Instalar ítem")
     onOpened: notesField.focusField()
     Column {
         width: parent.width
@@ -39,7 +39,7 @@ AppDialog {
             id: notesField
             objectName: "notesField"
             width: parent.width
-            placeholderText: "Notas (opcional)"
+            placeholderText: qsTr("Notas (opcional)")
             maxLines: 2
             maximumLength: installDialog.detail.notesMaxLength
         }
@@ -47,10 +47,10 @@ AppDialog {
     footer: DialogButtonBox {
         background: null
         palette.buttonText: Theme.primaryText
-        AppButton { objectName: "installCancel"; text: "Cancelar"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+        AppButton { objectName: "installCancel"; text: qsTr("Cancelar"); flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
         AppButton {
             objectName: "installConfirm"
-            text: "Instalar"
+            text: qsTr("Instalar")
             flat: true
             onClicked: {
                 const problem = installDialog.detail.install(installDialog.itemId, notesField.text)

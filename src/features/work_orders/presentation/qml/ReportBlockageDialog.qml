@@ -8,24 +8,24 @@ AppDialog {
     id: blockageDialog
     required property WorkOrderDetailController detail
     objectName: "blockageDialog"
-    title: "Reportar bloqueo"
+    title: qsTr("Reportar bloqueo")
     onAboutToShow: { reasonField.text = ""; reasonField.errorText = "" }
     onOpened: reasonField.focusField()
     AppTextArea {
         id: reasonField
         objectName: "reasonField"
         width: parent.width
-        placeholderText: "Motivo del bloqueo"
+        placeholderText: qsTr("Motivo del bloqueo")
         maxLines: 3
         maximumLength: blockageDialog.detail.reasonMaxLength
     }
     footer: DialogButtonBox {
         background: null
         palette.buttonText: Theme.primaryText
-        AppButton { objectName: "blockageCancel"; text: "Cancelar"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+        AppButton { objectName: "blockageCancel"; text: qsTr("Cancelar"); flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
         AppButton {
             objectName: "blockageConfirm"
-            text: "Reportar"
+            text: qsTr("Reportar")
             flat: true
             onClicked: {
                 const problem = blockageDialog.detail.reportBlockage(reasonField.text)

@@ -12,7 +12,7 @@ Rectangle {
     objectName: "workOrderDetailPage"
     color: Theme.pageGrey
     Accessible.role: Accessible.Pane
-    Accessible.name: "Orden de servicio"
+    Accessible.name: qsTr("Orden de servicio")
     Accessible.ignored: !visible
 
     Component.onCompleted: detail.start()
@@ -52,7 +52,7 @@ Rectangle {
         PageHeader {
             id: header
             Layout.fillWidth: true
-            title: "Orden de servicio"
+            title: qsTr("Orden de servicio")
             onBack: page.StackView.view.pop()
         }
         Item {
@@ -71,7 +71,7 @@ Rectangle {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
                 visible: page.kind === WorkOrderDetailController.Missing
-                text: "Orden no encontrada"
+                text: qsTr("Orden no encontrada")
                 textFormat: Text.PlainText
                 font.family: Theme.font
                 font.pixelSize: 15
@@ -149,7 +149,7 @@ Rectangle {
                         radius: 10
                         color: Theme.dangerContainer
                         Accessible.role: Accessible.StaticText
-                        Accessible.name: "Rechazado: " + page.detail.refusal
+                        Accessible.name: qsTr("Rechazado: %1").arg(page.detail.refusal)
                         Column {
                             id: refusalColumn
                             x: 12
@@ -158,7 +158,7 @@ Rectangle {
                             spacing: 2
                             Text {
                                 Accessible.ignored: true
-                                text: "Rechazado"
+                                text: qsTr("Rechazado")
                                 textFormat: Text.PlainText
                                 font.family: Theme.font
                                 font.pixelSize: 13
@@ -207,14 +207,14 @@ Rectangle {
                         Layout.fillWidth: true
                         visible: page.detail.canStart
                         glyph: Theme.iconPlay
-                        text: "Iniciar orden"
+                        text: qsTr("Iniciar orden")
                         onClicked: page.detail.startWork()
                     }
                     Text {
                         Layout.topMargin: 4
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
-                        text: "Ítems"
+                        text: qsTr("Ítems")
                         textFormat: Text.PlainText
                         font.family: Theme.font
                         font.pixelSize: 15
@@ -252,7 +252,7 @@ Rectangle {
                         Layout.topMargin: 4
                         implicitHeight: 48
                         visible: page.detail.canReport
-                        text: "Reportar bloqueo"
+                        text: qsTr("Reportar bloqueo")
                         font.family: Theme.font
                         font.pixelSize: 15
                         font.weight: Font.DemiBold
@@ -281,7 +281,7 @@ Rectangle {
                         objectName: "completeButton"
                         Layout.fillWidth: true
                         glyph: Theme.iconCheckCircle
-                        text: "Completar orden"
+                        text: qsTr("Completar orden")
                         enabled: page.detail.canComplete
                         onClicked: page.detail.complete()
                     }
@@ -293,7 +293,7 @@ Rectangle {
                         visible: page.detail.showHint
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
-                        text: "Instala todos los ítems para poder completar la orden."
+                        text: qsTr("Instala todos los ítems para poder completar la orden.")
                         textFormat: Text.PlainText
                         font.family: Theme.font
                         font.pixelSize: 12

@@ -20,7 +20,7 @@ Item {
     readonly property alias installButton: installButton
     Accessible.role: Accessible.ListItem
     Accessible.name: itemRow.description + (itemRow.subtitle.length > 0 ? ", " + itemRow.subtitle : "")
-                     + (itemRow.installed ? ", Instalado" : "")
+                     + (itemRow.installed ? ", " + qsTr("Instalado") : "")
 
     RowLayout {
         anchors.fill: parent
@@ -60,8 +60,8 @@ Item {
             id: installButton
             objectName: "installButton_" + itemRow.itemId
             visible: itemRow.canInstall
-            Accessible.name: "Instalar " + itemRow.description
-            text: "Instalar"
+            Accessible.name: qsTr("Instalar %1").arg(itemRow.description)
+            text: qsTr("Instalar")
             flat: true
             font.family: Theme.font
             font.weight: Font.DemiBold
@@ -71,7 +71,7 @@ Item {
         Text {
             objectName: "installedText_" + itemRow.itemId
             visible: itemRow.installed
-            text: "Instalado"
+            text: qsTr("Instalado")
             textFormat: Text.PlainText
             font.family: Theme.font
             font.pixelSize: 14

@@ -12,7 +12,7 @@ Rectangle {
     objectName: "workOrderListPage"
     color: Theme.pageGrey
     Accessible.role: Accessible.Pane
-    Accessible.name: "Órdenes de servicio"
+    Accessible.name: qsTr("Órdenes de servicio")
     Accessible.ignored: !visible
 
     // a person starts on the first order; while there is none to show, on retry or on back
@@ -31,7 +31,7 @@ Rectangle {
         PageHeader {
             id: header
             Layout.fillWidth: true
-            title: "Órdenes de servicio"
+            title: qsTr("Órdenes de servicio")
             onBack: page.StackView.view.pop()
         }
         Item {
@@ -59,7 +59,7 @@ Rectangle {
                 id: list
                 objectName: "workOrderList"
                 Accessible.role: Accessible.List
-                Accessible.name: "Órdenes de servicio"
+                Accessible.name: qsTr("Órdenes de servicio")
                 anchors.fill: parent
                 visible: page.kind === WorkOrderListController.Loaded
                 model: page.orders.orders
@@ -81,7 +81,7 @@ Rectangle {
                     Accessible.name: text
                     anchors.horizontalCenter: parent.horizontalCenter
                     y: 120
-                    text: "No tienes órdenes asignadas"
+                    text: qsTr("No tienes órdenes asignadas")
                     textFormat: Text.PlainText
                     font.family: Theme.font
                     font.pixelSize: 15
@@ -116,7 +116,7 @@ Rectangle {
                     onActiveFocusChanged: if (activeFocus) list.currentIndex = card.index
                     Accessible.role: Accessible.ListItem
                     Accessible.name: card.title + ", " + card.statusLabel
-                                     + (card.refusal.length > 0 ? ", Rechazado" : "") + ", " + card.itemsText
+                                     + (card.refusal.length > 0 ? ", " + qsTr("Rechazado") : "") + ", " + card.itemsText
                                      + (card.dueText.length > 0 ? ", " + card.dueText : "")
                     Accessible.focusable: true
                     Accessible.onPressAction: card.open()
@@ -146,7 +146,7 @@ Rectangle {
                             WorkOrderStatusChip {
                                 objectName: "refusedChip"
                                 visible: card.refusal.length > 0
-                                label: "Rechazado"
+                                label: qsTr("Rechazado")
                                 tone: "blocked"
                             }
                             WorkOrderStatusChip {
