@@ -50,7 +50,7 @@ QVariant AppListModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> AppListModel::roleNames() const
 {
     return {{AppIdRole, "appId"}, {TitleRole, "title"},   {SubtitleRole, "subtitle"},
-            {IconRole, "icon"},   {AccentRole, "accent"}, {ComingSoonRole, "comingSoon"}};
+            {IconRole, "iconCode"}, {AccentRole, "accent"}, {ComingSoonRole, "comingSoon"}};
 }
 
 } // namespace brindle

@@ -3,61 +3,51 @@ import QtQuick.Controls
 import QtQuick.Layouts
 
 // One app of the launcher; a coming-soon app is dimmed, locked and does not react. The card is
-// one button for the keyboard and the screen reader: Tab reaches it, Enter or Space opens it.
-Rectangle {
+// one button for the keyboard and the screen reader.
+AppPressable {
     id: card
     required property string appId
     required property string title
     required property string subtitle
-    required property string icon
+    required property string iconCode // a button's own "icon" is its image
     required property string accent
     readonly property color accentColor: Theme.accent(accent)
     required property bool comingSoon
     signal opened(string appId)
     objectName: "appCard_" + card.appId
-    radius: Theme.radius
-    color: "white"
-    border.color: Theme.border
     opacity: card.comingSoon ? 0.45 : 1
     implicitHeight: 150
-
-    function open() {
-        if (!card.comingSoon)
-            card.opened(card.appId)
-    }
-    activeFocusOnTab: true
-    Accessible.role: Accessible.Button
+    padding: 14
+    // a coming-soon card is still reached and told, but opens nothing
+    onClicked: if (!card.comingSoon) card.opened(card.appId)
     Accessible.name: card.title + ", " + card.subtitle + (card.comingSoon ? ", " + qsTr("Próximamente") : "")
-    Accessible.focusable: true
-    Accessible.onPressAction: card.open()
-    Keys.onReturnPressed: event => { if (!event.isAutoRepeat) card.open() }
-    Keys.onEnterPressed: event => { if (!event.isAutoRepeat) card.open() }
-    Keys.onSpacePressed: event => { if (!event.isAutoRepeat) card.open() }
 
-    ColumnLayout {
-        anchors.fill: parent
-        anchors.margins: 14
+    background: Rectangle {
+        radius: Theme.radius
+        color: "white"
+        border.color: Theme.border
+    }
+
+    contentItem: ColumnLayout {
         spacing: 8
         Rectangle {
             width: 52
             height: 52
             radius: 12
             color: Qt.rgba(card.accentColor.r, card.accentColor.g, card.accentColor.b, 0.12)
-            AppIcon { anchors.centerIn: parent; icon: card.icon; color: card.accentColor }
+            AppIcon { anchors.centerIn: parent; icon: card.iconCode; color: card.accentColor }
         }
-        Text {
+        Label {
             text: card.title
             textFormat: Text.PlainText
-            font.family: Theme.font
             font.bold: true
             font.pixelSize: 15
             color: Theme.text
         }
-        Text {
+        Label {
             Layout.fillWidth: true
             text: card.subtitle
             textFormat: Text.PlainText
-            font.family: Theme.font
             font.pixelSize: 12
             color: Theme.textMuted
             maximumLineCount: 2
@@ -82,19 +72,10 @@ Rectangle {
             anchors.centerIn: parent
             spacing: 4
             AppIcon { icon: Theme.iconLock; size: 12; color: "white" }
-            Text { textFormat: Text.PlainText; text: qsTr("Próximamente"); color: "white"; font.family: Theme.font; font.pixelSize: 10 }
+            Label { textFormat: Text.PlainText; text: qsTr("Próximamente"); color: "white"; font.pixelSize: 10 }
         }
         HoverHandler { id: badgeHover }
         ToolTip.text: qsTr("Próximamente")
         ToolTip.visible: badgeHover.hovered
     }
-
-    MouseArea {
-        anchors.fill: parent
-        enabled: !card.comingSoon
-        // as a button does, so the focus comes back here once the app closes
-        onPressed: card.forceActiveFocus(Qt.MouseFocusReason)
-        onClicked: card.opened(card.appId)
-    }
-    FocusRing { shown: card.activeFocus }
 }
