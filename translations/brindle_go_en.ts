@@ -536,6 +536,17 @@
     </message>
 </context>
 <context>
+    <name>Duration</name>
+    <message>
+        <source>%1m</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1h %2m</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ErrorView</name>
     <message>
         <source>Reintentar</source>

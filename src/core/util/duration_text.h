@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QString>
 
@@ -12,8 +13,8 @@ inline QString durationText(qint64 seconds)
 {
     const qint64 minutes = std::max<qint64>(0, seconds) / 60;
     if (minutes < 60)
-        return QString::number(minutes) + QLatin1Char('m');
-    return QStringLiteral("%1h %2m").arg(minutes / 60).arg(minutes % 60);
+        return QCoreApplication::translate("Duration", "%1m").arg(minutes);
+    return QCoreApplication::translate("Duration", "%1h %2m").arg(minutes / 60).arg(minutes % 60);
 }
 
 // The moment after `now` at which the whole minutes since `since` next grow, and with them the
