@@ -1,4 +1,6 @@
 #include "app/about_controller.h"
+#include "features/supervisor/presentation/supervisor_dashboard_controller.h"
+#include "features/team/presentation/team_controller.h"
 #include "features/tenant/presentation/tenant_controller.h"
 #include "support/access_audit.h"
 #include "support/app_ui.h"
@@ -207,11 +209,11 @@ private slots:
         w.signIn(QStringLiteral("supervisor"), QStringLiteral("Supervisa-2026"));
         w.click("appCard_attendance");
         QVERIFY(w.waitFor("supervisorDashboardPage"));
-        QTRY_COMPARE(w.item("supervisorDashboardPage")->property("kind").toString(), QStringLiteral("loaded"));
+        QTRY_COMPARE(w.item("supervisorDashboardPage")->property("kind").toInt(), int(SupervisorDashboardController::Loaded));
         w.audit("dashboard");
         w.click("teamButton");
         QVERIFY(w.waitFor("teamPage"));
-        QTRY_COMPARE(w.item("teamPage")->property("kind").toString(), QStringLiteral("loaded"));
+        QTRY_COMPARE(w.item("teamPage")->property("kind").toInt(), int(TeamController::Loaded));
         w.audit("team users");
         w.click("addButton");
         QVERIFY(w.waitFor("newUserName"));
