@@ -286,7 +286,7 @@ private slots:
         picker.start();
         QTRY_COMPARE(picker.siteNames(), (QStringList{"Sitio A", "Sitio B", "Sitio C"}));
         picker.selectSite(1);
-        QTRY_COMPARE(picker.pointsKind(), QStringLiteral("list"));
+        QTRY_COMPARE(picker.pointsKind(), SitePointPicker::PointsList);
         picker.selectPoint(1);
         QCOMPARE(picker.point()->id, QStringLiteral("B-Patio"));
 
@@ -305,7 +305,7 @@ private slots:
         QVERIFY(!picker.site());
         QVERIFY(!picker.point());
         QCOMPARE(picker.selectedPoint(), -1);
-        QCOMPARE(picker.pointsKind(), QStringLiteral("none"));
+        QCOMPARE(picker.pointsKind(), SitePointPicker::PointsNone);
     }
 };
 
