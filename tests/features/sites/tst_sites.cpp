@@ -6,7 +6,9 @@
 #include "features/sites/data/site_repository_impl.h"
 #include "features/sites/picker/site_point_picker.h"
 #include "features/sites/presentation/site_bloc.h"
+#include "features/sites/presentation/site_list_facade.h"
 #include "support/fakes.h"
+#include "support/keyed_list_walk.h"
 #include "support/signed_in_backend.h"
 
 #include <QJsonArray>
@@ -306,6 +308,16 @@ private slots:
         QVERIFY(!picker.point());
         QCOMPARE(picker.selectedPoint(), -1);
         QCOMPARE(picker.pointsKind(), SitePointPicker::PointsNone);
+    }
+
+    // The site list stays a consistent model through every kind of reload.
+    void siteListModel_data() { test::keyedListSteps(); }
+    void siteListModel()
+    {
+        SiteListModel model;
+        test::walkKeyedList(model, &SiteListModel::setSites,
+                            [](const QString &id, const QString &name) { return SiteRow{.siteId = id, .name = name}; },
+                            SiteListModel::SiteIdRole, SiteListModel::NameRole);
     }
 };
 
