@@ -10,6 +10,18 @@ UpdateFacade::UpdateFacade(std::shared_ptr<UpdateCubit> cubit, QObject *parent)
     connect(this, &UpdateFacade::changed, this, &UpdateFacade::progressChanged);
 }
 
+UpdateFacade::Status UpdateFacade::status() const
+{
+    switch (m_cubit->state().status) {
+    case UpdateStatus::Idle: return Idle;
+    case UpdateStatus::Ready: return Ready;
+    case UpdateStatus::Syncing: return Syncing;
+    case UpdateStatus::Applying: return Applying;
+    case UpdateStatus::Blocked: return Blocked;
+    }
+    return Idle;
+}
+
 QString UpdateFacade::message() const
 {
     const UpdateState &state = m_cubit->state();

@@ -16,17 +16,19 @@ class UpdateFacade : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("owned by the App root")
-    // "idle", "ready", "syncing", "applying" or "blocked".
-    Q_PROPERTY(QString status READ status NOTIFY changed)
+    Q_PROPERTY(Status status READ status NOTIFY changed)
     // The reason shown when blocked (the general one when the state has none); empty otherwise.
     Q_PROPERTY(QString message READ message NOTIFY changed)
     Q_PROPERTY(int pendingCount READ pendingCount NOTIFY changed)
     // "Enviando 3 de 12…" while the flush before the update sends a long queue; empty otherwise.
     Q_PROPERTY(QString progress READ progress NOTIFY progressChanged)
 public:
+    // The flow's status, as the strip tells it apart.
+    enum Status { Idle, Ready, Syncing, Applying, Blocked };
+    Q_ENUM(Status)
     explicit UpdateFacade(std::shared_ptr<UpdateCubit> cubit, QObject *parent = nullptr);
 
-    QString status() const { return updateStatusName(m_cubit->state().status); }
+    Status status() const;
     QString message() const;
     int pendingCount() const { return m_cubit->state().pendingCount; }
 

@@ -1,5 +1,7 @@
 #include "app/about_controller.h"
+#include "app/app_launcher.h"
 #include "support/app_ui.h"
+#include "support/keyed_list_walk.h"
 
 #include <QDir>
 #include <QFile>
@@ -172,6 +174,25 @@ private slots:
         QTRY_VERIFY(!ui.item(QStringLiteral("licenceDialog")));
         ui.back();
         QVERIFY(ui.waitFor("appLauncherPage"));
+    }
+
+    // The page's components and the launcher's apps stay consistent models through every kind
+    // of reload.
+    void componentListModel_data() { test::keyedListSteps(); }
+    void componentListModel()
+    {
+        ComponentListModel model;
+        test::walkKeyedList(model, &ComponentListModel::setComponents,
+                            [](const QString &id, const QString &name) { return ShippedComponent{.id = id, .name = name}; },
+                            ComponentListModel::ComponentIdRole, ComponentListModel::NameRole);
+    }
+    void appListModel_data() { test::keyedListSteps(); }
+    void appListModel()
+    {
+        AppListModel model;
+        test::walkKeyedList(model, &AppListModel::setApps,
+                            [](const QString &id, const QString &title) { return AppDescriptor{.id = id, .title = title}; },
+                            AppListModel::AppIdRole, AppListModel::TitleRole);
     }
 };
 

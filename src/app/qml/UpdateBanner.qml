@@ -10,22 +10,22 @@ Rectangle {
     id: banner
     required property UpdateFacade update
 
-    readonly property bool blocked: update.status === "blocked"
-    readonly property bool busy: update.status === "syncing" || update.status === "applying"
+    readonly property bool blocked: update.status === UpdateFacade.Blocked
+    readonly property bool busy: update.status === UpdateFacade.Syncing || update.status === UpdateFacade.Applying
     readonly property color foreground: blocked ? Theme.errorContainerText : Theme.primaryContainerText
     readonly property string message: {
         switch (banner.update.status) {
-        case "ready": return qsTr("Hay una nueva versión disponible.")
-        case "syncing": return qsTr("Sincronizando tus datos antes de actualizar…")
+        case UpdateFacade.Ready: return qsTr("Hay una nueva versión disponible.")
+        case UpdateFacade.Syncing: return qsTr("Sincronizando tus datos antes de actualizar…")
                                + (banner.update.progress.length > 0 ? "\n" + banner.update.progress : "")
-        case "applying": return qsTr("Aplicando actualización…")
-        case "blocked": return banner.update.message
+        case UpdateFacade.Applying: return qsTr("Aplicando actualización…")
+        case UpdateFacade.Blocked: return banner.update.message
         default: return ""
         }
     }
 
     objectName: "updateBanner"
-    visible: update.status !== "idle"
+    visible: update.status !== UpdateFacade.Idle
     Announcement { text: banner.message }
     implicitHeight: visible ? Math.max(52, content.implicitHeight + 16) : 0
     color: blocked ? Theme.errorContainer : Theme.primaryContainer
@@ -77,7 +77,7 @@ Rectangle {
             }
             PrimaryButton {
                 objectName: "updateBannerApply"
-                visible: banner.update.status === "ready"
+                visible: banner.update.status === UpdateFacade.Ready
                 text: qsTr("Actualizar")
                 implicitHeight: 36
                 leftPadding: 16

@@ -6,7 +6,9 @@
 #include <QObject>
 #include <QString>
 
+#include <cstddef>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -111,11 +113,46 @@ QString kindOf(const std::variant<Ts...> &v)
     return std::visit([](const auto &alt) { return QString::fromLatin1(std::decay_t<decltype(alt)>::kind); }, v);
 }
 
-// The alternative a variant state holds as a facade's enum, whose values follow the order of the
-// state's alternatives.
+namespace detail {
+
+// How the compiler spells an enum value: its enumerator's name, or a cast such as "(Kind)4" for a
+// value that has none.
+template<auto V>
+constexpr std::string_view enumValueName()
+{
+    constexpr std::string_view f = __PRETTY_FUNCTION__; // "... [with auto V = ns::Type::Name; ...]"
+    constexpr std::size_t start = f.find("V = ") + 4;
+    std::string_view name = f.substr(start, f.find_first_of(";]", start) - start);
+    if (name.front() != '(')
+        name.remove_prefix(name.rfind(':') + 1);
+    return name;
+}
+
+// The enumerator is the alternative's kind with a capital: Loaded for "loaded".
+template<auto V>
+constexpr bool namedAfter(std::string_view kind)
+{
+    constexpr std::string_view name = enumValueName<V>();
+    return !kind.empty() && name.size() == kind.size() && name.substr(1) == kind.substr(1)
+        && (name.front() == kind.front() || name.front() == kind.front() - 'a' + 'A');
+}
+
+template<typename Enum, typename... Ts, std::size_t... I>
+constexpr bool enumFollowsAlternatives(std::index_sequence<I...>)
+{
+    return (namedAfter<Enum(I)>(Ts::kind) && ...) && enumValueName<Enum(sizeof...(Ts))>().front() == '(';
+}
+
+} // namespace detail
+
+// The alternative a variant state holds as a facade's enum. The enum names the state's
+// alternatives in their order and has no other value, so adding, dropping or reordering either
+// side without the other does not build.
 template<typename Enum, typename... Ts>
 Enum kindAs(const std::variant<Ts...> &v)
 {
+    static_assert(detail::enumFollowsAlternatives<Enum, Ts...>(std::index_sequence_for<Ts...>{}),
+                  "the enum's values must be the state's alternatives' kinds, in the same order");
     return Enum(v.index());
 }
 

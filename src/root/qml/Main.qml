@@ -46,7 +46,7 @@ Window {
         // show: a start with neither compiles neither.
         LoadedWhenNeeded {
             id: updateStrip
-            needed: root.app.update.status !== "idle"
+            needed: root.app.update.status !== UpdateFacade.Idle
             module: "Brindle"
             type: "UpdateBanner"
             initialProperties: ({ update: root.app.update })

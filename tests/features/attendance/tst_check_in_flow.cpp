@@ -202,14 +202,14 @@ private slots:
         f.server.setOffline(true);
         f.network->kinds = {ConnectionKind::None};
         auto c = f.open("site-planta-vallejo", "Planta Vallejo");
-        QTRY_COMPARE(c->picker()->pointsKind(), QStringLiteral("error"));
+        QTRY_COMPARE(c->picker()->pointsKind(), SitePointPicker::PointsError);
         QCOMPARE(c->picker()->pointsError(), messages::noConnection);
         QTRY_COMPARE(c->bannerKind(), QStringLiteral("none"));
 
         f.server.setOffline(false);
         f.network->set({ConnectionKind::Wifi});
         QTRY_COMPARE(c->picker()->pointNames(), (QStringList{"Acceso principal", "Almacén"}));
-        QCOMPARE(c->picker()->pointsKind(), QStringLiteral("list"));
+        QCOMPARE(c->picker()->pointsKind(), SitePointPicker::PointsList);
         QTRY_COMPARE(c->bannerKind(), QStringLiteral("inside"));
         QVERIFY(f.bars.isEmpty());
     }

@@ -6,7 +6,9 @@
 #include "features/sites/data/site_repository_impl.h"
 #include "features/sites/picker/site_point_picker.h"
 #include "features/sites/presentation/site_bloc.h"
+#include "features/sites/presentation/site_list_facade.h"
 #include "support/fakes.h"
+#include "support/keyed_list_walk.h"
 #include "support/signed_in_backend.h"
 
 #include <QJsonArray>
@@ -286,7 +288,7 @@ private slots:
         picker.start();
         QTRY_COMPARE(picker.siteNames(), (QStringList{"Sitio A", "Sitio B", "Sitio C"}));
         picker.selectSite(1);
-        QTRY_COMPARE(picker.pointsKind(), QStringLiteral("list"));
+        QTRY_COMPARE(picker.pointsKind(), SitePointPicker::PointsList);
         picker.selectPoint(1);
         QCOMPARE(picker.point()->id, QStringLiteral("B-Patio"));
 
@@ -305,7 +307,17 @@ private slots:
         QVERIFY(!picker.site());
         QVERIFY(!picker.point());
         QCOMPARE(picker.selectedPoint(), -1);
-        QCOMPARE(picker.pointsKind(), QStringLiteral("none"));
+        QCOMPARE(picker.pointsKind(), SitePointPicker::PointsNone);
+    }
+
+    // The site list stays a consistent model through every kind of reload.
+    void siteListModel_data() { test::keyedListSteps(); }
+    void siteListModel()
+    {
+        SiteListModel model;
+        test::walkKeyedList(model, &SiteListModel::setSites,
+                            [](const QString &id, const QString &name) { return SiteRow{.siteId = id, .name = name}; },
+                            SiteListModel::SiteIdRole, SiteListModel::NameRole);
     }
 };
 

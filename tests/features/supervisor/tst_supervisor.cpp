@@ -4,6 +4,7 @@
 #include "features/supervisor/data/supervisor_repository_impl.h"
 #include "features/supervisor/presentation/supervisor_dashboard_bloc.h"
 #include "features/supervisor/presentation/supervisor_dashboard_controller.h"
+#include "support/keyed_list_walk.h"
 
 #include <QJsonDocument>
 #include <QtTest>
@@ -167,6 +168,16 @@ private slots:
         QFETCH(int, seconds);
         QFETCH(QString, text);
         QCOMPARE(durationText(seconds), text);
+    }
+
+    // The dashboard's records stay a consistent model through every kind of reload.
+    void activeRecordListModel_data() { test::keyedListSteps(); }
+    void activeRecordListModel()
+    {
+        ActiveRecordListModel model;
+        test::walkKeyedList(model, &ActiveRecordListModel::setRecords,
+                            [](const QString &id, const QString &name) { return ActiveRecordRow{.recordId = id, .userName = name}; },
+                            ActiveRecordListModel::RecordIdRole, ActiveRecordListModel::UserNameRole);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "features/team/data/team_repository_impl.h"
 #include "features/team/presentation/team_bloc.h"
 #include "features/team/presentation/team_controller.h"
+#include "support/keyed_list_walk.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -232,6 +233,25 @@ private slots:
         QVERIFY(done.count() || done.wait(5000));
         QVERIFY(std::holds_alternative<TeamError>(bloc->state()));
         QCOMPARE(bars, before);
+    }
+
+    // The users, crews and candidates stay consistent models through every kind of reload,
+    // emptied ones included.
+    void teamListModels_data() { test::keyedListSteps(); }
+    void teamListModels()
+    {
+        TeamUserListModel users;
+        test::walkKeyedList(users, &TeamUserListModel::setUsers,
+                            [](const QString &id, const QString &name) { return TeamUserRow{.userId = id, .displayName = name}; },
+                            TeamUserListModel::UserIdRole, TeamUserListModel::DisplayNameRole);
+        CrewListModel crews;
+        test::walkKeyedList(crews, &CrewListModel::setCrews,
+                            [](const QString &id, const QString &name) { return CrewRow{.crewId = id, .name = name}; },
+                            CrewListModel::CrewIdRole, CrewListModel::NameRole);
+        CandidateListModel candidates;
+        test::walkKeyedList(candidates, &CandidateListModel::setCandidates,
+                            [](const QString &id, const QString &name) { return CandidateRow{.userId = id, .displayName = name}; },
+                            CandidateListModel::UserIdRole, CandidateListModel::DisplayNameRole);
     }
 };
 

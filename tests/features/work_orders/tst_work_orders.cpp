@@ -15,6 +15,7 @@
 #include "features/work_orders/work_orders_stack.h"
 #include "support/dev_settings.h"
 #include "support/fakes.h"
+#include "support/keyed_list_walk.h"
 
 #include <QCoro/QCoroTimer>
 #include <QJsonDocument>
@@ -692,6 +693,24 @@ private slots:
         QCOMPARE(seen, (QStringList{"loading", "loaded"}));
         QCOMPARE(std::get<WorkOrdersLoaded>(bloc->state()).find(QStringLiteral("wo1"))->status, WorkOrderStatus::inProgress);
         waitForTask(bloc->close());
+    }
+
+    // The orders and an order's items stay consistent models through every kind of reload.
+    void workOrderListModel_data() { test::keyedListSteps(); }
+    void workOrderListModel()
+    {
+        WorkOrderListModel model;
+        test::walkKeyedList(model, &WorkOrderListModel::setOrders,
+                            [](const QString &id, const QString &title) { return WorkOrderRow{.orderId = id, .title = title}; },
+                            WorkOrderListModel::OrderIdRole, WorkOrderListModel::TitleRole);
+    }
+    void workOrderItemListModel_data() { test::keyedListSteps(); }
+    void workOrderItemListModel()
+    {
+        WorkOrderItemListModel model;
+        test::walkKeyedList(model, &WorkOrderItemListModel::setItems,
+                            [](const QString &id, const QString &text) { return WorkOrderItemRow{.itemId = id, .description = text}; },
+                            WorkOrderItemListModel::ItemIdRole, WorkOrderItemListModel::DescriptionRole);
     }
 };
 

@@ -18,6 +18,15 @@ qsizetype indexOfId(const QList<T> &items, const QString &id)
     return -1;
 }
 
+SitePointPicker::PointsKind pointsKindOf(const CheckInPointState &state)
+{
+    if (const auto *loaded = std::get_if<CheckInPointLoaded>(&state))
+        return loaded->points.isEmpty() ? SitePointPicker::PointsEmpty : SitePointPicker::PointsList;
+    if (std::holds_alternative<CheckInPointError>(state))
+        return SitePointPicker::PointsError;
+    return SitePointPicker::PointsProgress;
+}
+
 } // namespace
 
 SitePointPicker::SitePointPicker(std::shared_ptr<SiteBloc> sites, std::shared_ptr<CheckInPointBloc> points,
@@ -83,16 +92,16 @@ std::optional<CheckInPoint> SitePointPicker::point() const
     return i < 0 ? std::nullopt : std::optional<CheckInPoint>(m_points.at(i));
 }
 
-QString SitePointPicker::sitesKind() const
+SitePointPicker::SitesKind SitePointPicker::sitesKind() const
 {
     if (!m_sitesBloc)
-        return QStringLiteral("progress");
+        return SitesProgress;
     const SiteState &state = m_sitesBloc->state();
     if (std::holds_alternative<SiteLoaded>(state))
-        return QStringLiteral("list");
+        return SitesList;
     if (std::holds_alternative<SiteError>(state))
-        return QStringLiteral("error");
-    return QStringLiteral("progress");
+        return SitesError;
+    return SitesProgress;
 }
 
 QStringList SitePointPicker::siteNames() const
@@ -139,7 +148,7 @@ void SitePointPicker::selectSite(int index)
     m_pointId.clear();
     m_points.clear();
     m_pointsError.clear();
-    m_pointsKind = QStringLiteral("none");
+    m_pointsKind = PointsNone;
     if (!id.isEmpty())
         askForPoints(id);
     Q_EMIT changed();
@@ -156,7 +165,7 @@ void SitePointPicker::selectPoint(int index)
 
 void SitePointPicker::askForPoints(const QString &siteId)
 {
-    m_pointsKind = QStringLiteral("progress");
+    m_pointsKind = PointsProgress;
     m_pointsBloc->add(CheckInPointLoadRequested{siteId});
 }
 
@@ -167,7 +176,7 @@ void SitePointPicker::retryFailed()
     if (m_sitesBloc && !m_fixed && std::holds_alternative<SiteError>(m_sitesBloc->state()))
         m_sitesBloc->add(SiteLoadRequested{});
     const QString siteId = chosenSiteId();
-    if (m_pointsKind == QLatin1String("error") && !siteId.isEmpty()) {
+    if (m_pointsKind == PointsError && !siteId.isEmpty()) {
         askForPoints(siteId);
         Q_EMIT changed();
     }
@@ -182,7 +191,7 @@ void SitePointPicker::onSites()
         m_pointId.clear();
         m_points.clear();
         m_pointsError.clear();
-        m_pointsKind = QStringLiteral("none");
+        m_pointsKind = PointsNone;
     }
     Q_EMIT changed();
 }

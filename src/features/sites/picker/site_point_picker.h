@@ -23,15 +23,21 @@ class SitePointPicker : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made for a screen by the session")
-    Q_PROPERTY(QString sitesKind READ sitesKind NOTIFY changed) // "progress", "list", "error"
+    Q_PROPERTY(SitesKind sitesKind READ sitesKind NOTIFY changed)
     Q_PROPERTY(QStringList siteNames READ siteNames NOTIFY changed)
     Q_PROPERTY(QString sitesError READ sitesError NOTIFY changed)
     Q_PROPERTY(int selectedSite READ selectedSite WRITE selectSite NOTIFY changed)
-    Q_PROPERTY(QString pointsKind READ pointsKind NOTIFY changed) // "none", "progress", "empty", "list", "error"
+    Q_PROPERTY(PointsKind pointsKind READ pointsKind NOTIFY changed)
     Q_PROPERTY(QStringList pointNames READ pointNames NOTIFY changed)
     Q_PROPERTY(QString pointsError READ pointsError NOTIFY changed)
     Q_PROPERTY(int selectedPoint READ selectedPoint WRITE selectPoint NOTIFY changed)
 public:
+    enum SitesKind { SitesProgress, SitesList, SitesError };
+    Q_ENUM(SitesKind)
+    // None until a site is chosen.
+    enum PointsKind { PointsNone, PointsProgress, PointsEmpty, PointsList, PointsError };
+    Q_ENUM(PointsKind)
+
     // `sites` may be none for a screen whose site is fixed; without `network`, nothing is asked again.
     SitePointPicker(std::shared_ptr<SiteBloc> sites, std::shared_ptr<CheckInPointBloc> points,
                     std::shared_ptr<ConnectivityMonitor> network = nullptr, QObject *parent = nullptr);
@@ -52,11 +58,11 @@ public:
     // The chosen site's loaded points (none while they load or failed).
     QList<CheckInPoint> points() const { return m_points; }
 
-    QString sitesKind() const;
+    SitesKind sitesKind() const;
     QStringList siteNames() const;
     QString sitesError() const;
     int selectedSite() const;
-    QString pointsKind() const { return m_pointsKind; }
+    PointsKind pointsKind() const { return m_pointsKind; }
     QStringList pointNames() const;
     QString pointsError() const { return m_pointsError; }
     int selectedPoint() const;
@@ -80,7 +86,7 @@ private:
     std::optional<Site> m_fixed;
     QString m_siteId;
     QString m_pointId;
-    QString m_pointsKind = QStringLiteral("none");
+    PointsKind m_pointsKind = PointsNone;
     QList<CheckInPoint> m_points;
     QString m_pointsError;
     bool m_started = false;

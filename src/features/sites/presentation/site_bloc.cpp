@@ -19,15 +19,6 @@ QCoro::Task<> SiteBloc::onEvent(SiteEvent event)
     publish(fresh.isValue() ? SiteState(SiteLoaded{fresh.valueOrThrow()}) : SiteState(SiteError{fresh.failureValue().message()}));
 }
 
-QString pointsKindOf(const CheckInPointState &state)
-{
-    if (const auto *loaded = std::get_if<CheckInPointLoaded>(&state))
-        return loaded->points.isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");
-    if (std::holds_alternative<CheckInPointError>(state))
-        return QStringLiteral("error");
-    return QStringLiteral("progress");
-}
-
 QList<CheckInPoint> loadedPointsOf(const CheckInPointState &state)
 {
     const auto *loaded = std::get_if<CheckInPointLoaded>(&state);

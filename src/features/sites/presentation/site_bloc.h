@@ -100,8 +100,7 @@ struct CheckInPointError {
 };
 using CheckInPointState = std::variant<CheckInPointInitial, CheckInPointLoading, CheckInPointLoaded, CheckInPointError>;
 
-// How a point picker shows a state: "progress", "empty", "list" or "error".
-QString pointsKindOf(const CheckInPointState &state);
+// What a point picker shows of a state.
 QList<CheckInPoint> loadedPointsOf(const CheckInPointState &state);
 QString pointsErrorOf(const CheckInPointState &state);
 

@@ -5,6 +5,7 @@ import QtQuick.Layouts
 import Brindle.Attendance
 import Brindle.Ui
 import Brindle.Qr
+import Brindle.Sites
 
 // Check-in and check-out at one site.
 Rectangle {
@@ -177,7 +178,7 @@ Rectangle {
                     spacing: 4
                     ProgressBar {
                         Layout.fillWidth: true
-                        visible: page.controller.picker.pointsKind === "progress"
+                        visible: page.controller.picker.pointsKind === SitePointPicker.PointsProgress
                         indeterminate: true
                     }
                     Text {
@@ -186,16 +187,16 @@ Rectangle {
                         Layout.fillWidth: true
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
-                        visible: page.controller.picker.pointsKind === "empty" || page.controller.picker.pointsKind === "error"
+                        visible: page.controller.picker.pointsKind === SitePointPicker.PointsEmpty || page.controller.picker.pointsKind === SitePointPicker.PointsError
                         wrapMode: Text.Wrap
-                        text: page.controller.picker.pointsKind === "empty" ? qsTr("No hay puntos de control en este sitio")
+                        text: page.controller.picker.pointsKind === SitePointPicker.PointsEmpty ? qsTr("No hay puntos de control en este sitio")
                                                                       : page.controller.picker.pointsError
                         font.family: Theme.font
                         font.pixelSize: 13
                         color: Theme.textMuted
                     }
                     Text {
-                        visible: page.controller.picker.pointsKind === "list"
+                        visible: page.controller.picker.pointsKind === SitePointPicker.PointsList
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
                         text: qsTr("Punto de control")
@@ -211,7 +212,7 @@ Rectangle {
                         label: qsTr("Punto de control")
                         placeholder: qsTr("Punto de control")
                         optionPrefix: "pointOption_"
-                        visible: page.controller.picker.pointsKind === "list"
+                        visible: page.controller.picker.pointsKind === SitePointPicker.PointsList
                         model: page.controller.picker.pointNames
                         selection: page.controller.picker.selectedPoint
                         onActivated: index => page.controller.picker.selectPoint(index)

@@ -48,13 +48,13 @@ Rectangle {
             // the site
             ProgressBar {
                 Layout.fillWidth: true
-                visible: page.picker.sitesKind === "progress"
+                visible: page.picker.sitesKind === SitePointPicker.SitesProgress
                 indeterminate: true
             }
             Text {
                 objectName: "sitesError"
                 Layout.fillWidth: true
-                visible: page.picker.sitesKind === "error"
+                visible: page.picker.sitesKind === SitePointPicker.SitesError
                 Accessible.ignored: true
                 Announcement { text: parent.text }
                 text: page.picker.sitesError
@@ -66,7 +66,7 @@ Rectangle {
             }
             ColumnLayout {
                 Layout.fillWidth: true
-                visible: page.picker.sitesKind === "list"
+                visible: page.picker.sitesKind === SitePointPicker.SitesList
                 spacing: 4
                 Text { textFormat: Text.PlainText; text: qsTr("Sitio"); font.family: Theme.font; font.pixelSize: 13; color: Theme.textMuted; Accessible.role: Accessible.StaticText; Accessible.name: text }
                 AppComboBox {
@@ -85,13 +85,13 @@ Rectangle {
             // the point, once a site is chosen
             ProgressBar {
                 Layout.fillWidth: true
-                visible: page.picker.pointsKind === "progress"
+                visible: page.picker.pointsKind === SitePointPicker.PointsProgress
                 indeterminate: true
             }
             Text {
                 objectName: "pointsEmpty"
                 Layout.fillWidth: true
-                visible: page.picker.pointsKind === "empty"
+                visible: page.picker.pointsKind === SitePointPicker.PointsEmpty
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
                 text: qsTr("No hay puntos de control en este sitio")
@@ -104,7 +104,7 @@ Rectangle {
             Text {
                 objectName: "pointsError"
                 Layout.fillWidth: true
-                visible: page.picker.pointsKind === "error"
+                visible: page.picker.pointsKind === SitePointPicker.PointsError
                 Accessible.ignored: true
                 Announcement { text: parent.text }
                 text: page.picker.pointsError
@@ -116,7 +116,7 @@ Rectangle {
             }
             ColumnLayout {
                 Layout.fillWidth: true
-                visible: page.picker.pointsKind === "list"
+                visible: page.picker.pointsKind === SitePointPicker.PointsList
                 spacing: 4
                 Text { textFormat: Text.PlainText; text: qsTr("Punto de control"); font.family: Theme.font; font.pixelSize: 13; color: Theme.textMuted; Accessible.role: Accessible.StaticText; Accessible.name: text }
                 AppComboBox {
