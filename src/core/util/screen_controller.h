@@ -6,7 +6,8 @@ namespace brindle {
 
 // A pushed page's controller. Its page starts it when it shows and closes it when it goes; once
 // closed, what its state machines still answer changes nothing and shows no message, so a page
-// that is gone never raises a bar over another one.
+// that is gone never raises a bar over another one. Subclasses name it in full
+// (`brindle::ScreenController`): the QML tools read a base class as it is written.
 class ScreenController : public QObject {
     Q_OBJECT
 public:

@@ -25,7 +25,7 @@ namespace brindle {
 // One attendance home screen: its date range (the last week until the user picks another), the
 // session's history as a grouped list, and sync now. The range lives as long as the screen; the
 // last week moves on with the calendar at midnight, since a screen may stay open across it.
-class AttendanceHomeController : public ScreenController {
+class AttendanceHomeController : public brindle::ScreenController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("opened by the session root")

@@ -25,7 +25,7 @@ namespace brindle {
 // the geofence status once (again when the network returns without one), and sends the screen's
 // check-in and check-out. While one of them
 // runs, further taps do nothing.
-class CheckInController : public ScreenController {
+class CheckInController : public brindle::ScreenController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("opened from the site list")

@@ -13,7 +13,7 @@ namespace brindle {
 
 // One host screen: the session's rotating link, redrawn at every wall-clock second so the
 // countdown and the code change together when a 10-second window ends.
-class QrHostController : public ScreenController {
+class QrHostController : public brindle::ScreenController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("opened by the QR host setup")

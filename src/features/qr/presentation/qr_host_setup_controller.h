@@ -16,7 +16,7 @@ namespace brindle {
 
 // The QR host setup screen: a site, one of its check-in points, proof of being at the point, and
 // the activation. Positions further than the point's radius are refused with the distance.
-class QrHostSetupController : public ScreenController {
+class QrHostSetupController : public brindle::ScreenController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("opened from the supervisor dashboard")

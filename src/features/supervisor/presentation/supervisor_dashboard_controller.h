@@ -49,7 +49,7 @@ protected:
 
 // The supervisor dashboard screen over the session's dashboard state machine: the groups as the
 // list shows them, the actions the session may use, and while it shows every error also in a red bar.
-class SupervisorDashboardController : public ScreenController {
+class SupervisorDashboardController : public brindle::ScreenController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("opened by the session root")

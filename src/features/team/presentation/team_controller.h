@@ -117,7 +117,7 @@ protected:
 // The team screen over the session's team state machine: users and crews as the tabs show them,
 // the checks of the create dialogs, the assign dialog's candidates, and every error also in a
 // red bar.
-class TeamController : public ScreenController {
+class TeamController : public brindle::ScreenController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("opened by the session root")

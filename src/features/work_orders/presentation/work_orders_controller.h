@@ -89,7 +89,7 @@ protected:
 class WorkOrderDetailController;
 
 // The order list screen over the session's work-order state machine.
-class WorkOrderListController : public ScreenController {
+class WorkOrderListController : public brindle::ScreenController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("opened by the session root")
@@ -129,7 +129,7 @@ private:
 
 // One order's detail screen: what it shows and which actions the order's state allows. While the
 // screen is shown, every error is also a red bar.
-class WorkOrderDetailController : public ScreenController {
+class WorkOrderDetailController : public brindle::ScreenController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("opened by the order list")
