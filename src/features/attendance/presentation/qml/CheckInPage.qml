@@ -54,7 +54,7 @@ Rectangle {
                 visible: page.controller.panel === CheckInController.Spinner
                 running: visible
             }
-            Text {
+            Label {
                 objectName: "checkInError"
                 anchors.centerIn: parent
                 Accessible.ignored: true
@@ -65,7 +65,6 @@ Rectangle {
                 wrapMode: Text.Wrap
                 text: page.controller.errorText
                 textFormat: Text.PlainText
-                font.family: Theme.font
                 font.pixelSize: 15
                 color: Theme.text
             }
@@ -98,19 +97,18 @@ Rectangle {
                         ColumnLayout {
                             Layout.fillWidth: true
                             spacing: 2
-                            Text {
+                            Label {
                                 objectName: "statusTitle"
                                 Layout.fillWidth: true
                                 Accessible.role: Accessible.StaticText
                                 Accessible.name: text
                                 text: page.controller.hasRecord ? qsTr("En sitio") : qsTr("Sin check-in")
                                 textFormat: Text.PlainText
-                                font.family: Theme.font
                                 font.pixelSize: 18
                                 font.weight: Font.DemiBold
                                 color: Theme.text
                             }
-                            Text {
+                            Label {
                                 objectName: "statusSince"
                                 Layout.fillWidth: true
                                 Accessible.role: Accessible.StaticText
@@ -118,7 +116,6 @@ Rectangle {
                                 visible: page.controller.hasRecord
                                 text: page.controller.sinceText
                                 textFormat: Text.PlainText
-                                font.family: Theme.font
                                 font.pixelSize: 14
                                 color: Theme.textMuted
                             }
@@ -149,13 +146,12 @@ Rectangle {
                             color: parent.parent.tone
                             size: 20
                         }
-                        Text {
+                        Label {
                             objectName: "geofenceBannerText"
                             Layout.fillWidth: true
                             wrapMode: Text.Wrap
                             text: page.controller.bannerText
                             textFormat: Text.PlainText
-                            font.family: Theme.font
                             font.pixelSize: 13
                             color: parent.parent.tone
                         }
@@ -180,7 +176,7 @@ Rectangle {
                         visible: page.controller.picker.pointsKind === "progress"
                         indeterminate: true
                     }
-                    Text {
+                    Label {
                         textFormat: Text.PlainText
                         objectName: "pointsText"
                         Layout.fillWidth: true
@@ -190,17 +186,15 @@ Rectangle {
                         wrapMode: Text.Wrap
                         text: page.controller.picker.pointsKind === "empty" ? qsTr("No hay puntos de control en este sitio")
                                                                       : page.controller.picker.pointsError
-                        font.family: Theme.font
                         font.pixelSize: 13
                         color: Theme.textMuted
                     }
-                    Text {
+                    Label {
                         visible: page.controller.picker.pointsKind === "list"
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
                         text: qsTr("Punto de control")
                         textFormat: Text.PlainText
-                        font.family: Theme.font
                         font.pixelSize: 13
                         color: Theme.textMuted
                     }
@@ -242,11 +236,10 @@ Rectangle {
                             spacing: 8
                             anchors.centerIn: parent
                             AppIcon { icon: Theme.iconQrScanner; color: Theme.primary; size: 20; anchors.verticalCenter: parent.verticalCenter }
-                            Text {
+                            Label {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: qsTr("Check-in con QR")
                                 textFormat: Text.PlainText
-                                font.family: Theme.font
                                 font.pixelSize: 15
                                 font.weight: Font.DemiBold
                                 color: Theme.primaryText
@@ -274,11 +267,10 @@ Rectangle {
                             spacing: 8
                             anchors.centerIn: parent
                             AppIcon { icon: Theme.iconLeave; color: "white"; size: 20; anchors.verticalCenter: parent.verticalCenter }
-                            Text {
+                            Label {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: qsTr("CHECK-OUT")
                                 textFormat: Text.PlainText
-                                font.family: Theme.font
                                 font.pixelSize: 15
                                 font.weight: Font.DemiBold
                                 color: "white"
