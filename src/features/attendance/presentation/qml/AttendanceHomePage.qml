@@ -83,7 +83,7 @@ Rectangle {
                 anchors.rightMargin: 4
                 spacing: 8
                 AppIcon { icon: Theme.iconCalendar; size: 18; color: Theme.textMuted }
-                Text {
+                Label {
                     objectName: "rangeLabel"
                     Layout.fillWidth: true
                     Accessible.role: Accessible.StaticText
@@ -91,7 +91,6 @@ Rectangle {
                     text: page.home ? page.home.rangeLabel : ""
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
-                    font.family: Theme.font
                     font.pixelSize: 14
                     font.weight: Font.Medium
                     color: Theme.text
@@ -103,11 +102,10 @@ Rectangle {
                     contentItem: Row {
                         spacing: 4
                         AppIcon { icon: Theme.iconTune; size: 18; color: Theme.primary; anchors.verticalCenter: parent.verticalCenter }
-                        Text {
+                        Label {
                             anchors.verticalCenter: parent.verticalCenter
                             text: qsTr("Filtrar")
                             textFormat: Text.PlainText
-                            font.family: Theme.font
                             font.pixelSize: 14
                             font.weight: Font.DemiBold
                             color: Theme.primaryText
@@ -160,7 +158,7 @@ Rectangle {
                 anchors.rightMargin: 16
                 spacing: 8
                 AppIcon { icon: Theme.iconSync; size: 16; color: Theme.primaryContainerText }
-                Text {
+                Label {
                     id: syncProgress
                     objectName: "syncProgress"
                     Layout.fillWidth: true
@@ -169,7 +167,6 @@ Rectangle {
                     text: page.home ? page.home.syncProgress : ""
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
-                    font.family: Theme.font
                     font.pixelSize: 13
                     font.weight: Font.Medium
                     color: Theme.primaryContainerText
@@ -222,7 +219,7 @@ Rectangle {
                     width: list.width
                     height: cutNote.text.length > 0 ? cutNote.implicitHeight + 12 : 4
                     // only the newest records of the range are listed
-                    Text {
+                    Label {
                         id: cutNote
                         objectName: "historyCutNote"
                         anchors.left: parent.left
@@ -235,7 +232,6 @@ Rectangle {
                         wrapMode: Text.WordWrap
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
-                        font.family: Theme.font
                         font.pixelSize: 12
                         color: Theme.textMuted
                     }
@@ -257,24 +253,22 @@ Rectangle {
                     RowLayout {
                         anchors.fill: parent
                         anchors.topMargin: 8
-                        Text {
+                        Label {
                             objectName: "dayLabel_" + dayHeader.section
                             Layout.fillWidth: true
                             Accessible.ignored: true
                             text: dayHeader.day ? dayHeader.day.label : ""
                             textFormat: Text.PlainText
-                            font.family: Theme.font
                             font.pixelSize: 14
                             font.weight: Font.DemiBold
                             color: Theme.text
                         }
-                        Text {
+                        Label {
                             objectName: "dayTotal_" + dayHeader.section
                             text: dayHeader.day ? dayHeader.day.total : ""
                             textFormat: Text.PlainText
                             visible: text.length > 0
                             Accessible.ignored: true
-                            font.family: Theme.font
                             font.pixelSize: 13
                             font.weight: Font.Medium
                             color: Theme.primaryText
@@ -293,7 +287,7 @@ Rectangle {
                     onRefusalRequested: reason => page.home.showRefusal(reason)
                 }
 
-                Text {
+                Label {
                     objectName: "historyEmpty"
                     anchors.horizontalCenter: parent.horizontalCenter
                     Accessible.role: Accessible.StaticText
@@ -302,7 +296,6 @@ Rectangle {
                     visible: list.count === 0
                     text: qsTr("No hay registros en este rango")
                     textFormat: Text.PlainText
-                    font.family: Theme.font
                     font.pixelSize: 14
                     color: Theme.textMuted
                 }

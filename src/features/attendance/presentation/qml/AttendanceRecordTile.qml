@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Brindle.Ui
 
@@ -109,14 +110,13 @@ Rectangle {
                     implicitHeight: voidedText.implicitHeight + 4
                     radius: 4
                     color: Theme.errorContainer
-                    Text {
+                    Label {
                         id: voidedText
                         objectName: "voidedTag"
                         anchors.centerIn: parent
                         text: qsTr("Anulado")
                         textFormat: Text.PlainText
                         color: Theme.error
-                        font.family: Theme.font
                         font.pixelSize: 10
                         font.weight: Font.DemiBold
                     }
@@ -126,11 +126,10 @@ Rectangle {
                     size: 16
                     color: tile.voided ? Theme.textMuted : Theme.primary
                 }
-                Text {
+                Label {
                     objectName: "checkInTime"
                     text: tile.checkInTime
                     textFormat: Text.PlainText
-                    font.family: Theme.font
                     font.pixelSize: 15
                     font.weight: Font.DemiBold
                     font.strikeout: tile.voided
@@ -142,18 +141,17 @@ Rectangle {
                     size: 16
                     color: Theme.textMuted
                 }
-                Text {
+                Label {
                     objectName: "checkOutTime"
                     visible: tile.checkOutTime.length > 0
                     text: tile.checkOutTime
                     textFormat: Text.PlainText
-                    font.family: Theme.font
                     font.pixelSize: 15
                     font.weight: Font.DemiBold
                     font.strikeout: tile.voided
                     color: tile.voided ? Theme.textMuted : Theme.text
                 }
-                Text {
+                Label {
                     id: dwellText
                     objectName: "dwellText"
                     Layout.fillWidth: true
@@ -161,7 +159,6 @@ Rectangle {
                     text: tile.checkOutTime.length > 0 ? "· " + tile.dwell : qsTr("· en curso")
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
-                    font.family: Theme.font
                     font.pixelSize: 13
                     color: tile.open ? Theme.primaryText : Theme.textMuted
                 }
@@ -172,14 +169,13 @@ Rectangle {
                 visible: tile.siteName.length > 0
                 spacing: 4
                 AppIcon { icon: Theme.iconPlace; size: 14; color: Theme.textMuted }
-                Text {
+                Label {
                     objectName: "siteLine"
                     Layout.fillWidth: true
                     text: tile.siteName
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
-                    font.family: Theme.font
                     font.pixelSize: 12
                     color: Theme.textMuted
                 }

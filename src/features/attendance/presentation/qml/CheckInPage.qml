@@ -55,7 +55,7 @@ Rectangle {
                 visible: page.controller.panel === CheckInController.Spinner
                 running: visible
             }
-            Text {
+            Label {
                 objectName: "checkInError"
                 anchors.centerIn: parent
                 Accessible.ignored: true
@@ -66,7 +66,6 @@ Rectangle {
                 wrapMode: Text.Wrap
                 text: page.controller.errorText
                 textFormat: Text.PlainText
-                font.family: Theme.font
                 font.pixelSize: 15
                 color: Theme.text
             }
@@ -99,19 +98,18 @@ Rectangle {
                         ColumnLayout {
                             Layout.fillWidth: true
                             spacing: 2
-                            Text {
+                            Label {
                                 objectName: "statusTitle"
                                 Layout.fillWidth: true
                                 Accessible.role: Accessible.StaticText
                                 Accessible.name: text
                                 text: page.controller.hasRecord ? qsTr("En sitio") : qsTr("Sin check-in")
                                 textFormat: Text.PlainText
-                                font.family: Theme.font
                                 font.pixelSize: 18
                                 font.weight: Font.DemiBold
                                 color: Theme.text
                             }
-                            Text {
+                            Label {
                                 objectName: "statusSince"
                                 Layout.fillWidth: true
                                 Accessible.role: Accessible.StaticText
@@ -119,7 +117,6 @@ Rectangle {
                                 visible: page.controller.hasRecord
                                 text: page.controller.sinceText
                                 textFormat: Text.PlainText
-                                font.family: Theme.font
                                 font.pixelSize: 14
                                 color: Theme.textMuted
                             }
@@ -150,13 +147,12 @@ Rectangle {
                             color: parent.parent.tone
                             size: 20
                         }
-                        Text {
+                        Label {
                             objectName: "geofenceBannerText"
                             Layout.fillWidth: true
                             wrapMode: Text.Wrap
                             text: page.controller.bannerText
                             textFormat: Text.PlainText
-                            font.family: Theme.font
                             font.pixelSize: 13
                             color: parent.parent.tone
                         }
@@ -181,7 +177,7 @@ Rectangle {
                         visible: page.controller.picker.pointsKind === SitePointPicker.PointsProgress
                         indeterminate: true
                     }
-                    Text {
+                    Label {
                         textFormat: Text.PlainText
                         objectName: "pointsText"
                         Layout.fillWidth: true
@@ -191,17 +187,15 @@ Rectangle {
                         wrapMode: Text.Wrap
                         text: page.controller.picker.pointsKind === SitePointPicker.PointsEmpty ? qsTr("No hay puntos de control en este sitio")
                                                                       : page.controller.picker.pointsError
-                        font.family: Theme.font
                         font.pixelSize: 13
                         color: Theme.textMuted
                     }
-                    Text {
+                    Label {
                         visible: page.controller.picker.pointsKind === SitePointPicker.PointsList
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
                         text: qsTr("Punto de control")
                         textFormat: Text.PlainText
-                        font.family: Theme.font
                         font.pixelSize: 13
                         color: Theme.textMuted
                     }
@@ -243,11 +237,10 @@ Rectangle {
                             spacing: 8
                             anchors.centerIn: parent
                             AppIcon { icon: Theme.iconQrScanner; color: Theme.primary; size: 20; anchors.verticalCenter: parent.verticalCenter }
-                            Text {
+                            Label {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: qsTr("Check-in con QR")
                                 textFormat: Text.PlainText
-                                font.family: Theme.font
                                 font.pixelSize: 15
                                 font.weight: Font.DemiBold
                                 color: Theme.primaryText
@@ -275,11 +268,10 @@ Rectangle {
                             spacing: 8
                             anchors.centerIn: parent
                             AppIcon { icon: Theme.iconLeave; color: "white"; size: 20; anchors.verticalCenter: parent.verticalCenter }
-                            Text {
+                            Label {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: qsTr("CHECK-OUT")
                                 textFormat: Text.PlainText
-                                font.family: Theme.font
                                 font.pixelSize: 15
                                 font.weight: Font.DemiBold
                                 color: "white"

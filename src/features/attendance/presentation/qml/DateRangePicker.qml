@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -101,16 +102,15 @@ Popup {
 
     contentItem: ColumnLayout {
         spacing: 8
-        Text {
+        Label {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
             text: qsTr("Seleccionar rango")
             textFormat: Text.PlainText
-            font.family: Theme.font
             font.pixelSize: 13
             color: Theme.textMuted
         }
-        Text {
+        Label {
             textFormat: Text.PlainText
             objectName: "pickerSelection"
             Layout.fillWidth: true
@@ -121,7 +121,6 @@ Popup {
                 if (picker.start.length === 0) return qsTr("Elige el primer día")
                 return fmt(picker.start) + " – " + (picker.end.length > 0 ? fmt(picker.end) : "…")
             }
-            font.family: Theme.font
             font.pixelSize: 20
             font.weight: Font.DemiBold
             color: Theme.text
@@ -136,7 +135,7 @@ Popup {
                 contentItem: AppIcon { icon: Theme.iconChevronLeft; color: parent.enabled ? Theme.text : Theme.border }
                 onClicked: picker.shiftMonth(-1)
             }
-            Text {
+            Label {
                 textFormat: Text.PlainText
                 objectName: "pickerMonth"
                 Layout.fillWidth: true
@@ -147,7 +146,6 @@ Popup {
                     const name = picker.spanish.standaloneMonthName(picker.month, Locale.LongFormat)
                     return name.charAt(0).toUpperCase() + name.slice(1) + " " + picker.year
                 }
-                font.family: Theme.font
                 font.pixelSize: 15
                 font.weight: Font.DemiBold
                 color: Theme.text
@@ -164,11 +162,13 @@ Popup {
         DayOfWeekRow {
             Layout.fillWidth: true
             locale: picker.spanish
-            delegate: Text {
-                text: model.shortName.charAt(0).toUpperCase()
+            delegate: Label {
+                required property string shortName
+                text: shortName.charAt(0).toUpperCase()
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
-                font.family: Theme.font
+                // the row's own font is bold; the initials are not
+                font.bold: false
                 font.pixelSize: 12
                 color: Theme.textMuted
             }
@@ -201,24 +201,24 @@ Popup {
             }
             delegate: Item {
                 id: cell
-                // the grid's own context properties: it cannot hand them over as required ones
-                readonly property int day: model.day
-                readonly property bool today: model.today
-                readonly property bool inMonth: model.month === grid.month
-                readonly property string date: picker.iso(grid.year, grid.month, day)
-                readonly property bool allowed: inMonth && date >= picker.earliest && date <= picker.latest
-                readonly property bool isEdge: inMonth && (date === picker.start || date === picker.end)
-                readonly property bool inside: inMonth && picker.start.length > 0 && picker.end.length > 0
-                                               && date > picker.start && date < picker.end
-                objectName: inMonth ? "day_" + date : ""
+                required property int day
+                required property bool today
+                required property int month
+                readonly property bool inMonth: cell.month === grid.month
+                readonly property string date: picker.iso(grid.year, grid.month, cell.day)
+                readonly property bool allowed: cell.inMonth && cell.date >= picker.earliest && cell.date <= picker.latest
+                readonly property bool isEdge: cell.inMonth && (cell.date === picker.start || cell.date === picker.end)
+                readonly property bool inside: cell.inMonth && picker.start.length > 0 && picker.end.length > 0
+                                               && cell.date > picker.start && cell.date < picker.end
+                objectName: cell.inMonth ? "day_" + cell.date : ""
                 implicitHeight: 40
                 implicitWidth: 40
-                Accessible.ignored: !inMonth
+                Accessible.ignored: !cell.inMonth
                 Accessible.role: Accessible.Button
                 Accessible.name: picker.spokenDay(cell.date)
                 Accessible.onPressAction: if (cell.allowed) picker.tap(cell.date)
                 // days of the months around keep their cell, empty
-                opacity: inMonth ? 1 : 0
+                opacity: cell.inMonth ? 1 : 0
                 Rectangle {
                     anchors.fill: parent
                     anchors.topMargin: 4
@@ -234,11 +234,10 @@ Popup {
                     color: cell.isEdge ? Theme.primaryText : "transparent"
                     border.color: cell.today && !cell.isEdge ? Theme.primary : "transparent"
                 }
-                Text {
+                Label {
                     anchors.centerIn: parent
                     text: cell.day
                     textFormat: Text.PlainText
-                    font.family: Theme.font
                     font.pixelSize: 14
                     color: cell.isEdge ? "white" : cell.allowed ? Theme.text : Theme.border
                 }
@@ -261,7 +260,6 @@ Popup {
                 objectName: "pickerCancel"
                 text: qsTr("Cancelar")
                 flat: true
-                font.family: Theme.font
                 onClicked: picker.close()
             }
             AppButton {
@@ -269,7 +267,6 @@ Popup {
                 text: qsTr("Aceptar")
                 flat: true
                 enabled: picker.start.length > 0
-                font.family: Theme.font
                 font.weight: Font.DemiBold
                 palette.buttonText: Theme.primaryText
                 onClicked: {

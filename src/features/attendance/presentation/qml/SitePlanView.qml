@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Shapes
 import Brindle.Attendance
 import Brindle.Ui
@@ -96,12 +97,11 @@ Rectangle {
                     radius: 4
                     color: Theme.primaryText
                 }
-                Text {
+                Label {
                     x: spot.modelData.x + 7
                     y: spot.modelData.y - height / 2
                     text: spot.modelData.name
                     textFormat: Text.PlainText
-                    font.family: Theme.font
                     font.pixelSize: 11
                     font.weight: spot.modelData.selected ? Font.DemiBold : Font.Normal
                     color: Theme.text
@@ -134,7 +134,7 @@ Rectangle {
         }
     }
 
-    Text {
+    Label {
         objectName: "planPositionBeyond"
         visible: view.plan.positionBeyond
         anchors.top: parent.top
@@ -144,20 +144,18 @@ Rectangle {
         Accessible.name: text
         text: qsTr("Tu posición queda fuera del plano")
         textFormat: Text.PlainText
-        font.family: Theme.font
         font.pixelSize: 11
         color: Theme.textMuted
     }
 
     // north
-    Text {
+    Label {
         anchors.top: parent.top
         anchors.right: parent.right
         anchors.margins: 8
         Accessible.ignored: true
         text: qsTr("N ↑")
         textFormat: Text.PlainText
-        font.family: Theme.font
         font.pixelSize: 11
         font.weight: Font.DemiBold
         color: Theme.textMuted
@@ -172,13 +170,12 @@ Rectangle {
         height: 22
         visible: width > 0
         Accessible.ignored: true
-        Text {
+        Label {
             objectName: "planScaleLabel"
             anchors.left: parent.left
             anchors.top: parent.top
             text: view.plan.scaleBarLabel
             textFormat: Text.PlainText
-            font.family: Theme.font
             font.pixelSize: 11
             color: Theme.textMuted
         }

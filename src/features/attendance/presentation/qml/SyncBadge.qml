@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Brindle.Ui
 
 // Whether a record has reached the back end: synced, pending (with a tap that syncs now when one
@@ -46,14 +47,13 @@ Item {
             height: label.implicitHeight + (badge.refused ? 4 : 0)
             radius: height / 2
             color: badge.refused ? Theme.error : "transparent"
-            Text {
+            Label {
                 id: label
                 objectName: "syncBadgeText"
                 anchors.centerIn: parent
                 text: badge.label
                 textFormat: Text.PlainText
                 color: badge.synced ? Theme.success : badge.refused ? "white" : badge.canSync ? Theme.primaryText : Theme.textMuted
-                font.family: Theme.font
                 font.pixelSize: 11
                 font.weight: badge.refused || badge.canSync ? Font.DemiBold : Font.Normal
             }

@@ -50,7 +50,7 @@ Rectangle {
                 visible: page.host.kind !== QrHostController.Active && page.host.kind !== QrHostController.Error
                 running: visible
             }
-            Text {
+            Label {
                 objectName: "hostError"
                 anchors.centerIn: parent
                 Accessible.ignored: true
@@ -61,7 +61,6 @@ Rectangle {
                 wrapMode: Text.Wrap
                 text: page.host.message
                 textFormat: Text.PlainText
-                font.family: Theme.font
                 font.pixelSize: 15
                 color: Theme.text
             }
@@ -90,25 +89,23 @@ Rectangle {
                     }
                 }
                 Item { width: 1; height: 24 }
-                Text {
+                Label {
                     objectName: "renewalText"
                     anchors.horizontalCenter: parent.horizontalCenter
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                     text: qsTr("Se renueva en %1 s").arg(page.host.secondsLeft)
                     textFormat: Text.PlainText
-                    font.family: Theme.font
                     font.pixelSize: 14
                     color: Theme.textMuted
                 }
                 Item { width: 1; height: 8 }
-                Text {
+                Label {
                     anchors.horizontalCenter: parent.horizontalCenter
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                     text: qsTr("Pide a los trabajadores escanear este código")
                     textFormat: Text.PlainText
-                    font.family: Theme.font
                     font.pixelSize: 13
                     color: Theme.textMuted
                 }

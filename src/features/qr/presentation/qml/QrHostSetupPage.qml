@@ -51,7 +51,7 @@ Rectangle {
                 visible: page.picker.sitesKind === SitePointPicker.SitesProgress
                 indeterminate: true
             }
-            Text {
+            Label {
                 objectName: "sitesError"
                 Layout.fillWidth: true
                 visible: page.picker.sitesKind === SitePointPicker.SitesError
@@ -60,7 +60,6 @@ Rectangle {
                 text: page.picker.sitesError
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                font.family: Theme.font
                 font.pixelSize: 14
                 color: Theme.error
             }
@@ -68,7 +67,7 @@ Rectangle {
                 Layout.fillWidth: true
                 visible: page.picker.sitesKind === SitePointPicker.SitesList
                 spacing: 4
-                Text { textFormat: Text.PlainText; text: qsTr("Sitio"); font.family: Theme.font; font.pixelSize: 13; color: Theme.textMuted; Accessible.role: Accessible.StaticText; Accessible.name: text }
+                Label { textFormat: Text.PlainText; text: qsTr("Sitio"); font.pixelSize: 13; color: Theme.textMuted; Accessible.role: Accessible.StaticText; Accessible.name: text }
                 AppComboBox {
                     id: siteDropdown
                     objectName: "siteDropdown"
@@ -88,7 +87,7 @@ Rectangle {
                 visible: page.picker.pointsKind === SitePointPicker.PointsProgress
                 indeterminate: true
             }
-            Text {
+            Label {
                 objectName: "pointsEmpty"
                 Layout.fillWidth: true
                 visible: page.picker.pointsKind === SitePointPicker.PointsEmpty
@@ -97,11 +96,10 @@ Rectangle {
                 text: qsTr("No hay puntos de control en este sitio")
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                font.family: Theme.font
                 font.pixelSize: 14
                 color: Theme.textMuted
             }
-            Text {
+            Label {
                 objectName: "pointsError"
                 Layout.fillWidth: true
                 visible: page.picker.pointsKind === SitePointPicker.PointsError
@@ -110,7 +108,6 @@ Rectangle {
                 text: page.picker.pointsError
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                font.family: Theme.font
                 font.pixelSize: 14
                 color: Theme.error
             }
@@ -118,7 +115,7 @@ Rectangle {
                 Layout.fillWidth: true
                 visible: page.picker.pointsKind === SitePointPicker.PointsList
                 spacing: 4
-                Text { textFormat: Text.PlainText; text: qsTr("Punto de control"); font.family: Theme.font; font.pixelSize: 13; color: Theme.textMuted; Accessible.role: Accessible.StaticText; Accessible.name: text }
+                Label { textFormat: Text.PlainText; text: qsTr("Punto de control"); font.pixelSize: 13; color: Theme.textMuted; Accessible.role: Accessible.StaticText; Accessible.name: text }
                 AppComboBox {
                     objectName: "pointDropdown"
                     label: qsTr("Punto de control")

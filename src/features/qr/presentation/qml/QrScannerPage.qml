@@ -82,7 +82,7 @@ Rectangle {
                 border.width: 3
             }
 
-            Text {
+            Label {
                 objectName: "noCameraText"
                 visible: !reader.cameraAvailable
                 Accessible.role: Accessible.StaticText
@@ -95,7 +95,6 @@ Rectangle {
                 wrapMode: Text.Wrap
                 text: qsTr("No se encontró una cámara en este equipo. Puedes leer el código desde una imagen o desde el portapapeles.")
                 textFormat: Text.PlainText
-                font.family: Theme.font
                 font.pixelSize: 14
                 color: "white"
             }
@@ -136,11 +135,10 @@ Rectangle {
                                     anchors.centerIn: parent
                                     spacing: 6
                                     AppIcon { icon: way.modelData.glyph; color: "white"; size: 18; anchors.verticalCenter: parent.verticalCenter }
-                                    Text {
+                                    Label {
                                         anchors.verticalCenter: parent.verticalCenter
                                         text: way.modelData.label
                                         textFormat: Text.PlainText
-                                        font.family: Theme.font
                                         font.pixelSize: 14
                                         color: "white"
                                     }
@@ -154,7 +152,7 @@ Rectangle {
                         }
                     }
                 }
-                Text {
+                Label {
                     textFormat: Text.PlainText
                     id: readProblem
                     objectName: "readProblemText"
@@ -164,17 +162,15 @@ Rectangle {
                     Announcement { text: parent.text }
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
-                    font.family: Theme.font
                     font.pixelSize: 13
                     color: Theme.errorBorder
                 }
-                Text {
+                Label {
                     Layout.alignment: Qt.AlignHCenter
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                     text: qsTr("Apunta al código QR del supervisor")
                     textFormat: Text.PlainText
-                    font.family: Theme.font
                     font.pixelSize: 14
                     color: "white"
                 }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Brindle.Ui
 
@@ -50,23 +51,21 @@ Rectangle {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
-            Text {
+            Label {
                 Layout.fillWidth: true
                 text: card.name
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                font.family: Theme.font
                 font.pixelSize: 15
                 font.weight: Font.DemiBold
                 color: Theme.text
             }
-            Text {
+            Label {
                 Layout.fillWidth: true
                 visible: card.address.length > 0
                 text: card.address
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                font.family: Theme.font
                 font.pixelSize: 13
                 color: Theme.textMuted
             }

@@ -23,8 +23,8 @@ Rectangle {
     // a person starts on the first site; while there is none to show, on retry or on back
     StartFocus {
         screen: page
-        target: list.visible && list.count > 0 ? list
-              : sitesError.visible ? sitesError.retryButton : header.backButton
+        target: list.visible && list.count > 0 ? list as Item
+              : sitesError.visible ? sitesError.retryButton as Item : header.backButton as Item
     }
 
     // A second tap while the first one's page slides in opens nothing more.
@@ -69,13 +69,12 @@ Rectangle {
                 visible: page.kind === SiteListFacade.Initial || (page.kind === SiteListFacade.Loaded && page.siteCount === 0)
                 spacing: 8
                 AppIcon { Layout.alignment: Qt.AlignHCenter; icon: Theme.iconBuilding; size: 48; color: Theme.textMuted }
-                Text {
+                Label {
                     Layout.alignment: Qt.AlignHCenter
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                     text: qsTr("No hay sitios asignados")
                     textFormat: Text.PlainText
-                    font.family: Theme.font
                     font.pixelSize: 15
                     color: Theme.textMuted
                 }
