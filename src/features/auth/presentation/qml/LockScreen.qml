@@ -22,25 +22,23 @@ Rectangle {
         width: parent.width - 64
         spacing: 14
         AppIcon { Layout.alignment: Qt.AlignHCenter; icon: Theme.iconLock; size: 56; color: Theme.primary }
-        Text {
+        Label {
             objectName: "lockGreeting"
             Layout.alignment: Qt.AlignHCenter
             Accessible.role: Accessible.StaticText
             Accessible.name: text
             text: qsTr("Hola, %1").arg(page.auth.displayName)
             textFormat: Text.PlainText
-            font.family: Theme.font
             font.pixelSize: 22
             font.bold: true
             color: Theme.text
         }
-        Text {
+        Label {
             Layout.alignment: Qt.AlignHCenter
             Accessible.role: Accessible.StaticText
             Accessible.name: text
             text: qsTr("Desbloquea con tu biometría para continuar")
             textFormat: Text.PlainText
-            font.family: Theme.font
             font.pixelSize: 14
             color: Theme.textMuted
         }

@@ -153,7 +153,7 @@ Rectangle {
                     objectName: "siteGroup_" + group.section
                     width: groups.width
                     height: 44
-                    Text {
+                    Label {
                         objectName: "groupName"
                         Layout.leftMargin: 16
                         // the site is read with its first row: a header item comes after it in the tree
@@ -162,7 +162,6 @@ Rectangle {
                         text: group.section
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
-                        font.family: Theme.font
                         font.pixelSize: 15
                         font.weight: Font.Bold
                         color: Theme.text
@@ -173,14 +172,13 @@ Rectangle {
                         implicitHeight: badge.implicitHeight + 6
                         radius: height / 2
                         color: Theme.successContainer
-                        Text {
+                        Label {
                             id: badge
                             objectName: "groupBadge"
                             anchors.centerIn: parent
                             Accessible.ignored: true
                             text: page.siteBadge(group.section)
                             textFormat: Text.PlainText
-                            font.family: Theme.font
                             font.pixelSize: 12
                             font.weight: Font.DemiBold
                             color: Theme.success
@@ -232,24 +230,22 @@ Rectangle {
                         ColumnLayout {
                             Layout.fillWidth: true
                             spacing: 2
-                            Text {
+                            Label {
                                 objectName: "workerName"
                                 Layout.fillWidth: true
                                 text: tile.userName
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
-                                font.family: Theme.font
                                 font.pixelSize: 15
                                 font.weight: Font.Medium
                                 color: Theme.text
                             }
-                            Text {
+                            Label {
                                 objectName: "recordDetail"
                                 Layout.fillWidth: true
                                 text: tile.detail
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
-                                font.family: Theme.font
                                 font.pixelSize: 12
                                 color: Theme.textMuted
                             }
@@ -271,7 +267,7 @@ Rectangle {
                     Rectangle { visible: tile.lastOfSite; anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Theme.border }
                 }
 
-                Text {
+                Label {
                     objectName: "nobodyActive"
                     anchors.horizontalCenter: parent.horizontalCenter
                     Accessible.role: Accessible.StaticText
@@ -280,7 +276,6 @@ Rectangle {
                     visible: groups.count === 0
                     text: qsTr("Nadie activo en sitio ahora mismo")
                     textFormat: Text.PlainText
-                    font.family: Theme.font
                     font.pixelSize: 14
                     color: Theme.textMuted
                 }
@@ -295,7 +290,7 @@ Rectangle {
         title: qsTr("Cerrar asistencia")
         // a closing is final: the dialog opens on "Cancelar"
         onOpened: closeCancel.forceActiveFocus()
-        Text {
+        Label {
             objectName: "closeDialogText"
             width: parent.width
             Accessible.role: Accessible.StaticText
@@ -303,7 +298,6 @@ Rectangle {
             wrapMode: Text.Wrap
             text: confirm.record ? qsTr("¿Cerrar el check-in de %1?").arg(confirm.record.userName) : ""
             textFormat: Text.PlainText
-            font.family: Theme.font
             font.pixelSize: 14
             color: Theme.text
         }

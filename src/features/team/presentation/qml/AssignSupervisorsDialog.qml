@@ -27,7 +27,7 @@ AppDialog {
     onOpened: (assignDialog.firstCandidate !== null ? assignDialog.firstCandidate : assignCancel).forceActiveFocus()
     ColumnLayout {
         width: parent.width
-        Text {
+        Label {
             objectName: "noCandidates"
             Layout.fillWidth: true
             Accessible.role: Accessible.StaticText
@@ -71,8 +71,8 @@ AppDialog {
                 }
                 contentItem: ColumnLayout {
                     spacing: 0
-                    Text { textFormat: Text.PlainText; text: candidate.displayName; font.family: Theme.font; font.pixelSize: 15; color: Theme.text }
-                    Text { textFormat: Text.PlainText; text: "@" + candidate.username; font.family: Theme.font; font.pixelSize: 12; color: Theme.textMuted }
+                    Label { textFormat: Text.PlainText; text: candidate.displayName; font.pixelSize: 15; color: Theme.text }
+                    Label { textFormat: Text.PlainText; text: "@" + candidate.username; font.pixelSize: 12; color: Theme.textMuted }
                 }
             }
         }

@@ -75,7 +75,7 @@ Rectangle {
                         width: users.width
                         onActiveToggled: (userId, on) => page.team.setActive(userId, on)
                     }
-                    Text {
+                    Label {
                         anchors.centerIn: parent
                         visible: users.count === 0
                         Accessible.role: Accessible.StaticText
@@ -99,7 +99,7 @@ Rectangle {
                         width: crews.width
                         onAssignRequested: (crewId, supervisorIds) => assignDialog.openFor(crewId, supervisorIds)
                     }
-                    Text {
+                    Label {
                         anchors.centerIn: parent
                         visible: crews.count === 0
                         Accessible.role: Accessible.StaticText
@@ -128,7 +128,7 @@ Rectangle {
         contentItem: Row {
             spacing: 8
             AppIcon { icon: Theme.iconAdd; size: 20; color: "white"; anchors.verticalCenter: parent.verticalCenter }
-            Text {
+            Label {
                 anchors.verticalCenter: parent.verticalCenter
                 text: addButton.text
                 textFormat: Text.PlainText

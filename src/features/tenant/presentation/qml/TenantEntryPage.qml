@@ -34,12 +34,11 @@ Rectangle {
             TenantLogoWidget {
                 Layout.alignment: Qt.AlignHCenter
             }
-            Text {
+            Label {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
                 text: qsTr("ID de acceso Brindle")
                 textFormat: Text.PlainText
-                font.family: Theme.font
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
                 color: Theme.text
@@ -55,7 +54,7 @@ Rectangle {
                 EnterKey.type: Qt.EnterKeyDone
                 onAccepted: page.tenant.continueWith(text)
             }
-            Text {
+            Label {
                 objectName: "tenantError"
                 Layout.fillWidth: true
                 visible: text.length > 0
@@ -65,7 +64,6 @@ Rectangle {
                 textFormat: Text.PlainText
                 color: Theme.error
                 wrapMode: Text.Wrap
-                font.family: Theme.font
                 font.pixelSize: 12
             }
             PrimaryButton {

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Brindle.Ui
 
 // The tenant's logo (the app logo when there is none or it fails) with a caption. The picture
@@ -35,12 +36,11 @@ Column {
         source: "image://bundled/logo.png"
         visible: !remote.visible
     }
-    Text {
+    Label {
         objectName: "tenantCaption"
         anchors.horizontalCenter: parent.horizontalCenter
         text: widget.hasUrl && widget.tenantName.length > 0 ? widget.tenantName : "GO"
         textFormat: Text.PlainText
-        font.family: Theme.font
         font.bold: true
         font.pixelSize: widget.hasUrl ? 13 : 22
         font.letterSpacing: widget.hasUrl ? 0.5 : 1.5

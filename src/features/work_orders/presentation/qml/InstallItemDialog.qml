@@ -24,14 +24,13 @@ AppDialog {
     Column {
         width: parent.width
         spacing: 12
-        Text {
+        Label {
             width: parent.width
             wrapMode: Text.Wrap
             Accessible.role: Accessible.StaticText
             Accessible.name: text
             text: installDialog.itemDescription
             textFormat: Text.PlainText
-            font.family: Theme.font
             font.pixelSize: 14
             color: Theme.textMuted
         }

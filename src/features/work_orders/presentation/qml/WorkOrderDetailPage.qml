@@ -65,7 +65,7 @@ Rectangle {
                 visible: page.kind === WorkOrderDetailController.Loading
                 running: visible
             }
-            Text {
+            Label {
                 objectName: "orderMissing"
                 anchors.centerIn: parent
                 Accessible.role: Accessible.StaticText
@@ -73,7 +73,6 @@ Rectangle {
                 visible: page.kind === WorkOrderDetailController.Missing
                 text: qsTr("Orden no encontrada")
                 textFormat: Text.PlainText
-                font.family: Theme.font
                 font.pixelSize: 15
                 color: Theme.textMuted
             }
@@ -114,7 +113,7 @@ Rectangle {
                     Item {
                         Layout.fillWidth: true
                         implicitHeight: Math.max(titleText.implicitHeight, chip.implicitHeight)
-                        Text {
+                        Label {
                             id: titleText
                             objectName: "orderTitle"
                             Accessible.role: Accessible.StaticText
@@ -125,7 +124,6 @@ Rectangle {
                             text: page.detail.title
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
-                            font.family: Theme.font
                             font.pixelSize: 18
                             font.weight: Font.Bold
                             color: Theme.text
@@ -156,39 +154,36 @@ Rectangle {
                             y: 10
                             width: parent.width - 24
                             spacing: 2
-                            Text {
+                            Label {
                                 Accessible.ignored: true
                                 text: qsTr("Rechazado")
                                 textFormat: Text.PlainText
-                                font.family: Theme.font
                                 font.pixelSize: 13
                                 font.weight: Font.DemiBold
                                 color: Theme.danger
                             }
-                            Text {
+                            Label {
                                 objectName: "refusalText"
                                 Accessible.ignored: true
                                 width: parent.width
                                 text: page.detail.refusal
                                 textFormat: Text.PlainText
                                 wrapMode: Text.Wrap
-                                font.family: Theme.font
                                 font.pixelSize: 13
                                 color: Theme.text
                             }
                         }
                     }
-                    Text {
+                    Label {
                         objectName: "progressText"
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
                         text: page.detail.progressText
                         textFormat: Text.PlainText
-                        font.family: Theme.font
                         font.pixelSize: 14
                         color: Theme.textMuted
                     }
-                    Text {
+                    Label {
                         objectName: "orderNotes"
                         Layout.fillWidth: true
                         Accessible.role: Accessible.StaticText
@@ -197,7 +192,6 @@ Rectangle {
                         text: page.detail.notes
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
-                        font.family: Theme.font
                         font.pixelSize: 14
                         color: Theme.textMuted
                     }
@@ -210,13 +204,12 @@ Rectangle {
                         text: qsTr("Iniciar orden")
                         onClicked: page.detail.startWork()
                     }
-                    Text {
+                    Label {
                         Layout.topMargin: 4
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
                         text: qsTr("Ítems")
                         textFormat: Text.PlainText
-                        font.family: Theme.font
                         font.pixelSize: 15
                         font.weight: Font.Bold
                         color: Theme.text
@@ -260,7 +253,7 @@ Rectangle {
                             spacing: 8
                             Item { width: (reportButton.availableWidth - blockIcon.width - blockText.implicitWidth - 8) / 2; height: 1 }
                             AppIcon { id: blockIcon; anchors.verticalCenter: parent.verticalCenter; icon: Theme.iconBlock; size: 20; color: Theme.danger }
-                            Text {
+                            Label {
                                 id: blockText
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: reportButton.text
@@ -285,7 +278,7 @@ Rectangle {
                         enabled: page.detail.canComplete
                         onClicked: page.detail.complete()
                     }
-                    Text {
+                    Label {
                         objectName: "completeHint"
                         Layout.fillWidth: true
                         Accessible.role: Accessible.StaticText
@@ -295,7 +288,6 @@ Rectangle {
                         wrapMode: Text.Wrap
                         text: qsTr("Instala todos los ítems para poder completar la orden.")
                         textFormat: Text.PlainText
-                        font.family: Theme.font
                         font.pixelSize: 12
                         color: Theme.textMuted
                     }

@@ -74,7 +74,7 @@ Rectangle {
                 boundsBehavior: Flickable.DragOverBounds
                 onDragEnded: if (contentY < originY - topMargin - 64) page.orders.reload()
 
-                Text {
+                Label {
                     objectName: "noOrders"
                     visible: list.count === 0
                     Accessible.role: Accessible.StaticText
@@ -83,7 +83,6 @@ Rectangle {
                     y: 120
                     text: qsTr("No tienes órdenes asignadas")
                     textFormat: Text.PlainText
-                    font.family: Theme.font
                     font.pixelSize: 15
                     color: Theme.textMuted
                 }
@@ -132,13 +131,12 @@ Rectangle {
                         RowLayout {
                             Layout.fillWidth: true
                             spacing: 8
-                            Text {
+                            Label {
                                 objectName: "orderTitle"
                                 Layout.fillWidth: true
                                 text: card.title
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
-                                font.family: Theme.font
                                 font.pixelSize: 15
                                 font.weight: Font.DemiBold
                                 color: Theme.text
@@ -158,21 +156,19 @@ Rectangle {
                         RowLayout {
                             spacing: 4
                             AppIcon { icon: Theme.iconList; size: 16; color: Theme.textMuted }
-                            Text {
+                            Label {
                                 objectName: "itemsText"
                                 text: card.itemsText
                                 textFormat: Text.PlainText
-                                font.family: Theme.font
                                 font.pixelSize: 13
                                 color: Theme.textMuted
                             }
                             Item { Layout.preferredWidth: 12 }
                             AppIcon { icon: Theme.iconCalendar; size: 16; color: Theme.textMuted }
-                            Text {
+                            Label {
                                 objectName: "dueText"
                                 text: card.dueText
                                 textFormat: Text.PlainText
-                                font.family: Theme.font
                                 font.pixelSize: 13
                                 color: Theme.textMuted
                             }
