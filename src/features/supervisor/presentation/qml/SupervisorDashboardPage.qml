@@ -308,7 +308,7 @@ Rectangle {
                 objectName: "closeDialogCancel"
                 text: qsTr("Cancelar")
                 flat: true
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                DialogButtonBox.buttonRole: Dialog.RejectRole
             }
             AppButton {
                 objectName: "closeDialogConfirm"

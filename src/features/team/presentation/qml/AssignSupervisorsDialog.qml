@@ -80,7 +80,7 @@ AppDialog {
     footer: DialogButtonBox {
         background: null
         palette.buttonText: Theme.primaryText
-        AppButton { id: assignCancel; objectName: "assignCancel"; text: qsTr("Cancelar"); flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+        AppButton { id: assignCancel; objectName: "assignCancel"; text: qsTr("Cancelar"); flat: true; DialogButtonBox.buttonRole: Dialog.RejectRole }
         AppButton { objectName: "assignSave"; text: qsTr("Guardar"); flat: true; onClicked: assignDialog.accept() }
     }
     onAccepted: assignDialog.team.assignSupervisors(assignDialog.crewId, assignDialog.selected)

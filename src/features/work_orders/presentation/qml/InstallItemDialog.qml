@@ -46,7 +46,7 @@ AppDialog {
     footer: DialogButtonBox {
         background: null
         palette.buttonText: Theme.primaryText
-        AppButton { objectName: "installCancel"; text: qsTr("Cancelar"); flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+        AppButton { objectName: "installCancel"; text: qsTr("Cancelar"); flat: true; DialogButtonBox.buttonRole: Dialog.RejectRole }
         AppButton {
             objectName: "installConfirm"
             text: qsTr("Instalar")
