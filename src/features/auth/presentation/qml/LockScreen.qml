@@ -5,11 +5,12 @@ import Brindle.Auth
 import Brindle.Ui
 
 // A stored session behind the biometric lock.
-Rectangle {
+Page {
     id: page
     required property AuthFacade auth
     objectName: "lockScreen"
-    color: "white"
+    padding: 0
+    background: Rectangle { color: "white" }
     Accessible.role: Accessible.Pane
     Accessible.name: qsTr("Desbloquear")
     Accessible.ignored: !visible

@@ -6,13 +6,14 @@ import Brindle.Ui
 import Brindle.Tenant
 
 // Sign-in with the tenant's brand.
-Rectangle {
+Page {
     id: page
     required property AuthFacade auth
     required property TenantController tenant
     property bool passwordHidden: true
     objectName: "loginPage"
-    color: Theme.pageGrey
+    padding: 0
+    background: Rectangle { color: Theme.pageGrey }
     Accessible.role: Accessible.Pane
     Accessible.name: qsTr("Iniciar sesión")
     Accessible.ignored: !visible

@@ -9,7 +9,7 @@ import Brindle.Team
 
 // Who is checked in right now, by site; a supervisor may close a forgotten check-in, manage the
 // team and turn the device into a QR terminal.
-Rectangle {
+Page {
     id: page
     required property SupervisorDashboardController dashboard
     required property AuthFacade auth
@@ -19,7 +19,8 @@ Rectangle {
     Component.onCompleted: if (dashboard) dashboard.start()
     Component.onDestruction: if (dashboard) dashboard.close()
     objectName: "supervisorDashboardPage"
-    color: Theme.pageGrey
+    padding: 0
+    background: Rectangle { color: Theme.pageGrey }
     Accessible.role: Accessible.Pane
     Accessible.name: qsTr("Supervisión")
     Accessible.ignored: !visible
@@ -261,7 +262,7 @@ Rectangle {
                             font.family: Theme.font
                             font.weight: Font.DemiBold
                             palette.buttonText: Theme.error
-                            onClicked: page.confirmClose({ id: tile.recordId, userName: tile.userName })
+                            onClicked: page.confirmClose({ id: tile.recordId, userName: tile.userName, opener: closeButton })
                         }
                     }
                     Rectangle { visible: tile.lastOfSite; anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Theme.border }
@@ -319,6 +320,9 @@ Rectangle {
                     // the row goes with its "Cerrar": the focus goes on to the row that takes its place
                     page.closing = confirm.record ? confirm.record.id : ""
                     confirm.releaseOpener()
+                    // and the page's focus scope forgets it, or the focus would come back to it as the dialog closes
+                    if (confirm.record)
+                        confirm.record.opener.focus = false
                     confirm.accept()
                 }
             }

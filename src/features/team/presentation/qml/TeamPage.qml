@@ -6,12 +6,13 @@ import Brindle.Ui
 
 // The tenant's people: users (active or not, supervisors marked) and crews with their
 // supervisors; create either, switch a user, choose a crew's supervisors.
-Rectangle {
+Page {
     id: page
     required property TeamController team
     readonly property int kind: team ? team.kind : -1
     objectName: "teamPage"
-    color: Theme.pageGrey
+    padding: 0
+    background: Rectangle { color: Theme.pageGrey }
     Accessible.role: Accessible.Pane
     Accessible.name: qsTr("Equipo")
     Accessible.ignored: !visible

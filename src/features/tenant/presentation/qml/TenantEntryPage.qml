@@ -5,11 +5,12 @@ import Brindle.Tenant
 import Brindle.Ui
 
 // First run: the organisation's access ID.
-Rectangle {
+Page {
     id: page
     required property TenantController tenant
     objectName: "tenantEntryPage"
-    color: Theme.pageGrey
+    padding: 0
+    background: Rectangle { color: Theme.pageGrey }
     Accessible.role: Accessible.Pane
     Accessible.name: qsTr("ID de acceso Brindle")
     Accessible.ignored: !visible

@@ -5,12 +5,13 @@ import Brindle.WorkOrders
 import Brindle.Ui
 
 // One work order: start it, install its items one by one, complete it or report a blockage.
-Rectangle {
+Page {
     id: page
     required property WorkOrderDetailController detail
     readonly property int kind: detail ? detail.kind : -1
     objectName: "workOrderDetailPage"
-    color: Theme.pageGrey
+    padding: 0
+    background: Rectangle { color: Theme.pageGrey }
     Accessible.role: Accessible.Pane
     Accessible.name: qsTr("Orden de servicio")
     Accessible.ignored: !visible

@@ -5,12 +5,13 @@ import Brindle.WorkOrders
 import Brindle.Ui
 
 // The installer's work orders, earliest due first; a card opens the order.
-Rectangle {
+Page {
     id: page
     required property WorkOrderListController orders
     readonly property int kind: orders ? orders.kind : -1
     objectName: "workOrderListPage"
-    color: Theme.pageGrey
+    padding: 0
+    background: Rectangle { color: Theme.pageGrey }
     Accessible.role: Accessible.Pane
     Accessible.name: qsTr("Órdenes de servicio")
     Accessible.ignored: !visible
