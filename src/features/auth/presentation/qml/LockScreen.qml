@@ -15,7 +15,8 @@ Page {
     Accessible.name: qsTr("Desbloquear")
     Accessible.ignored: !visible
 
-    Component.onCompleted: Qt.callLater(auth.unlock) // the prompt opens as the screen shows
+    // the prompt opens as the screen shows; Qt 6.4's qmllint takes Qt.callLater for a property, not the method it is
+    Component.onCompleted: Qt.callLater(auth.unlock) // qmllint disable
     StartFocus { screen: page; target: unlockButton }
 
     ColumnLayout {

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -24,7 +26,12 @@ AppDialog {
     title: qsTr("Asignar supervisores")
     // it opens on the first supervisor to tick, or on "Cancelar" when there is none
     property Item firstCandidate: null
-    onOpened: (assignDialog.firstCandidate !== null ? assignDialog.firstCandidate : assignCancel).forceActiveFocus()
+    onOpened: {
+        if (assignDialog.firstCandidate !== null)
+            assignDialog.firstCandidate.forceActiveFocus()
+        else
+            assignCancel.forceActiveFocus()
+    }
     ColumnLayout {
         width: parent.width
         Label {
@@ -32,7 +39,7 @@ AppDialog {
             Layout.fillWidth: true
             Accessible.role: Accessible.StaticText
             Accessible.name: text
-            visible: assignDialog.team.candidates.count === 0
+            visible: candidateRows.count === 0
             wrapMode: Text.Wrap
             text: qsTr("No hay supervisores disponibles. Marca usuarios como supervisor primero.")
             textFormat: Text.PlainText
@@ -40,6 +47,7 @@ AppDialog {
             color: Theme.text
         }
         Repeater {
+            id: candidateRows
             model: assignDialog.team.candidates
             onItemAdded: (index, item) => { if (index === 0) assignDialog.firstCandidate = item }
             delegate: CheckDelegate {

@@ -21,7 +21,8 @@ Column {
         width: 240
         height: 72
         fillMode: Image.PreserveAspectFit
-        sourceSize: Qt.size(480, 144)
+        sourceSize.width: 480
+        sourceSize.height: 144
         cache: false
         source: widget.hasUrl ? widget.logoSource : ""
         visible: widget.hasUrl && !widget.logoFailed && status !== Image.Error
@@ -32,7 +33,8 @@ Column {
         width: 72
         height: 72
         fillMode: Image.PreserveAspectFit
-        sourceSize: Qt.size(144, 144)
+        sourceSize.width: 144
+        sourceSize.height: 144
         source: "image://bundled/logo.png"
         visible: !remote.visible
     }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -35,11 +37,18 @@ Page {
     StartFocus {
         screen: page
         // while an action runs, nothing: a second Enter must not go back mid-request
-        target: page.kind === WorkOrderDetailController.Loading ? null
-              : page.kind !== WorkOrderDetailController.Found ? header.backButton
-              : startButton.visible ? startButton
-              : page.firstInstall !== null ? page.firstInstall
-              : completeButton.enabled ? completeButton : header.backButton
+        target: page.startItem
+    }
+    readonly property Item startItem: {
+        if (page.kind === WorkOrderDetailController.Loading)
+            return null
+        if (page.kind !== WorkOrderDetailController.Found)
+            return header.backButton
+        if (startButton.visible)
+            return startButton
+        if (page.firstInstall !== null)
+            return page.firstInstall
+        return completeButton.enabled ? completeButton : header.backButton
     }
     // Tab moves through the order; the view scrolls to show where the focus went
     Connections {
@@ -250,17 +259,20 @@ Page {
                         font.family: Theme.font
                         font.pixelSize: 15
                         font.weight: Font.DemiBold
-                        contentItem: Row {
-                            spacing: 8
-                            Item { width: (reportButton.availableWidth - blockIcon.width - blockText.implicitWidth - 8) / 2; height: 1 }
-                            AppIcon { id: blockIcon; anchors.verticalCenter: parent.verticalCenter; icon: Theme.iconBlock; size: 20; color: Theme.danger }
-                            Label {
-                                id: blockText
+                        contentItem: Item {
+                            // the icon and the text side by side, 8 px right of the middle as they have always been
+                            Row {
+                                x: (parent.width - width) / 2 + 8
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: reportButton.text
-                                textFormat: Text.PlainText
-                                font: reportButton.font
-                                color: Theme.danger
+                                spacing: 8
+                                AppIcon { anchors.verticalCenter: parent.verticalCenter; icon: Theme.iconBlock; size: 20; color: Theme.danger }
+                                Label {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: reportButton.text
+                                    textFormat: Text.PlainText
+                                    font: reportButton.font
+                                    color: Theme.danger
+                                }
                             }
                         }
                         background: Rectangle {

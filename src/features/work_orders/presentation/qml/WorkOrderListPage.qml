@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -19,8 +21,12 @@ Page {
     // a person starts on the first order; while there is none to show, on retry or on back
     StartFocus {
         screen: page
-        target: list.visible && list.currentItem !== null ? list.currentItem
-              : workOrdersError.visible ? workOrdersError.retryButton : header.backButton
+        target: page.startItem
+    }
+    readonly property Item startItem: {
+        if (list.visible && list.currentItem !== null)
+            return list.currentItem
+        return workOrdersError.visible ? workOrdersError.retryButton : header.backButton
     }
 
     Component.onCompleted: if (orders) orders.start()
