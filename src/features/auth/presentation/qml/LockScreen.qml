@@ -5,16 +5,18 @@ import Brindle.Auth
 import Brindle.Ui
 
 // A stored session behind the biometric lock.
-Rectangle {
+Page {
     id: page
     required property AuthFacade auth
     objectName: "lockScreen"
-    color: "white"
+    padding: 0
+    background: Rectangle { color: "white" }
     Accessible.role: Accessible.Pane
     Accessible.name: qsTr("Desbloquear")
     Accessible.ignored: !visible
 
-    Component.onCompleted: Qt.callLater(auth.unlock) // the prompt opens as the screen shows
+    // the prompt opens as the screen shows; Qt 6.4's qmllint takes Qt.callLater for a property, not the method it is
+    Component.onCompleted: Qt.callLater(auth.unlock) // qmllint disable
     StartFocus { screen: page; target: unlockButton }
 
     ColumnLayout {
@@ -22,25 +24,23 @@ Rectangle {
         width: parent.width - 64
         spacing: 14
         AppIcon { Layout.alignment: Qt.AlignHCenter; icon: Theme.iconLock; size: 56; color: Theme.primary }
-        Text {
+        Label {
             objectName: "lockGreeting"
             Layout.alignment: Qt.AlignHCenter
             Accessible.role: Accessible.StaticText
             Accessible.name: text
             text: qsTr("Hola, %1").arg(page.auth.displayName)
             textFormat: Text.PlainText
-            font.family: Theme.font
             font.pixelSize: 22
             font.bold: true
             color: Theme.text
         }
-        Text {
+        Label {
             Layout.alignment: Qt.AlignHCenter
             Accessible.role: Accessible.StaticText
             Accessible.name: text
             text: qsTr("Desbloquea con tu biometría para continuar")
             textFormat: Text.PlainText
-            font.family: Theme.font
             font.pixelSize: 14
             color: Theme.textMuted
         }

@@ -6,13 +6,14 @@ import Brindle.Ui
 import Brindle.Tenant
 
 // Sign-in with the tenant's brand.
-Rectangle {
+Page {
     id: page
     required property AuthFacade auth
     required property TenantController tenant
     property bool passwordHidden: true
     objectName: "loginPage"
-    color: Theme.pageGrey
+    padding: 0
+    background: Rectangle { color: Theme.pageGrey }
     Accessible.role: Accessible.Pane
     Accessible.name: qsTr("Iniciar sesión")
     Accessible.ignored: !visible
@@ -53,7 +54,7 @@ Rectangle {
                 logoFailed: page.tenant.logoFailed
                 tenantName: page.tenant.tenantName
             }
-            Text { textFormat: Text.PlainText; text: qsTr("Usuario"); font.family: Theme.font; font.pixelSize: 14; color: Theme.text; Accessible.role: Accessible.StaticText; Accessible.name: text }
+            Label { textFormat: Text.PlainText; text: qsTr("Usuario"); font.pixelSize: 14; color: Theme.text; Accessible.role: Accessible.StaticText; Accessible.name: text }
             AppTextField {
                 id: userField
                 objectName: "usernameField"
@@ -64,7 +65,7 @@ Rectangle {
                 EnterKey.type: Qt.EnterKeyNext
                 onAccepted: passwordField.forceActiveFocus()
             }
-            Text { textFormat: Text.PlainText; text: qsTr("Contraseña"); font.family: Theme.font; font.pixelSize: 14; color: Theme.text; Accessible.role: Accessible.StaticText; Accessible.name: text }
+            Label { textFormat: Text.PlainText; text: qsTr("Contraseña"); font.pixelSize: 14; color: Theme.text; Accessible.role: Accessible.StaticText; Accessible.name: text }
             AppTextField {
                 id: passwordField
                 objectName: "passwordField"
@@ -102,14 +103,13 @@ Rectangle {
                     anchors.margins: 10
                     spacing: 8
                     AppIcon { icon: Theme.iconError; size: 18; color: Theme.error }
-                    Text {
+                    Label {
                         objectName: "loginError"
                         Layout.fillWidth: true
                         text: page.auth.loginError
                         textFormat: Text.PlainText
                         color: Theme.danger
                         wrapMode: Text.Wrap
-                        font.family: Theme.font
                         font.pixelSize: 13
                     }
                 }

@@ -9,7 +9,7 @@ import Brindle.Team
 
 // Who is checked in right now, by site; a supervisor may close a forgotten check-in, manage the
 // team and turn the device into a QR terminal.
-Rectangle {
+Page {
     id: page
     required property SupervisorDashboardController dashboard
     required property AuthFacade auth
@@ -19,7 +19,8 @@ Rectangle {
     Component.onCompleted: if (dashboard) dashboard.start()
     Component.onDestruction: if (dashboard) dashboard.close()
     objectName: "supervisorDashboardPage"
-    color: Theme.pageGrey
+    padding: 0
+    background: Rectangle { color: Theme.pageGrey }
     Accessible.role: Accessible.Pane
     Accessible.name: qsTr("Supervisión")
     Accessible.ignored: !visible
@@ -153,7 +154,7 @@ Rectangle {
                     objectName: "siteGroup_" + group.section
                     width: groups.width
                     height: 44
-                    Text {
+                    Label {
                         objectName: "groupName"
                         Layout.leftMargin: 16
                         // the site is read with its first row: a header item comes after it in the tree
@@ -162,7 +163,6 @@ Rectangle {
                         text: group.section
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
-                        font.family: Theme.font
                         font.pixelSize: 15
                         font.weight: Font.Bold
                         color: Theme.text
@@ -173,14 +173,13 @@ Rectangle {
                         implicitHeight: badge.implicitHeight + 6
                         radius: height / 2
                         color: Theme.successContainer
-                        Text {
+                        Label {
                             id: badge
                             objectName: "groupBadge"
                             anchors.centerIn: parent
                             Accessible.ignored: true
                             text: page.siteBadge(group.section)
                             textFormat: Text.PlainText
-                            font.family: Theme.font
                             font.pixelSize: 12
                             font.weight: Font.DemiBold
                             color: Theme.success
@@ -232,24 +231,22 @@ Rectangle {
                         ColumnLayout {
                             Layout.fillWidth: true
                             spacing: 2
-                            Text {
+                            Label {
                                 objectName: "workerName"
                                 Layout.fillWidth: true
                                 text: tile.userName
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
-                                font.family: Theme.font
                                 font.pixelSize: 15
                                 font.weight: Font.Medium
                                 color: Theme.text
                             }
-                            Text {
+                            Label {
                                 objectName: "recordDetail"
                                 Layout.fillWidth: true
                                 text: tile.detail
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
-                                font.family: Theme.font
                                 font.pixelSize: 12
                                 color: Theme.textMuted
                             }
@@ -265,13 +262,13 @@ Rectangle {
                             font.family: Theme.font
                             font.weight: Font.DemiBold
                             palette.buttonText: Theme.error
-                            onClicked: page.confirmClose({ id: tile.recordId, userName: tile.userName })
+                            onClicked: page.confirmClose({ id: tile.recordId, userName: tile.userName, opener: closeButton })
                         }
                     }
                     Rectangle { visible: tile.lastOfSite; anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Theme.border }
                 }
 
-                Text {
+                Label {
                     objectName: "nobodyActive"
                     anchors.horizontalCenter: parent.horizontalCenter
                     Accessible.role: Accessible.StaticText
@@ -280,7 +277,6 @@ Rectangle {
                     visible: groups.count === 0
                     text: qsTr("Nadie activo en sitio ahora mismo")
                     textFormat: Text.PlainText
-                    font.family: Theme.font
                     font.pixelSize: 14
                     color: Theme.textMuted
                 }
@@ -295,7 +291,7 @@ Rectangle {
         title: qsTr("Cerrar asistencia")
         // a closing is final: the dialog opens on "Cancelar"
         onOpened: closeCancel.forceActiveFocus()
-        Text {
+        Label {
             objectName: "closeDialogText"
             width: parent.width
             Accessible.role: Accessible.StaticText
@@ -303,7 +299,6 @@ Rectangle {
             wrapMode: Text.Wrap
             text: confirm.record ? qsTr("¿Cerrar el check-in de %1?").arg(confirm.record.userName) : ""
             textFormat: Text.PlainText
-            font.family: Theme.font
             font.pixelSize: 14
             color: Theme.text
         }
@@ -314,7 +309,7 @@ Rectangle {
                 objectName: "closeDialogCancel"
                 text: qsTr("Cancelar")
                 flat: true
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                DialogButtonBox.buttonRole: Dialog.RejectRole
             }
             AppButton {
                 objectName: "closeDialogConfirm"
@@ -325,6 +320,9 @@ Rectangle {
                     // the row goes with its "Cerrar": the focus goes on to the row that takes its place
                     page.closing = confirm.record ? confirm.record.id : ""
                     confirm.releaseOpener()
+                    // and the page's focus scope forgets it, or the focus would come back to it as the dialog closes
+                    if (confirm.record)
+                        confirm.record.opener.focus = false
                     confirm.accept()
                 }
             }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -24,15 +26,20 @@ AppDialog {
     title: qsTr("Asignar supervisores")
     // it opens on the first supervisor to tick, or on "Cancelar" when there is none
     property Item firstCandidate: null
-    onOpened: (assignDialog.firstCandidate !== null ? assignDialog.firstCandidate : assignCancel).forceActiveFocus()
+    onOpened: {
+        if (assignDialog.firstCandidate !== null)
+            assignDialog.firstCandidate.forceActiveFocus()
+        else
+            assignCancel.forceActiveFocus()
+    }
     ColumnLayout {
         width: parent.width
-        Text {
+        Label {
             objectName: "noCandidates"
             Layout.fillWidth: true
             Accessible.role: Accessible.StaticText
             Accessible.name: text
-            visible: assignDialog.team.candidates.count === 0
+            visible: candidateRows.count === 0
             wrapMode: Text.Wrap
             text: qsTr("No hay supervisores disponibles. Marca usuarios como supervisor primero.")
             textFormat: Text.PlainText
@@ -40,6 +47,7 @@ AppDialog {
             color: Theme.text
         }
         Repeater {
+            id: candidateRows
             model: assignDialog.team.candidates
             onItemAdded: (index, item) => { if (index === 0) assignDialog.firstCandidate = item }
             delegate: CheckDelegate {
@@ -71,8 +79,8 @@ AppDialog {
                 }
                 contentItem: ColumnLayout {
                     spacing: 0
-                    Text { textFormat: Text.PlainText; text: candidate.displayName; font.family: Theme.font; font.pixelSize: 15; color: Theme.text }
-                    Text { textFormat: Text.PlainText; text: "@" + candidate.username; font.family: Theme.font; font.pixelSize: 12; color: Theme.textMuted }
+                    Label { textFormat: Text.PlainText; text: candidate.displayName; font.pixelSize: 15; color: Theme.text }
+                    Label { textFormat: Text.PlainText; text: "@" + candidate.username; font.pixelSize: 12; color: Theme.textMuted }
                 }
             }
         }
@@ -80,7 +88,7 @@ AppDialog {
     footer: DialogButtonBox {
         background: null
         palette.buttonText: Theme.primaryText
-        AppButton { id: assignCancel; objectName: "assignCancel"; text: qsTr("Cancelar"); flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+        AppButton { id: assignCancel; objectName: "assignCancel"; text: qsTr("Cancelar"); flat: true; DialogButtonBox.buttonRole: Dialog.RejectRole }
         AppButton { objectName: "assignSave"; text: qsTr("Guardar"); flat: true; onClicked: assignDialog.accept() }
     }
     onAccepted: assignDialog.team.assignSupervisors(assignDialog.crewId, assignDialog.selected)

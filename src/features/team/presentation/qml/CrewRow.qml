@@ -41,7 +41,7 @@ Rectangle {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
-            Text {
+            Label {
                 objectName: "crewName"
                 Layout.fillWidth: true
                 text: row.name
@@ -51,7 +51,7 @@ Rectangle {
                 font.weight: Font.Medium
                 color: Theme.text
             }
-            Text {
+            Label {
                 objectName: "crewSupervisors"
                 Layout.fillWidth: true
                 text: row.supervisorsLine

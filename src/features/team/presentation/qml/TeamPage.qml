@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -6,12 +8,13 @@ import Brindle.Ui
 
 // The tenant's people: users (active or not, supervisors marked) and crews with their
 // supervisors; create either, switch a user, choose a crew's supervisors.
-Rectangle {
+Page {
     id: page
     required property TeamController team
     readonly property int kind: team ? team.kind : -1
     objectName: "teamPage"
-    color: Theme.pageGrey
+    padding: 0
+    background: Rectangle { color: Theme.pageGrey }
     Accessible.role: Accessible.Pane
     Accessible.name: qsTr("Equipo")
     Accessible.ignored: !visible
@@ -75,7 +78,7 @@ Rectangle {
                         width: users.width
                         onActiveToggled: (userId, on) => page.team.setActive(userId, on)
                     }
-                    Text {
+                    Label {
                         anchors.centerIn: parent
                         visible: users.count === 0
                         Accessible.role: Accessible.StaticText
@@ -99,7 +102,7 @@ Rectangle {
                         width: crews.width
                         onAssignRequested: (crewId, supervisorIds) => assignDialog.openFor(crewId, supervisorIds)
                     }
-                    Text {
+                    Label {
                         anchors.centerIn: parent
                         visible: crews.count === 0
                         Accessible.role: Accessible.StaticText
@@ -128,7 +131,7 @@ Rectangle {
         contentItem: Row {
             spacing: 8
             AppIcon { icon: Theme.iconAdd; size: 20; color: "white"; anchors.verticalCenter: parent.verticalCenter }
-            Text {
+            Label {
                 anchors.verticalCenter: parent.verticalCenter
                 text: addButton.text
                 textFormat: Text.PlainText

@@ -39,7 +39,7 @@ Rectangle {
             Layout.preferredHeight: 40
             radius: 20
             color: Theme.lightOrange
-            Text {
+            Label {
                 objectName: "avatarInitial"
                 anchors.centerIn: parent
                 text: row.initial
@@ -55,7 +55,7 @@ Rectangle {
             Row {
                 Layout.fillWidth: true
                 spacing: 6
-                Text {
+                Label {
                     objectName: "userName"
                     width: Math.min(implicitWidth, parent.width - (chip.visible ? chip.width + 6 : 0))
                     anchors.verticalCenter: parent.verticalCenter
@@ -75,7 +75,7 @@ Rectangle {
                     height: chipText.implicitHeight + 4
                     radius: height / 2
                     color: Theme.lightOrange
-                    Text {
+                    Label {
                         id: chipText
                         anchors.centerIn: parent
                         text: qsTr("Supervisor")
@@ -86,7 +86,7 @@ Rectangle {
                     }
                 }
             }
-            Text {
+            Label {
                 objectName: "userSubtitle"
                 text: row.subtitle
                 textFormat: Text.PlainText

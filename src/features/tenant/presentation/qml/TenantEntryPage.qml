@@ -5,11 +5,12 @@ import Brindle.Tenant
 import Brindle.Ui
 
 // First run: the organisation's access ID.
-Rectangle {
+Page {
     id: page
     required property TenantController tenant
     objectName: "tenantEntryPage"
-    color: Theme.pageGrey
+    padding: 0
+    background: Rectangle { color: Theme.pageGrey }
     Accessible.role: Accessible.Pane
     Accessible.name: qsTr("ID de acceso Brindle")
     Accessible.ignored: !visible
@@ -34,12 +35,11 @@ Rectangle {
             TenantLogoWidget {
                 Layout.alignment: Qt.AlignHCenter
             }
-            Text {
+            Label {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
                 text: qsTr("ID de acceso Brindle")
                 textFormat: Text.PlainText
-                font.family: Theme.font
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
                 color: Theme.text
@@ -55,7 +55,7 @@ Rectangle {
                 EnterKey.type: Qt.EnterKeyDone
                 onAccepted: page.tenant.continueWith(text)
             }
-            Text {
+            Label {
                 objectName: "tenantError"
                 Layout.fillWidth: true
                 visible: text.length > 0
@@ -65,7 +65,6 @@ Rectangle {
                 textFormat: Text.PlainText
                 color: Theme.error
                 wrapMode: Text.Wrap
-                font.family: Theme.font
                 font.pixelSize: 12
             }
             PrimaryButton {

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Brindle.Ui
 
 // The tenant's logo (the app logo when there is none or it fails) with a caption. The picture
@@ -20,7 +21,8 @@ Column {
         width: 240
         height: 72
         fillMode: Image.PreserveAspectFit
-        sourceSize: Qt.size(480, 144)
+        sourceSize.width: 480
+        sourceSize.height: 144
         cache: false
         source: widget.hasUrl ? widget.logoSource : ""
         visible: widget.hasUrl && !widget.logoFailed && status !== Image.Error
@@ -31,16 +33,16 @@ Column {
         width: 72
         height: 72
         fillMode: Image.PreserveAspectFit
-        sourceSize: Qt.size(144, 144)
+        sourceSize.width: 144
+        sourceSize.height: 144
         source: "image://bundled/logo.png"
         visible: !remote.visible
     }
-    Text {
+    Label {
         objectName: "tenantCaption"
         anchors.horizontalCenter: parent.horizontalCenter
         text: widget.hasUrl && widget.tenantName.length > 0 ? widget.tenantName : "GO"
         textFormat: Text.PlainText
-        font.family: Theme.font
         font.bold: true
         font.pixelSize: widget.hasUrl ? 13 : 22
         font.letterSpacing: widget.hasUrl ? 0.5 : 1.5

@@ -42,22 +42,20 @@ Drawer {
         anchors.fill: parent
         anchors.margins: 24
         spacing: 12
-        Text {
+        Label {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
             text: qsTr("Configuración")
             textFormat: Text.PlainText
-            font.family: Theme.font
             font.pixelSize: 18
             font.bold: true
             color: Theme.text
         }
-        Text {
+        Label {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
             text: qsTr("ID de acceso (tenant)")
             textFormat: Text.PlainText
-            font.family: Theme.font
             font.pixelSize: 14
             color: Theme.text
         }

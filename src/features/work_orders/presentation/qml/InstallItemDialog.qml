@@ -24,14 +24,13 @@ AppDialog {
     Column {
         width: parent.width
         spacing: 12
-        Text {
+        Label {
             width: parent.width
             wrapMode: Text.Wrap
             Accessible.role: Accessible.StaticText
             Accessible.name: text
             text: installDialog.itemDescription
             textFormat: Text.PlainText
-            font.family: Theme.font
             font.pixelSize: 14
             color: Theme.textMuted
         }
@@ -47,7 +46,7 @@ AppDialog {
     footer: DialogButtonBox {
         background: null
         palette.buttonText: Theme.primaryText
-        AppButton { objectName: "installCancel"; text: qsTr("Cancelar"); flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+        AppButton { objectName: "installCancel"; text: qsTr("Cancelar"); flat: true; DialogButtonBox.buttonRole: Dialog.RejectRole }
         AppButton {
             objectName: "installConfirm"
             text: qsTr("Instalar")

@@ -22,7 +22,7 @@ AppDialog {
     footer: DialogButtonBox {
         background: null
         palette.buttonText: Theme.primaryText
-        AppButton { objectName: "blockageCancel"; text: qsTr("Cancelar"); flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+        AppButton { objectName: "blockageCancel"; text: qsTr("Cancelar"); flat: true; DialogButtonBox.buttonRole: Dialog.RejectRole }
         AppButton {
             objectName: "blockageConfirm"
             text: qsTr("Reportar")

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -5,12 +7,13 @@ import Brindle.WorkOrders
 import Brindle.Ui
 
 // One work order: start it, install its items one by one, complete it or report a blockage.
-Rectangle {
+Page {
     id: page
     required property WorkOrderDetailController detail
     readonly property int kind: detail ? detail.kind : -1
     objectName: "workOrderDetailPage"
-    color: Theme.pageGrey
+    padding: 0
+    background: Rectangle { color: Theme.pageGrey }
     Accessible.role: Accessible.Pane
     Accessible.name: qsTr("Orden de servicio")
     Accessible.ignored: !visible
@@ -34,11 +37,18 @@ Rectangle {
     StartFocus {
         screen: page
         // while an action runs, nothing: a second Enter must not go back mid-request
-        target: page.kind === WorkOrderDetailController.Loading ? null
-              : page.kind !== WorkOrderDetailController.Found ? header.backButton
-              : startButton.visible ? startButton
-              : page.firstInstall !== null ? page.firstInstall
-              : completeButton.enabled ? completeButton : header.backButton
+        target: page.startItem
+    }
+    readonly property Item startItem: {
+        if (page.kind === WorkOrderDetailController.Loading)
+            return null
+        if (page.kind !== WorkOrderDetailController.Found)
+            return header.backButton
+        if (startButton.visible)
+            return startButton
+        if (page.firstInstall !== null)
+            return page.firstInstall
+        return completeButton.enabled ? completeButton : header.backButton
     }
     // Tab moves through the order; the view scrolls to show where the focus went
     Connections {
@@ -65,7 +75,7 @@ Rectangle {
                 visible: page.kind === WorkOrderDetailController.Loading
                 running: visible
             }
-            Text {
+            Label {
                 objectName: "orderMissing"
                 anchors.centerIn: parent
                 Accessible.role: Accessible.StaticText
@@ -73,7 +83,6 @@ Rectangle {
                 visible: page.kind === WorkOrderDetailController.Missing
                 text: qsTr("Orden no encontrada")
                 textFormat: Text.PlainText
-                font.family: Theme.font
                 font.pixelSize: 15
                 color: Theme.textMuted
             }
@@ -114,7 +123,7 @@ Rectangle {
                     Item {
                         Layout.fillWidth: true
                         implicitHeight: Math.max(titleText.implicitHeight, chip.implicitHeight)
-                        Text {
+                        Label {
                             id: titleText
                             objectName: "orderTitle"
                             Accessible.role: Accessible.StaticText
@@ -125,7 +134,6 @@ Rectangle {
                             text: page.detail.title
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
-                            font.family: Theme.font
                             font.pixelSize: 18
                             font.weight: Font.Bold
                             color: Theme.text
@@ -156,39 +164,36 @@ Rectangle {
                             y: 10
                             width: parent.width - 24
                             spacing: 2
-                            Text {
+                            Label {
                                 Accessible.ignored: true
                                 text: qsTr("Rechazado")
                                 textFormat: Text.PlainText
-                                font.family: Theme.font
                                 font.pixelSize: 13
                                 font.weight: Font.DemiBold
                                 color: Theme.danger
                             }
-                            Text {
+                            Label {
                                 objectName: "refusalText"
                                 Accessible.ignored: true
                                 width: parent.width
                                 text: page.detail.refusal
                                 textFormat: Text.PlainText
                                 wrapMode: Text.Wrap
-                                font.family: Theme.font
                                 font.pixelSize: 13
                                 color: Theme.text
                             }
                         }
                     }
-                    Text {
+                    Label {
                         objectName: "progressText"
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
                         text: page.detail.progressText
                         textFormat: Text.PlainText
-                        font.family: Theme.font
                         font.pixelSize: 14
                         color: Theme.textMuted
                     }
-                    Text {
+                    Label {
                         objectName: "orderNotes"
                         Layout.fillWidth: true
                         Accessible.role: Accessible.StaticText
@@ -197,7 +202,6 @@ Rectangle {
                         text: page.detail.notes
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
-                        font.family: Theme.font
                         font.pixelSize: 14
                         color: Theme.textMuted
                     }
@@ -210,13 +214,12 @@ Rectangle {
                         text: qsTr("Iniciar orden")
                         onClicked: page.detail.startWork()
                     }
-                    Text {
+                    Label {
                         Layout.topMargin: 4
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
                         text: qsTr("Ítems")
                         textFormat: Text.PlainText
-                        font.family: Theme.font
                         font.pixelSize: 15
                         font.weight: Font.Bold
                         color: Theme.text
@@ -256,17 +259,20 @@ Rectangle {
                         font.family: Theme.font
                         font.pixelSize: 15
                         font.weight: Font.DemiBold
-                        contentItem: Row {
-                            spacing: 8
-                            Item { width: (reportButton.availableWidth - blockIcon.width - blockText.implicitWidth - 8) / 2; height: 1 }
-                            AppIcon { id: blockIcon; anchors.verticalCenter: parent.verticalCenter; icon: Theme.iconBlock; size: 20; color: Theme.danger }
-                            Text {
-                                id: blockText
+                        contentItem: Item {
+                            // the icon and the text side by side, 8 px right of the middle as they have always been
+                            Row {
+                                x: (parent.width - width) / 2 + 8
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: reportButton.text
-                                textFormat: Text.PlainText
-                                font: reportButton.font
-                                color: Theme.danger
+                                spacing: 8
+                                AppIcon { anchors.verticalCenter: parent.verticalCenter; icon: Theme.iconBlock; size: 20; color: Theme.danger }
+                                Label {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: reportButton.text
+                                    textFormat: Text.PlainText
+                                    font: reportButton.font
+                                    color: Theme.danger
+                                }
                             }
                         }
                         background: Rectangle {
@@ -285,7 +291,7 @@ Rectangle {
                         enabled: page.detail.canComplete
                         onClicked: page.detail.complete()
                     }
-                    Text {
+                    Label {
                         objectName: "completeHint"
                         Layout.fillWidth: true
                         Accessible.role: Accessible.StaticText
@@ -295,7 +301,6 @@ Rectangle {
                         wrapMode: Text.Wrap
                         text: qsTr("Instala todos los ítems para poder completar la orden.")
                         textFormat: Text.PlainText
-                        font.family: Theme.font
                         font.pixelSize: 12
                         color: Theme.textMuted
                     }

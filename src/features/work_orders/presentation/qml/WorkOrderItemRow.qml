@@ -36,22 +36,20 @@ Item {
             id: itemText
             Layout.fillWidth: true
             spacing: 2
-            Text {
+            Label {
                 Layout.fillWidth: true
                 text: itemRow.description
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                font.family: Theme.font
                 font.pixelSize: 15
                 color: Theme.text
             }
-            Text {
+            Label {
                 objectName: "itemSubtitle_" + itemRow.itemId
                 Layout.fillWidth: true
                 text: itemRow.subtitle
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                font.family: Theme.font
                 font.pixelSize: 13
                 color: Theme.textMuted
             }
@@ -68,12 +66,11 @@ Item {
             palette.buttonText: Theme.primaryText
             onClicked: itemRow.installRequested(itemRow.itemId, itemRow.description)
         }
-        Text {
+        Label {
             objectName: "installedText_" + itemRow.itemId
             visible: itemRow.installed
             text: qsTr("Instalado")
             textFormat: Text.PlainText
-            font.family: Theme.font
             font.pixelSize: 14
             font.weight: Font.Medium
             color: Theme.success

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -5,12 +7,13 @@ import Brindle.WorkOrders
 import Brindle.Ui
 
 // The installer's work orders, earliest due first; a card opens the order.
-Rectangle {
+Page {
     id: page
     required property WorkOrderListController orders
     readonly property int kind: orders ? orders.kind : -1
     objectName: "workOrderListPage"
-    color: Theme.pageGrey
+    padding: 0
+    background: Rectangle { color: Theme.pageGrey }
     Accessible.role: Accessible.Pane
     Accessible.name: qsTr("Órdenes de servicio")
     Accessible.ignored: !visible
@@ -18,8 +21,12 @@ Rectangle {
     // a person starts on the first order; while there is none to show, on retry or on back
     StartFocus {
         screen: page
-        target: list.visible && list.currentItem !== null ? list.currentItem
-              : workOrdersError.visible ? workOrdersError.retryButton : header.backButton
+        target: page.startItem
+    }
+    readonly property Item startItem: {
+        if (list.visible && list.currentItem !== null)
+            return list.currentItem
+        return workOrdersError.visible ? workOrdersError.retryButton : header.backButton
     }
 
     Component.onCompleted: if (orders) orders.start()
@@ -74,7 +81,7 @@ Rectangle {
                 boundsBehavior: Flickable.DragOverBounds
                 onDragEnded: if (contentY < originY - topMargin - 64) page.orders.reload()
 
-                Text {
+                Label {
                     objectName: "noOrders"
                     visible: list.count === 0
                     Accessible.role: Accessible.StaticText
@@ -83,7 +90,6 @@ Rectangle {
                     y: 120
                     text: qsTr("No tienes órdenes asignadas")
                     textFormat: Text.PlainText
-                    font.family: Theme.font
                     font.pixelSize: 15
                     color: Theme.textMuted
                 }
@@ -132,13 +138,12 @@ Rectangle {
                         RowLayout {
                             Layout.fillWidth: true
                             spacing: 8
-                            Text {
+                            Label {
                                 objectName: "orderTitle"
                                 Layout.fillWidth: true
                                 text: card.title
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
-                                font.family: Theme.font
                                 font.pixelSize: 15
                                 font.weight: Font.DemiBold
                                 color: Theme.text
@@ -158,21 +163,19 @@ Rectangle {
                         RowLayout {
                             spacing: 4
                             AppIcon { icon: Theme.iconList; size: 16; color: Theme.textMuted }
-                            Text {
+                            Label {
                                 objectName: "itemsText"
                                 text: card.itemsText
                                 textFormat: Text.PlainText
-                                font.family: Theme.font
                                 font.pixelSize: 13
                                 color: Theme.textMuted
                             }
                             Item { Layout.preferredWidth: 12 }
                             AppIcon { icon: Theme.iconCalendar; size: 16; color: Theme.textMuted }
-                            Text {
+                            Label {
                                 objectName: "dueText"
                                 text: card.dueText
                                 textFormat: Text.PlainText
-                                font.family: Theme.font
                                 font.pixelSize: 13
                                 color: Theme.textMuted
                             }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Brindle.Ui
 
 // A pill with an order's status label in its tone's colours. Its pale fill can match the page, so
@@ -15,13 +16,12 @@ Rectangle {
     border.color: Theme.statusColour(chip.tone)
     Accessible.role: Accessible.StaticText
     Accessible.name: chip.label
-    Text {
+    Label {
         id: text
         Accessible.ignored: true
         anchors.centerIn: parent
         text: chip.label
         textFormat: Text.PlainText
-        font.family: Theme.font
         font.pixelSize: 12
         font.weight: Font.DemiBold
         color: Theme.statusColour(chip.tone)
