@@ -30,6 +30,8 @@ class AppListModel : public KeyedListModel<AppDescriptor> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("owned by the session root")
+    // the base is a template the QML tools cannot see through: its row count named again here
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     enum Role {
         AppIdRole = Qt::UserRole + 1,

@@ -35,7 +35,7 @@ class InputKind : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("attached to an item: InputKind.keyboard")
-    QML_ATTACHED(InputKind)
+    QML_ATTACHED(brindle::InputKind)
     Q_PROPERTY(bool keyboard READ keyboard NOTIFY keyboardChanged)
     // the reason to place the focus with: Qt.TabFocusReason after the keyboard, Qt.OtherFocusReason after a pointer
     Q_PROPERTY(int focusReason READ focusReason NOTIFY keyboardChanged)

@@ -7,11 +7,12 @@ import Brindle.Ui
 
 // What this app is: its version and build, the service it talks to, and the licences of what
 // ships inside it, each opened in a dialog from its row.
-Rectangle {
+Page {
     id: page
     required property AboutController about
     objectName: "aboutPage"
-    color: Theme.pageGrey
+    padding: 0
+    background: Rectangle { color: Theme.pageGrey }
     Accessible.role: Accessible.Pane
     Accessible.name: qsTr("Acerca de")
     Accessible.ignored: !visible
@@ -20,7 +21,7 @@ Rectangle {
     property Item firstLicence: null
     StartFocus {
         screen: page
-        target: page.firstLicence !== null ? page.firstLicence : header.backButton
+        target: page.firstLicence !== null ? page.firstLicence : header.backButton as Item
     }
     // Tab moves through the rows; the view scrolls to show where the focus went
     Connections {
@@ -75,17 +76,17 @@ Rectangle {
                         source: "image://bundled/logo.png"
                         Layout.preferredWidth: 48
                         Layout.preferredHeight: 48
-                        sourceSize: Qt.size(96, 96)
+                        sourceSize.width: 96
+                        sourceSize.height: 96
                         fillMode: Image.PreserveAspectFit
                         smooth: true
                     }
-                    Text {
+                    Label {
                         objectName: "aboutAppName"
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
                         text: "Brindle GO"
                         textFormat: Text.PlainText
-                        font.family: Theme.font
                         font.pixelSize: 20
                         font.weight: Font.Bold
                         color: Theme.text
@@ -129,15 +130,14 @@ Rectangle {
                                     anchors.leftMargin: 14
                                     anchors.rightMargin: 14
                                     spacing: 12
-                                    Text {
+                                    Label {
                                         Accessible.ignored: true
                                         text: fact.modelData.label
                                         textFormat: Text.PlainText
-                                        font.family: Theme.font
                                         font.pixelSize: 14
                                         color: Theme.textMuted
                                     }
-                                    Text {
+                                    Label {
                                         objectName: "aboutValue_" + fact.modelData.key
                                         Accessible.ignored: true
                                         Layout.fillWidth: true
@@ -145,7 +145,6 @@ Rectangle {
                                         text: fact.modelData.value
                                         textFormat: Text.PlainText
                                         wrapMode: Text.WrapAnywhere
-                                        font.family: Theme.font
                                         font.pixelSize: 14
                                         font.weight: Font.DemiBold
                                         color: Theme.text
@@ -156,25 +155,23 @@ Rectangle {
                     }
                 }
 
-                Text {
+                Label {
                     Layout.topMargin: 8
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
                     text: qsTr("Licencias")
                     textFormat: Text.PlainText
-                    font.family: Theme.font
                     font.pixelSize: 15
                     font.weight: Font.Bold
                     color: Theme.text
                 }
-                Text {
+                Label {
                     Layout.fillWidth: true
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                     text: qsTr("Componentes de terceros que se distribuyen con la aplicación. Elige uno para leer su licencia.")
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    font.family: Theme.font
                     font.pixelSize: 13
                     color: Theme.textMuted
                 }
@@ -193,7 +190,7 @@ Rectangle {
                         Repeater {
                             model: page.about.components
                             onItemAdded: (index, item) => { if (index === 0) page.firstLicence = item }
-                            delegate: Item {
+                            delegate: AppPressable {
                                 id: licenceRow
                                 required property int index
                                 required property string componentId
@@ -201,15 +198,16 @@ Rectangle {
                                 required property string licence
                                 objectName: "licenceRow_" + licenceRow.componentId
                                 width: licenceColumn.width
-                                height: Math.max(56, rowText.implicitHeight + 20)
-                                activeFocusOnTab: true
-                                Accessible.role: Accessible.Button
+                                height: Math.max(56, licenceRow.implicitContentHeight + 20)
+                                leftPadding: 14
+                                rightPadding: 10
+                                topPadding: 0
+                                bottomPadding: 0
+                                focusInset: 2
+                                focusRadius: 8
                                 Accessible.name: licenceRow.name + ", " + licenceRow.licence
-                                Accessible.focusable: true
-                                Accessible.onPressAction: licenceRow.open()
-                                Keys.onReturnPressed: event => { if (!event.isAutoRepeat) licenceRow.open() }
-                                Keys.onEnterPressed: event => { if (!event.isAutoRepeat) licenceRow.open() }
-                                Keys.onSpacePressed: event => { if (!event.isAutoRepeat) licenceRow.open() }
+                                // a click focuses it, as any button, so the focus comes back here once the dialog closes
+                                onClicked: licenceRow.open()
                                 function open() {
                                     page.about.showLicence(licenceRow.componentId)
                                     licenceDialog.open()
@@ -221,44 +219,31 @@ Rectangle {
                                     height: 1
                                     color: Theme.border
                                 }
-                                RowLayout {
-                                    anchors.fill: parent
-                                    anchors.leftMargin: 14
-                                    anchors.rightMargin: 10
+                                contentItem: RowLayout {
                                     spacing: 12
                                     ColumnLayout {
-                                        id: rowText
                                         Layout.fillWidth: true
                                         spacing: 2
-                                        Text {
+                                        Label {
                                             Layout.fillWidth: true
                                             text: licenceRow.name
                                             textFormat: Text.PlainText
                                             elide: Text.ElideRight
-                                            font.family: Theme.font
                                             font.pixelSize: 15
                                             font.weight: Font.DemiBold
                                             color: Theme.text
                                         }
-                                        Text {
+                                        Label {
                                             Layout.fillWidth: true
                                             text: licenceRow.licence
                                             textFormat: Text.PlainText
                                             elide: Text.ElideRight
-                                            font.family: Theme.font
                                             font.pixelSize: 13
                                             color: Theme.textMuted
                                         }
                                     }
                                     AppIcon { icon: Theme.iconChevronRight; color: Theme.textMuted }
                                 }
-                                MouseArea {
-                                    anchors.fill: parent
-                                    // as a button does, so the focus comes back here once the dialog closes
-                                    onPressed: licenceRow.forceActiveFocus(Qt.MouseFocusReason)
-                                    onClicked: licenceRow.open()
-                                }
-                                FocusRing { shown: licenceRow.activeFocus; inset: 2; baseRadius: 8 }
                             }
                         }
                     }

@@ -7,13 +7,14 @@ import Brindle.Ui
 import Brindle.Auth
 
 // The signed-in home: the apps this session may open.
-Rectangle {
+Page {
     id: page
     required property AuthFacade auth
     required property AuthenticatedApp authenticatedApp
     readonly property int appCount: authenticatedApp ? authenticatedApp.apps.count : 0
     objectName: "appLauncherPage"
-    color: "white"
+    padding: 0
+    background: Rectangle { color: "white" }
     Accessible.role: Accessible.Pane
     Accessible.name: "Brindle GO"
     Accessible.ignored: !visible
@@ -24,7 +25,7 @@ Rectangle {
     property Item firstCard: null
     StartFocus {
         screen: page
-        target: page.firstCard !== null && page.firstCard.visible ? page.firstCard : logout
+        target: page.firstCard !== null && page.firstCard.visible ? page.firstCard : logout as Item
     }
 
     ColumnLayout {
@@ -35,13 +36,12 @@ Rectangle {
             Layout.preferredHeight: 56
             Layout.leftMargin: 16
             Layout.rightMargin: 4
-            Text {
+            Label {
                 Layout.fillWidth: true
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
                 text: "Brindle GO"
                 textFormat: Text.PlainText
-                font.family: Theme.font
                 font.pixelSize: 20
                 font.weight: Font.DemiBold
                 color: Theme.text
@@ -62,7 +62,7 @@ Rectangle {
                 onClicked: page.auth.logout()
             }
         }
-        Text {
+        Label {
             objectName: "greeting"
             Accessible.role: Accessible.StaticText
             Accessible.name: text
@@ -74,12 +74,11 @@ Rectangle {
             text: qsTr("Hola, %1").arg(page.authenticatedApp ? page.authenticatedApp.displayName : "")
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            font.family: Theme.font
             font.pixelSize: 24
             font.bold: true
             color: Theme.text
         }
-        Text {
+        Label {
             Layout.leftMargin: 16
             Layout.topMargin: 4
             Layout.bottomMargin: 16
@@ -87,7 +86,6 @@ Rectangle {
             Accessible.name: text
             text: qsTr("Tus aplicaciones")
             textFormat: Text.PlainText
-            font.family: Theme.font
             font.pixelSize: 14
             color: Theme.textMuted
         }
@@ -116,7 +114,7 @@ Rectangle {
                 Layout.preferredWidth: 1
             }
         }
-        Text {
+        Label {
             objectName: "noAppsText"
             visible: page.appCount === 0
             Accessible.role: Accessible.StaticText
@@ -127,7 +125,6 @@ Rectangle {
             text: qsTr("No tienes aplicaciones asignadas")
             textFormat: Text.PlainText
             color: Theme.textMuted
-            font.family: Theme.font
         }
         Item { Layout.fillHeight: true }
     }

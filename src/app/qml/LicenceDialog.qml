@@ -45,7 +45,7 @@ AppDialog {
                 textView.contentY = Math.max(0, Math.min(textView.contentHeight - textView.height, textView.contentY + dy))
             }
 
-            Text {
+            Label {
                 id: licenceText
                 objectName: "licenceText"
                 visible: !licenceDialog.failed
@@ -57,7 +57,6 @@ AppDialog {
                 text: licenceDialog.about.licenceText
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                font.family: Theme.font
                 font.pixelSize: 12
                 color: Theme.text
                 Keys.onUpPressed: textView.scrollBy(-40)
@@ -79,7 +78,7 @@ AppDialog {
                 width: textView.width
                 spacing: 10
                 AppIcon { Layout.alignment: Qt.AlignTop; icon: Theme.iconError; color: Theme.error; size: 22 }
-                Text {
+                Label {
                     objectName: "licenceProblem"
                     Layout.fillWidth: true
                     Accessible.role: Accessible.StaticText
@@ -87,7 +86,6 @@ AppDialog {
                     text: licenceDialog.about.licenceProblem
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    font.family: Theme.font
                     font.pixelSize: 14
                     color: Theme.text
                 }
@@ -105,7 +103,7 @@ AppDialog {
             objectName: "licenceClose"
             text: qsTr("Cerrar")
             flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            DialogButtonBox.buttonRole: Dialog.RejectRole
         }
     }
 }

@@ -1,4 +1,6 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Controls
 import Brindle
 import Brindle.Ui
 
@@ -6,20 +8,17 @@ import Brindle.Ui
 // as it shows (the bar itself is a button that dismisses it); from
 // the keyboard the bar is reached by Tab and Enter, Space or Escape dismiss it, and its action
 // is a button of its own.
-Rectangle {
+AppPressable {
     id: bar
     required property MessagePresenter presenter
     objectName: "messageBar"
     visible: presenter.visible
-    activeFocusOnTab: true
-    // Press dismisses it
-    Accessible.role: Accessible.Button
+    // reached by Tab; a tap dismisses it without taking the focus
+    focusPolicy: Qt.TabFocus
     Accessible.name: presenter.text
     Accessible.focusable: true
-    Accessible.onPressAction: bar.presenter.dismiss()
-    Keys.onReturnPressed: bar.presenter.dismiss()
-    Keys.onEnterPressed: bar.presenter.dismiss()
-    Keys.onSpacePressed: bar.presenter.dismiss()
+    // A tap dismisses any bar, the persistent ones included (they only outlast their timer).
+    onClicked: bar.presenter.dismiss()
     Keys.onEscapePressed: bar.presenter.dismiss()
     // Escape here dismisses the bar rather than leaving the page
     Keys.onShortcutOverride: event => { event.accepted = event.key === Qt.Key_Escape }
@@ -32,28 +31,39 @@ Rectangle {
         if (bar.focusNow === bar || (bar.focusNow && bar.focusNow.objectName === "messageBarAction"))
             bar.held = bar.focusNow
         else if (bar.held !== null && (!bar.visible || !bar.held.visible)) // hidden under it, not moved
-            Qt.callLater(bar.regainFocus)
+            // Qt 6.4's qmllint takes Qt.callLater for a QJSValue property; it is the method
+            Qt.callLater(bar.regainFocus) // qmllint disable
         else
             bar.held = null
     }
     function regainFocus() {
         if (bar.held !== null && bar.visible)
-            bar.forceActiveFocus(Qt.OtherFocusReason)
+            bar.forceActiveFocus(bar.InputKind.focusReason)
         else
             bar.held = null
     }
-    radius: 8
-    color: Theme.barColour(presenter.tone)
-    implicitHeight: Math.max(48, content.implicitHeight + 24)
-    // Built only while a bar shows, so the first frame lays out none of it.
-    Loader {
+    focusInset: 2
+    focusRadius: 6
+    background: Rectangle {
+        radius: 8
+        color: Theme.barColour(bar.presenter.tone)
+    }
+    implicitHeight: Math.max(48, (content.count > 0 ? content.itemAt(0).implicitHeight : 0) + 24)
+    // Built only while a bar shows, so the first frame lays out none of it. A repeater of one row,
+    // as a loader cannot build a bound component in Qt 6.4.
+    Repeater {
         id: content
-        active: bar.visible
-        anchors.fill: parent
-        anchors.margins: 12
-        sourceComponent: Row {
+        model: bar.visible ? 1 : 0
+        // the row hides and leaves the window at once, as a loader's does, and with it the focus it held
+        onItemRemoved: (index, item) => {
+            item.visible = false
+            item.parent = null
+        }
+        delegate: Row {
+            anchors.fill: parent
+            anchors.margins: 12
             spacing: 8
-            Text {
+            Label {
                 objectName: "messageBarText"
                 Accessible.ignored: true
                 Announcement { text: bar.presenter.text }
@@ -63,43 +73,30 @@ Rectangle {
                 textFormat: Text.PlainText
                 color: "white"
                 wrapMode: Text.Wrap
-                font.family: Theme.font
                 font.pixelSize: bar.presenter.fontSize
             }
-            Text {
+            AppPressable {
                 id: action
                 objectName: "messageBarAction"
                 visible: bar.presenter.actionText.length > 0
-                activeFocusOnTab: true
-                Accessible.role: Accessible.Button
-                Accessible.name: text
+                focusPolicy: Qt.TabFocus
+                Accessible.name: action.text
                 Accessible.focusable: true
-                Accessible.onPressAction: bar.presenter.triggerAction()
-                Keys.onReturnPressed: bar.presenter.triggerAction()
-                Keys.onEnterPressed: bar.presenter.triggerAction()
-                Keys.onSpacePressed: bar.presenter.triggerAction()
-                FocusRing { shown: action.activeFocus; baseRadius: 4 }
+                focusRadius: 4
                 anchors.verticalCenter: parent.verticalCenter
                 text: bar.presenter.actionText
-                textFormat: Text.PlainText
-                color: Theme.barActionColour(bar.presenter.tone)
-                font.family: Theme.font
-                font.pixelSize: 13
-                font.weight: Font.DemiBold
-                MouseArea {
-                    anchors.fill: parent
-                    anchors.margins: -8
-                    onClicked: bar.presenter.triggerAction()
+                onClicked: bar.presenter.triggerAction()
+                // a finger's reach beyond the word
+                containmentMask: reach
+                Item { id: reach; anchors.fill: parent; anchors.margins: -8 }
+                contentItem: Label {
+                    text: action.text
+                    textFormat: Text.PlainText
+                    color: Theme.barActionColour(bar.presenter.tone)
+                    font.pixelSize: 13
+                    font.weight: Font.DemiBold
                 }
             }
         }
     }
-    // A tap dismisses any bar, the persistent ones included (they only outlast their timer).
-    MouseArea {
-        objectName: "messageBarDismiss"
-        anchors.fill: parent
-        z: -1
-        onClicked: bar.presenter.dismiss()
-    }
-    FocusRing { shown: bar.activeFocus; inset: 2; baseRadius: 6 }
 }

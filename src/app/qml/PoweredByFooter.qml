@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Brindle.Ui
 
 // The footer under every screen.
@@ -6,11 +7,10 @@ Rectangle {
     objectName: "poweredByFooter"
     implicitHeight: 28
     color: "white"
-    Text {
+    Label {
         anchors.centerIn: parent
         text: qsTr("Powered by Brindle")
         textFormat: Text.PlainText
-        font.family: Theme.font
         font.pixelSize: 11
         color: Theme.textMuted
     }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Brindle
 import Brindle.Ui
 
@@ -14,7 +15,7 @@ Rectangle {
     implicitHeight: Math.max(48, label.implicitHeight + 24)
     Announcement { text: bar.presenter.standingText }
 
-    Text {
+    Label {
         id: label
         objectName: "standingMessageBarText"
         anchors.fill: parent
@@ -24,7 +25,6 @@ Rectangle {
         textFormat: Text.PlainText
         color: "white"
         wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-        font.family: Theme.font
         font.pixelSize: 14
         Accessible.ignored: true
     }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -27,24 +28,25 @@ Rectangle {
     objectName: "updateBanner"
     visible: update.status !== UpdateFacade.Idle
     Announcement { text: banner.message }
-    implicitHeight: visible ? Math.max(52, content.implicitHeight + 16) : 0
+    implicitHeight: visible ? Math.max(52, (content.count > 0 ? content.itemAt(0).implicitHeight : 0) + 16) : 0
     color: blocked ? Theme.errorContainer : Theme.primaryContainer
 
-    // Built only while the strip shows, so a start without an update lays out none of it.
-    Loader {
+    // Built only while the strip shows, so a start without an update lays out none of it. A
+    // repeater of one row, as a loader cannot build a bound component in Qt 6.4.
+    Repeater {
         id: content
-        active: banner.visible
-        anchors.fill: parent
-        anchors.leftMargin: 16
-        anchors.rightMargin: 12
-        anchors.topMargin: 8
-        anchors.bottomMargin: 8
-        sourceComponent: row
-    }
-
-    Component {
-        id: row
-        RowLayout {
+        model: banner.visible ? 1 : 0
+        // the row hides and leaves the window at once, as a loader's does, and with it the focus it held
+        onItemRemoved: (index, item) => {
+            item.visible = false
+            item.parent = null
+        }
+        delegate: RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 16
+            anchors.rightMargin: 12
+            anchors.topMargin: 8
+            anchors.bottomMargin: 8
             spacing: 12
 
             AppIcon {
@@ -64,14 +66,13 @@ Rectangle {
                 Layout.preferredHeight: 22
                 palette.dark: banner.foreground
             }
-            Text {
+            Label {
                 objectName: "updateBannerText"
                 Layout.fillWidth: true
                 text: banner.message
                 textFormat: Text.PlainText
                 color: banner.foreground
                 wrapMode: Text.Wrap
-                font.family: Theme.font
                 font.pixelSize: 13
                 Accessible.ignored: true
             }
@@ -96,7 +97,7 @@ Rectangle {
                 font.family: Theme.font
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
-                contentItem: Text {
+                contentItem: Label {
                     text: retry.text
                     textFormat: Text.PlainText
                     font: retry.font

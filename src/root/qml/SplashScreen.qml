@@ -1,9 +1,11 @@
 import QtQuick
+import QtQuick.Controls
 
 // White screen with the app logo in its centre; nothing else.
-Rectangle {
+Page {
     objectName: "splashScreen"
-    color: "white"
+    padding: 0
+    background: Rectangle { color: "white" }
 
     Image {
         objectName: "splashLogo"
@@ -11,7 +13,8 @@ Rectangle {
         source: "image://bundled/logo.png"
         width: 64
         height: 64
-        sourceSize: Qt.size(128, 128)
+        sourceSize.width: 128
+        sourceSize.height: 128
         fillMode: Image.PreserveAspectFit
         smooth: true
     }

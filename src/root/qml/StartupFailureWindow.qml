@@ -34,17 +34,17 @@ Window {
                 source: "image://bundled/logo.png"
                 width: 40
                 height: 40
-                sourceSize: Qt.size(80, 80)
+                sourceSize.width: 80
+                sourceSize.height: 80
                 fillMode: Image.PreserveAspectFit
                 Accessible.ignored: true
             }
-            Text {
+            Label {
                 anchors.verticalCenter: parent.verticalCenter
                 text: qsTr("Brindle GO no puede iniciar")
                 textFormat: Text.PlainText
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
-                font.family: Theme.font
                 font.pixelSize: 18
                 font.weight: Font.DemiBold
                 color: Theme.text

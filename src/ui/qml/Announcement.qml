@@ -25,5 +25,6 @@ Item {
     }
     onTextChanged: speak()
     // once its holder has placed it: made and then placed, it would show twice
-    Component.onCompleted: Qt.callLater(speak)
+    // Qt 6.4's qmllint takes Qt.callLater for a QJSValue property; it is the method
+    Component.onCompleted: Qt.callLater(speak) // qmllint disable
 }

@@ -11,7 +11,7 @@ CheckBox {
         x: control.leftPadding
         y: control.topPadding + (control.availableHeight - height) / 2
     }
-    contentItem: Text {
+    contentItem: Label {
         leftPadding: control.indicator.width + control.spacing
         text: control.text
         textFormat: Text.PlainText

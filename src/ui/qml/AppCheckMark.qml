@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Templates as T
 
 // The box of the app's check boxes: a rounded square, grey outlined when empty, orange with a
@@ -14,7 +15,7 @@ Rectangle {
     border.width: mark.control.checked ? 0 : 2
     border.color: mark.control.hovered ? Theme.textMuted : Theme.textFaint
     opacity: mark.control.enabled ? 1 : 0.45
-    Text {
+    Label {
         anchors.centerIn: parent
         visible: mark.control.checked
         text: Theme.iconCheck

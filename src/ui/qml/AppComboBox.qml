@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 
@@ -14,7 +15,8 @@ ComboBox {
     // what it shows follows the choice, not that.
     property int selection: -1
     currentIndex: selection
-    onCountChanged: Qt.callLater(() => { box.currentIndex = Qt.binding(() => box.selection) })
+    // Qt 6.4's qmllint takes Qt.callLater for a QJSValue property; it is the method
+    onCountChanged: Qt.callLater(() => { box.currentIndex = Qt.binding(() => box.selection) }) // qmllint disable
     // while the list is open, the option the arrows are on: the reader speaks the focused box's
     // new name as they move
     readonly property string spokenText: popup.visible && highlightedIndex >= 0 ? textAt(highlightedIndex) : displayText
@@ -33,7 +35,7 @@ ComboBox {
     font.pixelSize: 15
     displayText: selection < 0 || selection >= count ? placeholder : textAt(selection)
     // the choice in the app's text colour; the placeholder muted, as in the app's text fields
-    contentItem: Text {
+    contentItem: Label {
         // 16 from the border, as the text of the app's text fields
         leftPadding: Math.max(0, 16 - box.leftPadding)
         text: box.displayText
@@ -79,7 +81,7 @@ ComboBox {
         id: option
         required property int index
         required property string modelData
-        objectName: box.optionPrefix + index
+        objectName: box.optionPrefix + option.index
         // Tab reaches an option of the open list too; a click still leaves the focus on the box.
         // (The box makes its options unfocusable as it creates them.)
         focusPolicy: Qt.TabFocus
@@ -89,11 +91,11 @@ ComboBox {
         implicitHeight: 44
         leftPadding: 10
         rightPadding: 10
-        text: modelData
+        text: option.modelData
         font: box.font
-        highlighted: box.highlightedIndex === index
+        highlighted: box.highlightedIndex === option.index
         // the style's own label would draw an option's markup; the chosen one reads orange
-        contentItem: Text {
+        contentItem: Label {
             text: option.text
             textFormat: Text.PlainText
             font.family: option.font.family

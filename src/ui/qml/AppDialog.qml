@@ -16,7 +16,7 @@ Dialog {
     topPadding: 12
     font.family: Theme.font
     background: Rectangle { radius: 16; color: "white" }
-    header: Text {
+    header: Label {
         text: dialog.title
         textFormat: Text.PlainText
         Accessible.role: Accessible.StaticText
@@ -25,7 +25,6 @@ Dialog {
         rightPadding: 20
         topPadding: 20
         wrapMode: Text.Wrap
-        font.family: Theme.font
         font.pixelSize: 18
         font.weight: Font.DemiBold
         color: Theme.text

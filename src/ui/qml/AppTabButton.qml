@@ -16,7 +16,7 @@ TabButton {
     font.family: Theme.font
     font.pixelSize: 14
     font.weight: checked ? Font.DemiBold : Font.Medium
-    contentItem: Text {
+    contentItem: Label {
         text: tab.text
         textFormat: Text.PlainText
         font: tab.font

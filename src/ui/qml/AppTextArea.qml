@@ -68,14 +68,13 @@ Column {
             }
         }
     }
-    Text {
+    Label {
         objectName: "fieldError"
         visible: area.errorText.length > 0
         Accessible.ignored: true
         Announcement { text: parent.text }
         text: area.errorText
         textFormat: Text.PlainText
-        font.family: Theme.font
         font.pixelSize: 12
         color: Theme.error
     }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 
 // A load that failed: its message and "Reintentar", in the middle of the space it is given. The
@@ -13,14 +14,13 @@ ColumnLayout {
     spacing: 12
 
     AppIcon { Layout.alignment: Qt.AlignHCenter; icon: Theme.iconError; size: 48; color: Theme.error }
-    Text {
+    Label {
         objectName: view.messageObjectName
         Layout.fillWidth: true
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
         text: view.message
         textFormat: Text.PlainText
-        font.family: Theme.font
         font.pixelSize: 15
         color: Theme.text
         Accessible.ignored: true

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -29,7 +30,7 @@ AppDialog {
     readonly property string prefix: picker.objectName
     readonly property string suffix: picker.formats.length > 0 ? picker.formats[picker.format].suffix : ""
     readonly property bool fileChosen: list.currentIndex >= 0 && list.currentItem !== null
-                                       && !list.currentItem.isFolder
+                                       && !files.isFolder(list.currentIndex)
     readonly property bool canAccept: picker.saving ? nameField.text.trim().length > 0 : picker.fileChosen
     // saving over a file that is there: the name that was asked about, so a second press replaces it
     property string replacing
@@ -60,7 +61,7 @@ AppDialog {
         return picker.suffix.length > 0 && !name.toLowerCase().endsWith("." + picker.suffix) ? name + "." + picker.suffix : name
     }
     function goUp() {
-        if (files.parentFolder.toString().length > 0)
+        if (String(files.parentFolder).length > 0)
             files.folder = files.parentFolder
     }
     function activate(row) {
@@ -115,21 +116,20 @@ AppDialog {
             spacing: 4
             AppToolButton {
                 objectName: picker.prefix + "Up"
-                enabled: files.parentFolder.toString().length > 0
+                enabled: String(files.parentFolder).length > 0
                 ToolTip.text: qsTr("Carpeta superior")
                 ToolTip.visible: hovered
                 contentItem: AppIcon { icon: Theme.iconArrowUpward; size: 20; color: parent.enabled ? Theme.text : Theme.textFaint }
                 onClicked: picker.goUp()
             }
-            Text {
+            Label {
                 objectName: picker.prefix + "Folder"
                 Layout.fillWidth: true
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
-                text: decodeURIComponent(files.folder.toString().replace(/^file:\/\//, ""))
+                text: decodeURIComponent(String(files.folder).replace(/^file:\/\//, ""))
                 textFormat: Text.PlainText
                 elide: Text.ElideLeft
-                font.family: Theme.font
                 font.pixelSize: 13
                 color: Theme.textMuted
             }
@@ -187,12 +187,11 @@ AppDialog {
                         size: 20
                         color: row.isFolder ? Theme.textMuted : Theme.primaryText
                     }
-                    Text {
+                    Label {
                         Layout.fillWidth: true
                         text: row.fileName
                         textFormat: Text.PlainText
                         elide: Text.ElideMiddle
-                        font.family: Theme.font
                         font.pixelSize: 14
                         font.weight: row.highlighted ? Font.DemiBold : Font.Normal
                         color: Theme.text
@@ -200,7 +199,7 @@ AppDialog {
                 }
             }
         }
-        Text {
+        Label {
             objectName: picker.prefix + "Empty"
             visible: files.status !== FolderListModel.Loading && files.count === 0
             Layout.fillWidth: true
@@ -209,18 +208,16 @@ AppDialog {
             text: picker.emptyText
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            font.family: Theme.font
             font.pixelSize: 13
             color: Theme.textMuted
         }
-        Text {
+        Label {
             objectName: picker.prefix + "Replace"
             visible: picker.asksToReplace
             Layout.fillWidth: true
             text: qsTr("Ya hay un archivo «%1» en esta carpeta. ¿Reemplazarlo?").arg(picker.replacing)
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            font.family: Theme.font
             font.pixelSize: 13
             color: Theme.error
             Accessible.ignored: true
@@ -254,7 +251,7 @@ AppDialog {
     footer: DialogButtonBox {
         background: null
         palette.buttonText: Theme.primaryText
-        AppButton { objectName: picker.prefix + "Cancel"; text: qsTr("Cancelar"); flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+        AppButton { objectName: picker.prefix + "Cancel"; text: qsTr("Cancelar"); flat: true; DialogButtonBox.buttonRole: Dialog.RejectRole }
         AppButton {
             objectName: picker.prefix + (picker.saving ? "Save" : "Open")
             text: picker.asksToReplace ? qsTr("Reemplazar") : picker.saving ? qsTr("Guardar") : qsTr("Abrir")

@@ -58,7 +58,7 @@ Rectangle {
             Layout.fillWidth: true
             Layout.leftMargin: header.canGoBack ? 0 : 4
             spacing: 0
-            Text {
+            Label {
                 objectName: "pageTitle"
                 Layout.fillWidth: true
                 Accessible.role: Accessible.StaticText
@@ -66,12 +66,11 @@ Rectangle {
                 text: header.title
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                font.family: Theme.font
                 font.pixelSize: 18
                 font.weight: Font.DemiBold
                 color: Theme.text
             }
-            Text {
+            Label {
                 objectName: "pageSubtitle"
                 Layout.fillWidth: true
                 visible: header.subtitle.length > 0
@@ -80,7 +79,6 @@ Rectangle {
                 text: header.subtitle
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                font.family: Theme.font
                 font.pixelSize: 12
                 color: Theme.textMuted
             }

@@ -17,29 +17,10 @@ AppButton {
     rightPadding: 24
     topPadding: 14
     bottomPadding: 14
+    // the label is not part of the content item (a deferred item holds no ids): it sits centred on it
     contentItem: Item {
         implicitWidth: label.implicitWidth
         implicitHeight: label.implicitHeight
-        Row {
-            id: label
-            anchors.centerIn: parent
-            visible: !control.busy
-            spacing: 8
-            AppIcon {
-                visible: control.glyph.length > 0
-                anchors.verticalCenter: parent.verticalCenter
-                icon: control.glyph
-                size: 20
-                color: "white"
-            }
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: control.text
-                textFormat: Text.PlainText
-                font: control.font
-                color: "white"
-            }
-        }
         BusyIndicator {
             anchors.centerIn: parent
             Accessible.ignored: true
@@ -48,6 +29,26 @@ AppButton {
             width: 22
             height: 22
             palette.dark: "white"
+        }
+    }
+    Row {
+        id: label
+        anchors.centerIn: control.contentItem
+        visible: !control.busy
+        spacing: 8
+        AppIcon {
+            visible: control.glyph.length > 0
+            anchors.verticalCenter: parent.verticalCenter
+            icon: control.glyph
+            size: 20
+            color: "white"
+        }
+        Label {
+            anchors.verticalCenter: parent.verticalCenter
+            text: control.text
+            textFormat: Text.PlainText
+            font: control.font
+            color: "white"
         }
     }
     background: Rectangle {

@@ -90,11 +90,15 @@ Item {
     onShownChanged: {
         if (!start.shown)
             start.returning = true
-        Qt.callLater(start.place)
+        // Qt 6.4's qmllint takes Qt.callLater for a QJSValue property; it is the method
+        Qt.callLater(start.place) // qmllint disable
     }
-    onTargetChanged: Qt.callLater(start.place)
-    onTargetReadyChanged: Qt.callLater(start.place)
-    Component.onCompleted: Qt.callLater(start.place)
+    // Qt 6.4's qmllint takes Qt.callLater for a QJSValue property; it is the method
+    onTargetChanged: Qt.callLater(start.place) // qmllint disable
+    // Qt 6.4's qmllint takes Qt.callLater for a QJSValue property; it is the method
+    onTargetReadyChanged: Qt.callLater(start.place) // qmllint disable
+    // Qt 6.4's qmllint takes Qt.callLater for a QJSValue property; it is the method
+    Component.onCompleted: Qt.callLater(start.place) // qmllint disable
     Connections {
         target: start.screen.Window
         function onActiveFocusItemChanged() {
@@ -102,12 +106,14 @@ Item {
             if (start.shown && item !== null && item !== start.screen && item.activeFocusOnTab
                     && start.within(item, start.screen))
                 start.recent = item
-            Qt.callLater(start.place)
+            // Qt 6.4's qmllint takes Qt.callLater for a QJSValue property; it is the method
+            Qt.callLater(start.place) // qmllint disable
         }
     }
     // a focused control that hides itself keeps the focus, on nothing one can see
     Connections {
         target: start.screen.Window.activeFocusItem
-        function onVisibleChanged() { Qt.callLater(start.place) }
+        // Qt 6.4's qmllint takes Qt.callLater for a QJSValue property; it is the method
+        function onVisibleChanged() { Qt.callLater(start.place) } // qmllint disable
     }
 }
