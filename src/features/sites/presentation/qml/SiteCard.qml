@@ -3,9 +3,9 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Brindle.Ui
 
-// One site in the list: its icon, name and address; the whole card opens it. The card is one
-// button for the keyboard and the screen reader: Tab or the arrows reach it, Enter or Space opens it.
-Rectangle {
+// One site in the list: its icon, name and address; the whole card opens it. Tab or the arrows
+// reach it, Enter or Space opens it.
+AppListRow {
     id: card
     required property int index
     required property string siteId
@@ -14,26 +14,19 @@ Rectangle {
     required property bool hasGeofence
     signal tapped()
     objectName: "siteCard_" + card.siteId
-    implicitHeight: row.implicitHeight + 24
-    radius: Theme.radius
-    color: "white"
-    border.color: Theme.border
+    padding: 12
+    onClicked: card.tapped()
+    background: Rectangle {
+        radius: Theme.radius
+        color: "white"
+        border.color: Theme.border
+    }
 
-    activeFocusOnTab: true
     // the list follows the focus, so a card reached by Tab scrolls into view
     onActiveFocusChanged: if (activeFocus && ListView.view) ListView.view.currentIndex = card.index
-    Accessible.role: Accessible.ListItem
     Accessible.name: card.address.length > 0 ? card.name + ", " + card.address : card.name
-    Accessible.focusable: true
-    Accessible.onPressAction: card.tapped()
-    Keys.onReturnPressed: event => { if (!event.isAutoRepeat) card.tapped() }
-    Keys.onEnterPressed: event => { if (!event.isAutoRepeat) card.tapped() }
-    Keys.onSpacePressed: event => { if (!event.isAutoRepeat) card.tapped() }
 
-    RowLayout {
-        id: row
-        anchors.fill: parent
-        anchors.margins: 12
+    contentItem: RowLayout {
         spacing: 12
         Rectangle {
             Layout.preferredWidth: 40
@@ -72,11 +65,4 @@ Rectangle {
         }
         AppIcon { icon: Theme.iconChevronRight; color: Theme.textMuted }
     }
-    MouseArea {
-        anchors.fill: parent
-        // as a button does, so the focus comes back here once the page it opens goes back
-        onPressed: card.forceActiveFocus(Qt.MouseFocusReason)
-        onClicked: card.tapped()
-    }
-    FocusRing { shown: card.activeFocus }
 }
