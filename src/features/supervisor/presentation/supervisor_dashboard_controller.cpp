@@ -51,7 +51,7 @@ void SupervisorDashboardController::onState(bool entered)
         for (const SiteGroup &group : m_bySite)
             badges.insert(group.siteName, activeBadge(group.records.size()));
         // the badges first: headers made while the rows change read them
-        m_siteBadges = badges;
+        m_groups->setSiteBadges(badges);
         showRows();
     }
     if (const auto *error = std::get_if<SupervisorError>(&state); error && entered && isShown() && m_deps.notify)

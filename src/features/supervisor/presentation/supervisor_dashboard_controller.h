@@ -24,11 +24,14 @@ struct ActiveRecordRow {
     bool operator==(const ActiveRecordRow &) const = default;
 };
 
-// The active records grouped by site, one row each; siteName is the list's section.
+// The active records grouped by site, one row each; siteName is the list's section, and each
+// section's header reads its badge here.
 class ActiveRecordListModel : public KeyedListModel<ActiveRecordRow> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("owned by the supervisor dashboard")
+    // The badge of each site name: "2 activos".
+    Q_PROPERTY(QVariantMap siteBadges READ siteBadges NOTIFY siteBadgesChanged)
 public:
     enum Role {
         RecordIdRole = Qt::UserRole + 1,
@@ -39,12 +42,26 @@ public:
     using KeyedListModel::KeyedListModel;
 
     void setRecords(QList<ActiveRecordRow> rows) { replaceRows(std::move(rows)); }
+    QVariantMap siteBadges() const { return m_siteBadges; }
+    void setSiteBadges(const QVariantMap &badges)
+    {
+        if (badges == m_siteBadges)
+            return;
+        m_siteBadges = badges;
+        Q_EMIT siteBadgesChanged();
+    }
 
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
+signals:
+    void siteBadgesChanged();
+
 protected:
     QString keyOf(const ActiveRecordRow &row) const override { return row.recordId; }
+
+private:
+    QVariantMap m_siteBadges;
 };
 
 // The supervisor dashboard screen over the session's dashboard state machine: the groups as the
@@ -60,8 +77,6 @@ class SupervisorDashboardController : public brindle::ScreenController {
     Q_PROPERTY(Kind kind READ kind NOTIFY changed)
     Q_PROPERTY(QString message READ message NOTIFY changed)
     Q_PROPERTY(brindle::ActiveRecordListModel *groups READ groups CONSTANT)
-    // The badge of each site name for the sections' headers: "2 activos".
-    Q_PROPERTY(QVariantMap siteBadges READ siteBadges NOTIFY changed)
 public:
     // In the order of the state's alternatives.
     enum Kind { Initial, Loading, Loaded, Error };
@@ -89,7 +104,6 @@ public:
     Kind kind() const { return kindAs<Kind>(m_deps.dashboard->state()); }
     QString message() const;
     ActiveRecordListModel *groups() const { return m_groups; }
-    QVariantMap siteBadges() const { return m_siteBadges; }
 
     Q_INVOKABLE void reload();
     // Null without the permission. Both screens belong to other features, whose headers this one
@@ -114,7 +128,6 @@ private:
     Deps m_deps;
     QList<SiteGroup> m_bySite;
     ActiveRecordListModel *m_groups;
-    QVariantMap m_siteBadges;
 };
 
 // "{point} · hace {elapsed}" of a record at `now`.

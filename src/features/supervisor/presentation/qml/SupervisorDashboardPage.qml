@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -44,7 +46,7 @@ Page {
 
     // "2 activos": the badge of a site's header
     function siteBadge(site) {
-        return page.dashboard.siteBadges[site] || ""
+        return page.dashboard.groups.siteBadges[site] || ""
     }
     function confirmClose(record) {
         page.closing = ""
@@ -61,7 +63,7 @@ Page {
             subtitle: page.dashboard ? page.dashboard.displayName : ""
             backText: qsTr("Atrás")
             canGoBack: page.StackView.view !== null && page.StackView.index > 0
-            mark: Component { AttendanceBrandMark {} }
+            mark: SupervisorBrandMark {}
             onBack: page.StackView.view.pop()
             AppToolButton {
                 objectName: "teamButton"
@@ -142,50 +144,13 @@ Page {
                 // rows that arrive in an empty list leave none current: the first one is, for the focus to start on
                 onCountChanged: if (count > 0 && currentIndex < 0) currentIndex = 0
                 // pull to refresh: the gesture ends at once, the load runs on
-                onDragEnded: if (contentY < originY - 64) page.dashboard.reload()
-                header: Item { width: groups.width; height: 8 }
+                onDragEnded: if (contentY < originY - topMargin - 64) page.dashboard.reload()
+                topMargin: 8
 
                 // one section per site: its name and how many are active there
                 section.property: "siteName"
                 section.criteria: ViewSection.FullString
-                section.delegate: RowLayout {
-                    id: group
-                    required property string section
-                    objectName: "siteGroup_" + group.section
-                    width: groups.width
-                    height: 44
-                    Label {
-                        objectName: "groupName"
-                        Layout.leftMargin: 16
-                        // the site is read with its first row: a header item comes after it in the tree
-                        Accessible.ignored: true
-                        Layout.fillWidth: true
-                        text: group.section
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        font.pixelSize: 15
-                        font.weight: Font.Bold
-                        color: Theme.text
-                    }
-                    Rectangle {
-                        Layout.rightMargin: 16
-                        implicitWidth: badge.implicitWidth + 16
-                        implicitHeight: badge.implicitHeight + 6
-                        radius: height / 2
-                        color: Theme.successContainer
-                        Label {
-                            id: badge
-                            objectName: "groupBadge"
-                            anchors.centerIn: parent
-                            Accessible.ignored: true
-                            text: page.siteBadge(group.section)
-                            textFormat: Text.PlainText
-                            font.pixelSize: 12
-                            font.weight: Font.DemiBold
-                            color: Theme.success
-                        }
-                    }
-                }
+                section.delegate: SiteGroupHeader {}
 
                 delegate: Rectangle {
                     id: tile
@@ -273,7 +238,7 @@ Page {
                     anchors.horizontalCenter: parent.horizontalCenter
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
-                    y: 120 - groups.contentY + groups.originY
+                    y: 120 - groups.contentY + groups.originY - groups.topMargin
                     visible: groups.count === 0
                     text: qsTr("Nadie activo en sitio ahora mismo")
                     textFormat: Text.PlainText
