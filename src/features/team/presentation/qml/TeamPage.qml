@@ -73,7 +73,8 @@ Page {
                     model: page.team.users
                     // a focused row moves to the next with the arrow keys
                     keyNavigationEnabled: true
-                    footer: Item { width: users.width; height: 88 }
+                    // room under the last row for the add button: a margin, as Qt 6.4 builds no footer in a bound file
+                    bottomMargin: 88
                     delegate: TeamUserRow {
                         width: users.width
                         onActiveToggled: (userId, on) => page.team.setActive(userId, on)
@@ -97,7 +98,7 @@ Page {
                     Accessible.name: qsTr("Cuadrillas")
                     model: page.team.crews
                     keyNavigationEnabled: true
-                    footer: Item { width: crews.width; height: 88 }
+                    bottomMargin: 88
                     delegate: CrewRow {
                         width: crews.width
                         onAssignRequested: (crewId, supervisorIds) => assignDialog.openFor(crewId, supervisorIds)
