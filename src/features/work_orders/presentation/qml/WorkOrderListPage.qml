@@ -94,9 +94,8 @@ Page {
                     color: Theme.textMuted
                 }
 
-                // The card is one button for the keyboard and the screen reader: Tab or the arrows
-                // reach it, Enter or Space opens the order.
-                delegate: Rectangle {
+                // Tab or the arrows reach a card, Enter or Space opens the order.
+                delegate: AppListRow {
                     id: card
                     required property int index
                     required property string orderId
@@ -109,31 +108,25 @@ Page {
                     objectName: "orderCard_" + card.orderId
                     x: 16
                     width: list.width - 32
-                    height: cardColumn.implicitHeight + 28
-                    radius: 12
-                    color: "white"
-                    border.color: Theme.border
+                    padding: 14
+                    focusRadius: 12
+                    background: Rectangle {
+                        radius: 12
+                        color: "white"
+                        border.color: Theme.border
+                    }
 
                     function open() {
                         const detail = page.orders.openOrder(card.orderId)
                         page.StackView.view.push(detailPage, { detail: detail })
                     }
-                    activeFocusOnTab: true
+                    onClicked: card.open()
                     onActiveFocusChanged: if (activeFocus) list.currentIndex = card.index
-                    Accessible.role: Accessible.ListItem
                     Accessible.name: card.title + ", " + card.statusLabel
                                      + (card.refusal.length > 0 ? ", " + qsTr("Rechazado") : "") + ", " + card.itemsText
                                      + (card.dueText.length > 0 ? ", " + card.dueText : "")
-                    Accessible.focusable: true
-                    Accessible.onPressAction: card.open()
-                    Keys.onReturnPressed: event => { if (!event.isAutoRepeat) card.open() }
-                    Keys.onEnterPressed: event => { if (!event.isAutoRepeat) card.open() }
-                    Keys.onSpacePressed: event => { if (!event.isAutoRepeat) card.open() }
 
-                    ColumnLayout {
-                        id: cardColumn
-                        anchors.fill: parent
-                        anchors.margins: 14
+                    contentItem: ColumnLayout {
                         spacing: 8
                         RowLayout {
                             Layout.fillWidth: true
@@ -181,13 +174,6 @@ Page {
                             }
                         }
                     }
-                    MouseArea {
-                        anchors.fill: parent
-                        // as a button does, so the focus comes back here once the order goes back
-                        onPressed: card.forceActiveFocus(Qt.MouseFocusReason)
-                        onClicked: card.open()
-                    }
-                    FocusRing { shown: card.activeFocus; baseRadius: 12 }
                 }
             }
         }
