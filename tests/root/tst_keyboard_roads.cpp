@@ -286,7 +286,7 @@ private slots:
         k.startsOn("installButton_ot-1001-1");
         k.key(Qt::Key_Return);
         QVERIFY(k.waitFor("installConfirm"));
-        QCOMPARE(k.pressAndTrail("installConfirm", [&k] { return k.item("installedText_ot-1001-1") != nullptr; }), QStringList());
+        { const QStringList trail = k.pressAndTrail("installConfirm", [&k] { return k.item("installedText_ot-1001-1") != nullptr; }); QVERIFY2(trail.isEmpty(), qPrintable(trail.join(QLatin1Char(',')))); }
         QTRY_VERIFY(k.focusIsOn("installButton_ot-1001-2"));
         k.key(Qt::Key_Escape);
         QVERIFY(k.waitFor("workOrderListPage"));

@@ -12,6 +12,9 @@ QtObject {
     property Item opener: null
 
     function release() {
+        // and the page's focus scope forgets it too, or the focus would go back to it as the popup closes
+        if (keeper.opener)
+            keeper.opener.focus = false
         keeper.opener = null
     }
 

@@ -285,9 +285,6 @@ Page {
                     // the row goes with its "Cerrar": the focus goes on to the row that takes its place
                     page.closing = confirm.record ? confirm.record.id : ""
                     confirm.releaseOpener()
-                    // and the page's focus scope forgets it, or the focus would come back to it as the dialog closes
-                    if (confirm.record)
-                        confirm.record.opener.focus = false
                     confirm.accept()
                 }
             }
