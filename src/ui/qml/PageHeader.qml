@@ -49,10 +49,14 @@ Rectangle {
             contentItem: AppIcon { icon: Theme.iconBack }
             onClicked: header.back()
         }
-        Loader {
+        // a repeater of one, as a loader cannot build a component of a bound file in Qt 6.4
+        Row {
             visible: !header.canGoBack && header.mark !== null
             Layout.leftMargin: 8
-            sourceComponent: header.canGoBack ? null : header.mark
+            Repeater {
+                model: !header.canGoBack && header.mark !== null ? 1 : 0
+                delegate: header.mark
+            }
         }
         ColumnLayout {
             Layout.fillWidth: true

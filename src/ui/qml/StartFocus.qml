@@ -74,8 +74,12 @@ Item {
         }
         if (!start.targetReady) {
             // Nothing to offer yet (busy): the screen holds the focus meanwhile, or a control that
-            // was disabled with it would take it back once enabled, even while hidden.
-            if (current !== start.screen && start.lost(current))
+            // was disabled with it would take it back once enabled, even while hidden. A screen
+            // that is a focus scope (a Page) would give it back to that control: it forgets it.
+            if (start.recent !== null && !start.usable(start.recent))
+                start.recent.focus = false
+            const now = start.screen.Window.activeFocusItem
+            if (now !== start.screen && start.lost(now))
                 start.screen.forceActiveFocus(Qt.OtherFocusReason)
             return
         }
@@ -88,8 +92,14 @@ Item {
     }
 
     onShownChanged: {
-        if (!start.shown)
+        if (!start.shown) {
             start.returning = true
+            // A screen that is a focus scope (a Page) forgets the control it held: shown again, the
+            // stack would give the focus straight back to it, with no reason (no mark); this does,
+            // with the reason of the key or click that came back.
+            if (start.recent !== null)
+                start.recent.focus = false
+        }
         // Qt 6.4's qmllint takes Qt.callLater for a QJSValue property; it is the method
         Qt.callLater(start.place) // qmllint disable
     }

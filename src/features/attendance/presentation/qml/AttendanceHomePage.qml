@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -9,7 +10,7 @@ import Brindle.Team
 
 // The worker's attendance home: the records of a date range grouped by day with daily totals,
 // what is still only on this device, sync now, and the way into a new check-in.
-Rectangle {
+Page {
     id: page
     required property AttendanceHomeController home
     required property SiteListFacade sites
@@ -18,9 +19,13 @@ Rectangle {
     // a check-in screen was opened from here: reload when it is gone
     property bool awayForCheckIn: false
     readonly property int kind: home ? home.kind : -1
+    // the range on show as a timesheet: made the first time it is asked for, here (a loader
+    // cannot build a component of a bound file in Qt 6.4)
+    property FilePickerDialog exportDialog: null
 
     objectName: "attendanceHomePage"
-    color: Theme.pageGrey
+    padding: 0
+    background: Rectangle { color: Theme.pageGrey }
     Accessible.role: Accessible.Pane
     Accessible.name: qsTr("Attendance")
     Accessible.ignored: !visible
@@ -28,7 +33,8 @@ Rectangle {
     // a person starts on marking attendance
     StartFocus { screen: page; target: markButton }
 
-    Component.onCompleted: Qt.callLater(() => { if (page.home) page.home.start() })
+    // Qt 6.4's qmllint takes Qt.callLater for a QJSValue property; it is the method
+    Component.onCompleted: Qt.callLater(() => { if (page.home) page.home.start() }) // qmllint disable
     Component.onDestruction: if (home) home.close()
     StackView.onActivated: {
         if (awayForCheckIn) {
@@ -122,9 +128,10 @@ Rectangle {
                     onClicked: {
                         if (page.home.exporting)
                             return
-                        exportDialog.active = true
-                        exportDialog.item.fileName = page.home.exportFileName(exportDialog.item.suffix)
-                        exportDialog.item.open()
+                        if (page.exportDialog === null)
+                            page.exportDialog = exportDialogComponent.createObject(page)
+                        page.exportDialog.fileName = page.home.exportFileName(page.exportDialog.suffix)
+                        page.exportDialog.open()
                     }
                 }
                 AppToolButton {
@@ -196,7 +203,8 @@ Rectangle {
                 onRetry: page.home.reload()
             }
 
-            ListView {
+            // its header, footer and day headers come with it
+            HistoryListView {
                 id: list
                 objectName: "historyList"
                 Accessible.role: Accessible.List
@@ -215,74 +223,14 @@ Rectangle {
                 boundsBehavior: Flickable.DragAndOvershootBounds
                 // pull to refresh
                 onDragEnded: if (contentY < originY - 64) page.home.reload()
-                header: Item {
-                    width: list.width
-                    height: cutNote.text.length > 0 ? cutNote.implicitHeight + 12 : 4
-                    // only the newest records of the range are listed
-                    Label {
-                        id: cutNote
-                        objectName: "historyCutNote"
-                        anchors.left: parent.left
-                        anchors.right: parent.right
-                        anchors.top: parent.top
-                        anchors.topMargin: 8
-                        visible: text.length > 0
-                        text: page.home ? page.home.rows.cutNote : ""
-                        textFormat: Text.PlainText
-                        wrapMode: Text.WordWrap
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
-                        font.pixelSize: 12
-                        color: Theme.textMuted
-                    }
-                }
-                // room under the last record for the floating button
-                footer: Item { width: list.width; height: 96 }
-
-                section.property: "day"
-                section.criteria: ViewSection.FullString
-                section.delegate: Item {
-                    id: dayHeader
-                    required property string section
-                    readonly property var day: page.home ? page.home.rows.days[section] : undefined
-                    width: list.width
-                    height: 40
-                    // read as one line, before the day's rows
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: !day ? "" : day.total.length > 0 ? day.label + ", " + day.total : day.label
-                    RowLayout {
-                        anchors.fill: parent
-                        anchors.topMargin: 8
-                        Label {
-                            objectName: "dayLabel_" + dayHeader.section
-                            Layout.fillWidth: true
-                            Accessible.ignored: true
-                            text: dayHeader.day ? dayHeader.day.label : ""
-                            textFormat: Text.PlainText
-                            font.pixelSize: 14
-                            font.weight: Font.DemiBold
-                            color: Theme.text
-                        }
-                        Label {
-                            objectName: "dayTotal_" + dayHeader.section
-                            text: dayHeader.day ? dayHeader.day.total : ""
-                            textFormat: Text.PlainText
-                            visible: text.length > 0
-                            Accessible.ignored: true
-                            font.pixelSize: 13
-                            font.weight: Font.Medium
-                            color: Theme.primaryText
-                        }
-                    }
-                }
-
                 delegate: AttendanceRecordTile {
+                    id: record
                     width: list.width
                     // the day lives in the section header; the tile says it too, for the screen reader
                     dayLabel: page.home && page.home.rows.days[ListView.section] ? page.home.rows.days[ListView.section].label : ""
                     // without a network there is nothing a tap could do
-                    canSync: !synced && page.home.online
-                    marked: recordId === page.home.markedRecordId
+                    canSync: !record.synced && page.home.online
+                    marked: record.recordId === page.home.markedRecordId
                     onSyncRequested: page.home.syncNow()
                     onRefusalRequested: reason => page.home.showRefusal(reason)
                 }
@@ -321,7 +269,7 @@ Rectangle {
         contentItem: AppIcon { icon: Theme.iconClock; size: 28; color: "white" }
         background: Rectangle {
             radius: 20
-            color: parent.down ? Theme.primaryDark : Theme.primary
+            color: markButton.down ? Theme.primaryDark : Theme.primary
         }
         onClicked: {
             if (page.StackView.status !== StackView.Active)
@@ -338,11 +286,9 @@ Rectangle {
         onPicked: (start, end) => page.home.pickRange(start, end)
     }
 
-    // the range on show as a timesheet: made the first time it is asked for
-    Loader {
-        id: exportDialog
-        active: false
-        sourceComponent: FilePickerDialog {
+    Component {
+        id: exportDialogComponent
+        FilePickerDialog {
             objectName: "exportDialog"
             title: qsTr("Exportar asistencia")
             saving: true

@@ -5,8 +5,8 @@ import Brindle.Ui
 
 // One attendance record: how it was proven, its times and dwell, its site, and its sync badge.
 // For the keyboard and the screen reader the tile is one item that reads the record out; when
-// the badge can be tapped (sync now, why refused), Enter or Space on the tile does the same.
-Rectangle {
+// the badge can be tapped (sync now, why refused), pressing the tile does the same.
+AppListRow {
     id: tile
     required property int index
     required property string recordId
@@ -60,31 +60,33 @@ Rectangle {
             parts.push(tile.siteName)
         return parts.join(", ")
     }
-    activeFocusOnTab: true
     // the list follows the focus, so a record reached by Tab scrolls into view
     onActiveFocusChanged: if (activeFocus && ListView.view) ListView.view.currentIndex = tile.index
-    // a row of the history; its press action does what a tap on its badge does
-    Accessible.role: Accessible.ListItem
+    // a row of the history; pressed, it does what a tap on its badge does
     Accessible.name: tile.spokenText
     Accessible.description: tile.spokenDetail
-    Accessible.focusable: true
-    Accessible.onPressAction: tile.tapBadge()
-    Keys.onReturnPressed: event => { if (!event.isAutoRepeat) tile.tapBadge() }
-    Keys.onEnterPressed: event => { if (!event.isAutoRepeat) tile.tapBadge() }
-    Keys.onSpacePressed: event => { if (!event.isAutoRepeat) tile.tapBadge() }
+    onClicked: tile.tapBadge()
 
     objectName: "recordTile_" + recordId
-    implicitHeight: row.implicitHeight + 20
-    radius: Theme.radius
-    color: "white"
-    border.color: marked ? Theme.error : Theme.border
-    border.width: marked ? 2 : 1
+    leftPadding: 12
+    rightPadding: 12
+    topPadding: 10
+    bottomPadding: 10
+    background: Rectangle {
+        radius: Theme.radius
+        color: "white"
+        border.color: tile.marked ? Theme.error : Theme.border
+        border.width: tile.marked ? 2 : 1
+    }
 
+    // the row is not part of the content item (a deferred item holds no ids): it fills it
+    contentItem: Item {
+        implicitWidth: row.implicitWidth
+        implicitHeight: row.implicitHeight
+    }
     RowLayout {
         id: row
-        anchors.fill: parent
-        anchors.leftMargin: 12
-        anchors.rightMargin: 12
+        anchors.fill: tile.contentItem
         spacing: 12
         Rectangle {
             Layout.preferredWidth: 40
@@ -191,5 +193,4 @@ Rectangle {
             onTapped: tile.refused ? tile.refusalRequested(tile.refusal) : tile.syncRequested()
         }
     }
-    FocusRing { shown: tile.activeFocus }
 }

@@ -8,11 +8,12 @@ import Brindle.Qr
 import Brindle.Sites
 
 // Check-in and check-out at one site.
-Rectangle {
+Page {
     id: page
     required property CheckInController controller
     objectName: "checkInPage"
-    color: Theme.pageGrey
+    padding: 0
+    background: Rectangle { color: Theme.pageGrey }
     Accessible.role: Accessible.Pane
     Accessible.name: page.controller.siteName
     Accessible.ignored: !visible
@@ -126,6 +127,7 @@ Rectangle {
 
                 // geofence banner
                 Rectangle {
+                    id: banner
                     objectName: "geofenceBanner"
                     visible: !page.controller.hasRecord && page.controller.bannerKind !== "none"
                     Announcement { text: page.controller.bannerText }
@@ -144,7 +146,7 @@ Rectangle {
                         AppIcon {
                             icon: page.controller.bannerKind === "inside" ? Theme.iconCheckCircle
                                   : page.controller.bannerKind === "outside" ? Theme.iconWarning : Theme.iconLocation
-                            color: parent.parent.tone
+                            color: banner.tone
                             size: 20
                         }
                         Label {
@@ -154,7 +156,7 @@ Rectangle {
                             text: page.controller.bannerText
                             textFormat: Text.PlainText
                             font.pixelSize: 13
-                            color: parent.parent.tone
+                            color: banner.tone
                         }
                     }
                 }

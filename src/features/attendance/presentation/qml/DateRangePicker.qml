@@ -100,7 +100,9 @@ Popup {
     onOpened: grid.forceActiveFocus()
     ReturnFocus { popup: picker }
 
-    contentItem: ColumnLayout {
+    // the content fills the popup's content item (a deferred item holds no ids)
+    ColumnLayout {
+        anchors.fill: parent
         spacing: 8
         Label {
             Accessible.role: Accessible.StaticText
@@ -161,7 +163,8 @@ Popup {
         }
         DayOfWeekRow {
             Layout.fillWidth: true
-            locale: picker.spanish
+            // Qt 6.4's qmllint finds no type for a control's locale; it is a Locale
+            locale: picker.spanish // qmllint disable
             delegate: Label {
                 required property string shortName
                 text: shortName.charAt(0).toUpperCase()
@@ -177,7 +180,8 @@ Popup {
             id: grid
             Layout.fillWidth: true
             Layout.preferredHeight: 6 * 40 // six weeks of rows, whatever the month
-            locale: picker.spanish
+            // Qt 6.4's qmllint finds no type for a control's locale; it is a Locale
+            locale: picker.spanish // qmllint disable
             year: picker.year
             month: picker.month
             spacing: 0

@@ -6,11 +6,12 @@ import Brindle.Ui
 
 // The terminal of one check-in point: its rotating code, renewed every 10 seconds. Going back
 // keeps the session running; "Detener" ends it.
-Rectangle {
+Page {
     id: page
     required property QrHostController host
     objectName: "qrHostPage"
-    color: Theme.pageGrey
+    padding: 0
+    background: Rectangle { color: Theme.pageGrey }
     Accessible.role: Accessible.Pane
     Accessible.name: page.host.pointName
     Accessible.ignored: !visible

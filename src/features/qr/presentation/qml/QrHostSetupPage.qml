@@ -7,12 +7,13 @@ import Brindle.Sites
 
 // Choose a site and one of its check-in points, prove you stand at it, and turn this device into
 // its rotating-QR terminal.
-Rectangle {
+Page {
     id: page
     required property QrHostSetupController setup
     readonly property SitePointPicker picker: setup.picker
     objectName: "qrHostSetupPage"
-    color: Theme.pageGrey
+    padding: 0
+    background: Rectangle { color: Theme.pageGrey }
     Accessible.role: Accessible.Pane
     Accessible.name: qsTr("Modo QR Host")
     Accessible.ignored: !visible

@@ -7,12 +7,13 @@ import Brindle.Scanner
 
 // Reads one QR code and closes itself with its text (null when left with the back control).
 // Without a camera it says so and still reads a code from an image file or the clipboard.
-Rectangle {
+Page {
     id: page
     signal finished(var text)
     property bool done: false
     objectName: "qrScannerPage"
-    color: "black"
+    padding: 0
+    background: Rectangle { color: "black" }
     Accessible.role: Accessible.Pane
     Accessible.name: qsTr("Escanear QR")
     Accessible.ignored: !visible
@@ -31,7 +32,8 @@ Rectangle {
 
     QrScanReader {
         id: reader
-        videoSink: preview.videoSink
+        // Qt 6.4's qmllint cannot load the type of the scanner's videoSink
+        videoSink: preview.videoSink // qmllint disable
         onDetected: text => page.close(text)
     }
 
@@ -128,20 +130,19 @@ Rectangle {
                                 else
                                     readProblem.text = reader.readClipboard()
                             }
-                            contentItem: Item {
-                                implicitWidth: wayRow.implicitWidth + 24
-                                Row {
-                                    id: wayRow
-                                    anchors.centerIn: parent
-                                    spacing: 6
-                                    AppIcon { icon: way.modelData.glyph; color: "white"; size: 18; anchors.verticalCenter: parent.verticalCenter }
-                                    Label {
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        text: way.modelData.label
-                                        textFormat: Text.PlainText
-                                        font.pixelSize: 14
-                                        color: "white"
-                                    }
+                            // the label is not part of the content item (a deferred item holds no ids): it sits centred on it
+                            contentItem: Item { implicitWidth: wayRow.implicitWidth + 24 }
+                            Row {
+                                id: wayRow
+                                anchors.centerIn: way.contentItem
+                                spacing: 6
+                                AppIcon { icon: way.modelData.glyph; color: "white"; size: 18; anchors.verticalCenter: parent.verticalCenter }
+                                Label {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: way.modelData.label
+                                    textFormat: Text.PlainText
+                                    font.pixelSize: 14
+                                    color: "white"
                                 }
                             }
                             background: Rectangle {

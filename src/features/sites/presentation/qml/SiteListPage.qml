@@ -6,16 +6,18 @@ import Brindle.Sites
 import Brindle.Ui
 
 // The user's sites; a tap opens the site's check-in screen.
-Rectangle {
+Page {
     id: page
     required property SiteListFacade sites
     // the screen a chosen site opens, given by the feature that checks in
     required property Component checkInPage
     // the session may end while the page is still on the stack
     readonly property int kind: sites ? sites.kind : -1
-    readonly property int siteCount: sites ? sites.sites.count : 0
+    // Qt 6.4's qmllint finds no count on a model whose base is a class template; it has one
+    readonly property int siteCount: sites ? sites.sites.count : 0 // qmllint disable
     objectName: "siteListPage"
-    color: Theme.pageGrey
+    padding: 0
+    background: Rectangle { color: Theme.pageGrey }
     Accessible.role: Accessible.Pane
     Accessible.name: qsTr("Nuevo check-in")
     Accessible.ignored: !visible
