@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the project needs, builds it, and runs every test twice: in a normal build and
-# in an AddressSanitizer + UndefinedBehaviorSanitizer build; then fuzzes every reader of outside
-# input for a few seconds each.
+# in an AddressSanitizer + UndefinedBehaviorSanitizer build; lints every QML file; then fuzzes
+# every reader of outside input for a few seconds each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,6 +19,8 @@ run_suite() {
 
 echo "== build and test =="
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "== QML lint (any warning fails) =="
+cmake --build build --target all_qmllint -j "$jobs"
 echo "== sanitizer build (ASan + UBSan) and test =="
 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DBRINDLE_SANITIZE=ON -DBRINDLE_BUILD_BENCH=OFF -DBRINDLE_BUILD_PACKAGING=OFF
 echo "== fuzzing (a few seconds per reader) =="
