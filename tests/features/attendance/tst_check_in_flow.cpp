@@ -82,7 +82,7 @@ private slots:
         Fixture f;
         f.geo->position = GeoPosition{19.4897, -99.1580, 5, {}};
         auto c = f.open("site-planta-vallejo", "Planta Vallejo");
-        QTRY_COMPARE(c->bannerKind(), QStringLiteral("inside"));
+        QTRY_COMPARE(c->bannerKind(), CheckInController::InsideBanner);
         QCOMPARE(c->bannerText(), QStringLiteral("Estás dentro de: Perímetro planta"));
         QTRY_COMPARE(c->panel(), CheckInController::CheckInPanel);
         QTRY_COMPARE(c->picker()->pointNames(), (QStringList{"Acceso principal", "Almacén"}));
@@ -122,7 +122,7 @@ private slots:
         plan->setViewWidth(358);
         plan->setViewHeight(200);
         QVERIFY(plan->shown());
-        QTRY_COMPARE(c->bannerKind(), QStringLiteral("inside"));
+        QTRY_COMPARE(c->bannerKind(), CheckInController::InsideBanner);
         QCOMPARE(plan->accessibleName(), QStringLiteral("Plano de Planta Vallejo con tu posición"));
         QVERIFY(qAbs(plan->position().x() - plan->fenceCenter().x()) < 0.01);
         QVERIFY(qAbs(plan->position().y() - plan->fenceCenter().y()) < 0.01);
@@ -142,7 +142,7 @@ private slots:
         Fixture off;
         off.geo->enabled = false;
         auto dark = off.open("site-planta-vallejo", "Planta Vallejo", Geofence::circle({19.4897, -99.1580}, 150));
-        QTRY_COMPARE(dark->bannerKind(), QStringLiteral("none"));
+        QTRY_COMPARE(dark->bannerKind(), CheckInController::NoBanner);
         QCOMPARE(dark->plan()->accessibleName(), QStringLiteral("Plano de Planta Vallejo"));
         QVERIFY(!dark->plan()->hasPosition());
     }
@@ -153,7 +153,7 @@ private slots:
         Fixture f;
         f.geo->position = GeoPosition{19.50, -99.1580, 5, {}};
         auto c = f.open("site-planta-vallejo", "Planta Vallejo");
-        QTRY_COMPARE(c->bannerKind(), QStringLiteral("outside"));
+        QTRY_COMPARE(c->bannerKind(), CheckInController::OutsideBanner);
         QCOMPARE(c->bannerText(), QStringLiteral("Estás fuera de la cobertura de los puntos de registro de esta área de trabajo"));
         QTRY_COMPARE(c->panel(), CheckInController::CheckInPanel);
         c->checkIn();
@@ -167,7 +167,7 @@ private slots:
         Fixture f;
         f.geo->enabled = false;
         auto c = f.open("site-oficina-reforma", "Oficina Reforma");
-        QTRY_COMPARE(c->bannerKind(), QStringLiteral("none")); // no banner, no message
+        QTRY_COMPARE(c->bannerKind(), CheckInController::NoBanner); // no banner, no message
         QTRY_COMPARE(c->panel(), CheckInController::CheckInPanel);
         QVERIFY(f.bars.isEmpty());
         c->checkIn();
@@ -204,13 +204,13 @@ private slots:
         auto c = f.open("site-planta-vallejo", "Planta Vallejo");
         QTRY_COMPARE(c->picker()->pointsKind(), SitePointPicker::PointsError);
         QCOMPARE(c->picker()->pointsError(), messages::noConnection);
-        QTRY_COMPARE(c->bannerKind(), QStringLiteral("none"));
+        QTRY_COMPARE(c->bannerKind(), CheckInController::NoBanner);
 
         f.server.setOffline(false);
         f.network->set({ConnectionKind::Wifi});
         QTRY_COMPARE(c->picker()->pointNames(), (QStringList{"Acceso principal", "Almacén"}));
         QCOMPARE(c->picker()->pointsKind(), SitePointPicker::PointsList);
-        QTRY_COMPARE(c->bannerKind(), QStringLiteral("inside"));
+        QTRY_COMPARE(c->bannerKind(), CheckInController::InsideBanner);
         QVERIFY(f.bars.isEmpty());
     }
 

@@ -89,15 +89,15 @@ QString CheckInController::since() const
     return record ? sinceText(record->checkInAt) : QString();
 }
 
-QString CheckInController::bannerKind() const
+CheckInController::Banner CheckInController::bannerKind() const
 {
     switch (geofenceBanner(m_checkingGeofence, m_status).kind) {
-    case GeofenceBanner::Kind::Checking: return QStringLiteral("checking");
-    case GeofenceBanner::Kind::Inside: return QStringLiteral("inside");
-    case GeofenceBanner::Kind::Outside: return QStringLiteral("outside");
+    case GeofenceBanner::Kind::Checking: return CheckingBanner;
+    case GeofenceBanner::Kind::Inside: return InsideBanner;
+    case GeofenceBanner::Kind::Outside: return OutsideBanner;
     case GeofenceBanner::Kind::None: break;
     }
-    return QStringLiteral("none");
+    return NoBanner;
 }
 
 QCoro::Task<> CheckInController::loadGeofence()

@@ -34,7 +34,7 @@ class CheckInController : public brindle::ScreenController {
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(bool hasRecord READ hasRecord NOTIFY changed)
     Q_PROPERTY(QString sinceText READ since NOTIFY changed)
-    Q_PROPERTY(QString bannerKind READ bannerKind NOTIFY changed)   // "none", "checking", "inside", "outside"
+    Q_PROPERTY(Banner bannerKind READ bannerKind NOTIFY changed)
     Q_PROPERTY(QString bannerText READ bannerText NOTIFY changed)
     Q_PROPERTY(brindle::SitePointPicker *picker READ picker CONSTANT)
     // The site, its points and the position the banner was asked with.
@@ -44,6 +44,9 @@ public:
     // What the screen shows: a spinner, the error, or the check-in panel.
     enum Panel { Spinner, ErrorPanel, CheckInPanel };
     Q_ENUM(Panel)
+    // the geofence banner over the panel: none, still checking, inside the site, outside it
+    enum Banner { NoBanner, CheckingBanner, InsideBanner, OutsideBanner };
+    Q_ENUM(Banner)
     struct Deps {
         std::shared_ptr<AttendanceBloc> attendance;
         // The site's points; the controller takes it over.
@@ -63,7 +66,7 @@ public:
     QString errorText() const;
     bool hasRecord() const { return openRecord().has_value(); }
     QString since() const;
-    QString bannerKind() const;
+    Banner bannerKind() const;
     QString bannerText() const { return geofenceBanner(m_checkingGeofence, m_status).text; }
     SitePointPicker *picker() const { return m_deps.picker; }
     SitePlan *plan() const { return m_plan; }

@@ -242,14 +242,14 @@ QString SitePlan::accessibleName() const
     return withPosition ? QCoreApplication::translate("SitePlan", "Plano de %1 con tu posición").arg(m_siteName) : QCoreApplication::translate("SitePlan", "Plano de %1").arg(m_siteName);
 }
 
-QString SitePlan::fenceKind() const
+SitePlan::Fence SitePlan::fenceKind() const
 {
     switch (m_scene.fenceKind) {
-    case Geofence::Kind::Circle: return QStringLiteral("circle");
-    case Geofence::Kind::Polygon: return QStringLiteral("polygon");
+    case Geofence::Kind::Circle: return CircleFence;
+    case Geofence::Kind::Polygon: return PolygonFence;
     case Geofence::Kind::None: break;
     }
-    return QStringLiteral("none");
+    return NoFence;
 }
 
 QVariantList SitePlan::fenceRing() const

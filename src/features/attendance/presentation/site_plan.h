@@ -93,7 +93,7 @@ class SitePlan : public QObject {
     Q_PROPERTY(qreal viewHeight READ viewHeight WRITE setViewHeight NOTIFY viewChanged)
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
     Q_PROPERTY(QString accessibleName READ accessibleName NOTIFY changed)
-    Q_PROPERTY(QString fenceKind READ fenceKind NOTIFY changed) // "none", "circle", "polygon"
+    Q_PROPERTY(Fence fenceKind READ fenceKind NOTIFY changed)
     Q_PROPERTY(QPointF fenceCenter READ fenceCenter NOTIFY changed)
     Q_PROPERTY(qreal fenceRadius READ fenceRadius NOTIFY changed)
     Q_PROPERTY(QVariantList fenceRing READ fenceRing NOTIFY changed) // closed: the first vertex again at the end
@@ -105,6 +105,9 @@ class SitePlan : public QObject {
     Q_PROPERTY(qreal scaleBarLength READ scaleBarLength NOTIFY changed)
     Q_PROPERTY(QString scaleBarLabel READ scaleBarLabel NOTIFY changed)
 public:
+    // the geofence the plan draws
+    enum Fence { NoFence, CircleFence, PolygonFence };
+    Q_ENUM(Fence)
     static constexpr double margin = 20;
 
     SitePlan(QString siteName, Geofence geofence, QObject *parent = nullptr);
@@ -120,7 +123,7 @@ public:
     // Drawn when the site has a geofence or a point, whatever the view's size.
     bool shown() const { return planCentre(m_input.geofence, m_input.points).has_value(); }
     QString accessibleName() const;
-    QString fenceKind() const;
+    Fence fenceKind() const;
     QPointF fenceCenter() const { return m_scene.fenceCenter; }
     qreal fenceRadius() const { return m_scene.fenceRadius; }
     QVariantList fenceRing() const;

@@ -129,13 +129,13 @@ Page {
                 Rectangle {
                     id: banner
                     objectName: "geofenceBanner"
-                    visible: !page.controller.hasRecord && page.controller.bannerKind !== "none"
+                    visible: !page.controller.hasRecord && page.controller.bannerKind !== CheckInController.NoBanner
                     Announcement { text: page.controller.bannerText }
                     Layout.fillWidth: true
                     implicitHeight: bannerRow.implicitHeight + 20
                     radius: 8
-                    readonly property color tone: page.controller.bannerKind === "inside" ? Theme.success
-                                                  : page.controller.bannerKind === "outside" ? Theme.error : Theme.textMuted
+                    readonly property color tone: page.controller.bannerKind === CheckInController.InsideBanner ? Theme.success
+                                                  : page.controller.bannerKind === CheckInController.OutsideBanner ? Theme.error : Theme.textMuted
                     color: Qt.rgba(tone.r, tone.g, tone.b, 0.1)
                     border.color: Qt.rgba(tone.r, tone.g, tone.b, 0.4)
                     RowLayout {
@@ -144,8 +144,8 @@ Page {
                         anchors.margins: 10
                         spacing: 8
                         AppIcon {
-                            icon: page.controller.bannerKind === "inside" ? Theme.iconCheckCircle
-                                  : page.controller.bannerKind === "outside" ? Theme.iconWarning : Theme.iconLocation
+                            icon: page.controller.bannerKind === CheckInController.InsideBanner ? Theme.iconCheckCircle
+                                  : page.controller.bannerKind === CheckInController.OutsideBanner ? Theme.iconWarning : Theme.iconLocation
                             color: banner.tone
                             size: 20
                         }

@@ -56,7 +56,7 @@ Rectangle {
 
         Circle {
             objectName: "planFenceCircle"
-            visible: view.plan.fenceKind === "circle"
+            visible: view.plan.fenceKind === SitePlan.CircleFence
             center: view.plan.fenceCenter
             radius: view.plan.fenceRadius
             stroke: Theme.success
@@ -65,7 +65,7 @@ Rectangle {
         }
         Shape {
             objectName: "planFencePolygon"
-            visible: view.plan.fenceKind === "polygon"
+            visible: view.plan.fenceKind === SitePlan.PolygonFence
             anchors.fill: parent
             ShapePath {
                 strokeColor: Theme.success
