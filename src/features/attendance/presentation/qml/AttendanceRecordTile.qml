@@ -190,7 +190,6 @@ AppListRow {
             faceVerified: tile.faceVerified
             refused: tile.refused
             canSync: tile.canSync
-            onTapped: tile.refused ? tile.refusalRequested(tile.refusal) : tile.syncRequested()
         }
     }
 }

@@ -2,15 +2,14 @@ import QtQuick
 import QtQuick.Controls
 import Brindle.Ui
 
-// Whether a record has reached the back end: synced, pending (with a tap that syncs now when one
-// is given), or refused by the back end (a tap tells why).
+// Whether a record has reached the back end: synced, pending (its row's tap syncs now when a sync
+// action is given), or refused by the back end (the tap tells why).
 Item {
     id: badge
     property bool synced
     property bool faceVerified
     property bool refused
     property bool canSync // a sync action was given
-    signal tapped()
     readonly property bool tappable: !synced && (refused || canSync)
     readonly property string label: synced ? qsTr("Sincronizado") : refused ? qsTr("Rechazado") : canSync ? qsTr("Sincronizar") : qsTr("Pendiente")
     implicitWidth: column.implicitWidth
@@ -59,11 +58,9 @@ Item {
             }
         }
     }
-    MouseArea {
-        anchors.fill: parent
-        anchors.margins: -6
+    // the row it sits in takes the tap; the pointer says this part of it does something
+    HoverHandler {
         enabled: badge.tappable
-        cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
-        onClicked: badge.tapped()
+        cursorShape: Qt.PointingHandCursor
     }
 }
